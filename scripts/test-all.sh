@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the Linux and Windows targets and runs every test.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+jobs=$(nproc)
+
+bash scripts/setup.sh
+
+echo "== Linux build and tests"
+bash scripts/build-linux.sh build/linux
+ctest --test-dir build/linux --output-on-failure -j "$jobs" --timeout 600
+
+echo "== ThreadSanitizer build of the threaded tests"
+bash scripts/build-tsan.sh build/tsan
+
+if [ -x scripts/build-windows.sh ]; then
+  echo "== Windows cross build and tests under Wine"
+  bash scripts/build-windows.sh "$root/build/linux"
+fi
