@@ -14,4 +14,4 @@ if [ -z "$targets" ]; then
 fi
 cmake --build "$build" -j "$(nproc)" --target $targets
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$build" --output-on-failure -R 'thread' -j "$(nproc)"
+  ctest --test-dir "$build" --output-on-failure -R '[Tt]hread' -j "$(nproc)"
