@@ -1,0 +1,56 @@
+#include "plugin_core/NumberText.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
+
+namespace
+{
+struct ScanCase
+{
+    const char* text;
+    bool read;
+    float value;
+};
+}  // namespace
+
+TEST(NumberText, ScansLikeFormatFInTheCLocale)
+{
+    const ScanCase cases[] = {
+        {"1.5", true, 1.5f},       {"  -2.25dB", true, -2.25f}, {"+3", true, 3.0f},     {"1e3", true, 1000.0f},
+        {".5", true, 0.5f},        {"20 Hz", true, 20.0f},      {"abc", false, 0.0f},   {"", false, 0.0f},
+        {"-", false, 0.0f},        {"+-1", false, 0.0f},        {"nan", false, 0.0f},   {"-inf", false, 0.0f},
+        {"infinity", false, 0.0f}, {"1e60", false, 0.0f},       {"1,5", true, 1.0f},
+    };
+    for (const auto& c : cases)
+    {
+        float value = -99.0f;
+        EXPECT_EQ(scanNumber(c.text, value), c.read) << '"' << c.text << '"';
+        EXPECT_FLOAT_EQ(value, c.read ? c.value : -99.0f) << '"' << c.text << '"';
+    }
+    float value = 1.0f;
+    EXPECT_FALSE(scanNumber(nullptr, value));
+}
+
+TEST(NumberText, IgnoresACommaLocale)
+{
+    // Any installed locale with a decimal comma; the test holds trivially without one.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C.UTF-8"})
+        if (std::setlocale(LC_NUMERIC, name))
+            break;
+    float value = 0.0f;
+    const bool read = scanNumber("2.5", value);
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    EXPECT_TRUE(read);
+    EXPECT_FLOAT_EQ(value, 2.5f);
+}
+
+TEST(NumberText, DecimalCommaBecomesPoint)
+{
+    char text[] = "1,5,0";
+    decimalCommaToPoint(text);
+    EXPECT_STREQ(text, "1.5.0");
+    decimalCommaToPoint(nullptr);
+}
