@@ -1,0 +1,194 @@
+#include "dsp/Fft.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+namespace
+{
+using LongComplex = std::complex<long double>;
+
+// Reference transform in long double with exactly reduced angles.
+std::vector<LongComplex> naiveDft(const std::vector<float>& re, const std::vector<float>& im)
+{
+    const size_t n = re.size();
+    const long double twoPi = 6.283185307179586476925286766559L;
+    std::vector<LongComplex> roots(n);
+    for (size_t k = 0; k < n; ++k)
+        roots[k] = std::polar(1.0L, -twoPi * (long double)k / (long double)n);
+    std::vector<LongComplex> out(n);
+    for (size_t k = 0; k < n; ++k)
+    {
+        LongComplex sum = 0;
+        for (size_t t = 0; t < n; ++t)
+            sum += LongComplex(re[t], im[t]) * roots[(k * t) % n];
+        out[k] = sum;
+    }
+    return out;
+}
+
+std::vector<float> noise(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> v(size_t(n), 0.0f);
+    for (float& x : v)
+        x = dist(rng);
+    return v;
+}
+
+long double peak(const std::vector<LongComplex>& x)
+{
+    long double m = 0;
+    for (const LongComplex& v : x)
+        m = std::max(m, std::abs(v));
+    return m;
+}
+
+// Re X[k] for the packed real layout.
+float packedRe(const std::vector<float>& x, int k) { return x[size_t(k)]; }
+float packedIm(const std::vector<float>& x, int k)
+{
+    const int n = int(x.size());
+    return (k == 0 || k == n / 2) ? 0.0f : x[size_t(n - k)];
+}
+
+TEST(FftLog2, SizesAndRejects)
+{
+    const struct
+    {
+        int n;
+        int expected;
+    } cases[] = {{2, 1},        {4, 2},         {2048, 11},      {1 << 30, 30}, {1, 0},
+                 {0, 0},        {-2, 0},        {-2048, 0},      {3, 0},        {6, 0},
+                 {2049, 0},     {INT_MAX, 0},   {INT_MIN, 0},    {(1 << 30) + 1, 0},
+                 {(1 << 30) + (1 << 29), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(fftLog2(c.n), c.expected) << "n = " << c.n;
+}
+
+TEST(RealFft, MatchesLongDoubleDft)
+{
+    for (int n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048})
+    {
+        std::vector<float> x = noise(n, unsigned(n));
+        const std::vector<LongComplex> ref = naiveDft(x, std::vector<float>(size_t(n), 0.0f));
+        realFft(x.data(), n);
+        const long double scale = peak(ref);
+        long double worst = 0;
+        for (int k = 0; k <= n / 2; ++k)
+        {
+            worst = std::max(worst, std::abs(packedRe(x, k) - ref[size_t(k)].real()));
+            worst = std::max(worst, std::abs(packedIm(x, k) - ref[size_t(k)].imag()));
+        }
+        EXPECT_LT(worst / scale, 1.5e-5L) << "n = " << n;
+    }
+}
+
+TEST(ComplexFft, MatchesLongDoubleDft)
+{
+    for (int n : {2, 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048})
+    {
+        std::vector<float> re = noise(n, unsigned(n) * 3u);
+        std::vector<float> im = noise(n, unsigned(n) * 3u + 1u);
+        const std::vector<LongComplex> ref = naiveDft(re, im);
+        complexFft(re.data(), im.data(), n);
+        const long double scale = peak(ref);
+        long double worst = 0;
+        for (int k = 0; k < n; ++k)
+            worst = std::max(worst, std::abs(LongComplex(re[size_t(k)], im[size_t(k)]) - ref[size_t(k)]));
+        EXPECT_LT(worst / scale, 3e-5L) << "n = " << n;
+    }
+}
+
+TEST(RealFft, KnownTransforms)
+{
+    const int n = 64;
+    const double twoPi = 6.283185307179586;
+    const struct
+    {
+        const char* name;
+        std::vector<float> input;
+        std::vector<float> expected;  // packed layout
+    } cases[] = {
+        {"pair", {3.0f, 5.0f}, {8.0f, -2.0f}},
+        {"impulse", [] { std::vector<float> v(64, 0.0f); v[0] = 1.0f; return v; }(),
+         [] { std::vector<float> v(64, 0.0f); for (int k = 0; k <= 32; ++k) v[size_t(k)] = 1.0f; return v; }()},
+        {"constant", std::vector<float>(64, 0.5f),
+         [] { std::vector<float> v(64, 0.0f); v[0] = 32.0f; return v; }()},
+        {"cosine bin 5",
+         [&] { std::vector<float> v(64); for (int t = 0; t < n; ++t) v[size_t(t)] = float(std::cos(twoPi * 5 * t / n)); return v; }(),
+         [] { std::vector<float> v(64, 0.0f); v[5] = 32.0f; return v; }()},
+        {"sine bin 7",
+         [&] { std::vector<float> v(64); for (int t = 0; t < n; ++t) v[size_t(t)] = float(std::sin(twoPi * 7 * t / n)); return v; }(),
+         [] { std::vector<float> v(64, 0.0f); v[64 - 7] = -32.0f; return v; }()},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<float> x = c.input;
+        realFft(x.data(), int(x.size()));
+        for (size_t k = 0; k < x.size(); ++k)
+            EXPECT_NEAR(x[k], c.expected[k], 2e-5f) << c.name << " element " << k;
+    }
+}
+
+TEST(ComplexFft, KnownTransforms)
+{
+    std::vector<float> re = {3.0f, 5.0f}, im = {-1.0f, 2.0f};
+    complexFft(re.data(), im.data(), 2);
+    EXPECT_EQ(re, (std::vector<float>{8.0f, -2.0f}));
+    EXPECT_EQ(im, (std::vector<float>{1.0f, -3.0f}));
+
+    const int n = 128;
+    std::vector<float> impulseRe(size_t(n), 0.0f), impulseIm(size_t(n), 0.0f);
+    impulseRe[0] = 1.0f;
+    complexFft(impulseRe.data(), impulseIm.data(), n);
+    std::vector<float> constRe(size_t(n), 0.25f), constIm(size_t(n), 0.0f);
+    complexFft(constRe.data(), constIm.data(), n);
+    for (int k = 0; k < n; ++k)
+    {
+        EXPECT_NEAR(impulseRe[size_t(k)], 1.0f, 1e-6f);
+        EXPECT_NEAR(impulseIm[size_t(k)], 0.0f, 1e-6f);
+        EXPECT_NEAR(constRe[size_t(k)], k == 0 ? 32.0f : 0.0f, 1e-5f);
+        EXPECT_NEAR(constIm[size_t(k)], 0.0f, 1e-5f);
+    }
+}
+
+TEST(ComplexFft, RealInputIsConjugateSymmetricAndAgreesWithRealFft)
+{
+    const int n = 256;
+    std::vector<float> re = noise(n, 11u), im(size_t(n), 0.0f);
+    std::vector<float> packed = re;
+    complexFft(re.data(), im.data(), n);
+    realFft(packed.data(), n);
+    float scale = 0.0f;
+    for (int k = 0; k < n; ++k)
+        scale = std::max(scale, std::hypot(re[size_t(k)], im[size_t(k)]));
+    const float tol = 3e-5f * scale;
+    for (int k = 1; k < n / 2; ++k)
+    {
+        EXPECT_NEAR(re[size_t(n - k)], re[size_t(k)], tol) << k;
+        EXPECT_NEAR(im[size_t(n - k)], -im[size_t(k)], tol) << k;
+        EXPECT_NEAR(packedRe(packed, k), re[size_t(k)], tol) << k;
+        EXPECT_NEAR(packedIm(packed, k), im[size_t(k)], tol) << k;
+    }
+    EXPECT_NEAR(packed[size_t(n / 2)], re[size_t(n / 2)], tol);
+}
+
+TEST(Fft, RejectedSizesLeaveDataUntouched)
+{
+    for (int n : {0, 1, 3, 6, 12, -4})
+    {
+        std::vector<float> re = noise(16, 5u), im = noise(16, 6u);
+        const std::vector<float> re0 = re, im0 = im;
+        realFft(re.data(), n);
+        complexFft(re.data(), im.data(), n);
+        EXPECT_EQ(re, re0) << n;
+        EXPECT_EQ(im, im0) << n;
+    }
+}
+}  // namespace
