@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+// A fixed set of equally long float arrays with the float** table the processing routines
+// take. Allocated and zeroed once by the constructor; movable, not copyable (the table points
+// into the storage). Any thread, one at a time.
+class ChannelArrays
+{
+public:
+    ChannelArrays() = default;
+    ChannelArrays(int count, int length)
+        : m_nLength(std::max(length, 0)),
+          m_vSamples(std::size_t(std::max(count, 0)) * std::size_t(m_nLength), 0.0f),
+          m_vTable(std::size_t(std::max(count, 0)), nullptr)
+    {
+        for (std::size_t k = 0; k < m_vTable.size(); ++k)
+            m_vTable[k] = m_vSamples.data() + k * std::size_t(m_nLength);
+    }
+    ChannelArrays(const ChannelArrays&) = delete;
+    ChannelArrays& operator=(const ChannelArrays&) = delete;
+    ChannelArrays(ChannelArrays&&) noexcept = default;
+    ChannelArrays& operator=(ChannelArrays&&) noexcept = default;
+
+    float** table() noexcept { return m_vTable.data(); }
+    float* operator[](int k) noexcept { return m_vTable[std::size_t(k)]; }
+    const float* operator[](int k) const noexcept { return m_vTable[std::size_t(k)]; }
+    int count() const noexcept { return int(m_vTable.size()); }
+    int length() const noexcept { return m_nLength; }
+    void zero() noexcept { std::fill(m_vSamples.begin(), m_vSamples.end(), 0.0f); }
+
+private:
+    int m_nLength = 0;
+    std::vector<float> m_vSamples;
+    std::vector<float*> m_vTable;
+};

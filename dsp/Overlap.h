@@ -1,0 +1,90 @@
+#pragma once
+
+#include "dsp/ChannelArrays.h"
+
+#include <array>
+#include <vector>
+
+// Block-transform framework: collects one or more channels, cuts them into overlapping frames,
+// transforms two real frames per complex FFT, hands the spectra to processSpectrum (the
+// subclass's work), transforms back by conjugation and delivers the result with a fixed delay.
+// Modes: 1 overlap-add, 2 overlap-save, 3 overlap-save with analysis and synthesis windows.
+// Audio thread, one thread at a time; every buffer is allocated by the constructor and the
+// processing entry never allocates. An unknown mode builds nothing and processes nothing; an
+// unknown window type leaves the windows at 0.
+class Overlap
+{
+public:
+    using ProcessFn = void (Overlap::*)(float** in, float** out, int count, int flag);
+
+    // a, b: overlap-add zero pads (-1: N/4, and b = a), or the overlap-save output offset a
+    // (-1: N/4 + 1; b ignored). The caller keeps to the limits of the mode (see the .cpp).
+    Overlap(int mode, int channels, int fftSize, int windowType, int a, int b);
+    Overlap(const Overlap&) = delete;
+    Overlap& operator=(const Overlap&) = delete;
+
+    virtual void processOlsMono(float** in, float** out, int count, int flag);
+    virtual void blockOlsMono(float** in, float** out, int count);
+    virtual void inputHook(float** block, int channels, int count);
+    virtual void processSpectrum(float** re, float** im, int channels, int fftSize) = 0;
+    virtual void outputHook(float** block, int channels, int count);
+    virtual ~Overlap();
+
+    void reset() noexcept;
+
+    void processOla(float** in, float** out, int count, int flag);
+    void processOls(float** in, float** out, int count, int flag);
+    void processOlaMono(float** in, float** out, int count, int flag);
+
+    int latency() const noexcept { return m_nLatency; }
+    const char* name() const noexcept { return m_pszName; }
+    int hop() const noexcept { return m_nHop; }
+    // Samples the per-sample entry collects before each block step.
+    int blockLength() const noexcept { return m_nChannels == 1 ? 2 * m_nHop : m_nHop; }
+
+    // The owner's processing entry, chosen once by the constructor: (in, out, count, 0) with
+    // m_nChannels channel pointers each; in and out may be the same buffers.
+    ProcessFn m_pProcess;
+
+protected:
+    void blockOla(float** in, float** out);
+    void blockOls(float** in, float** out);
+    void blockOlaMono(float** in, float** out);
+
+    int m_nChannels;
+    int m_nFftSize;
+    int m_nMode;
+    int m_nLatency;
+    const char* m_pszName;
+    ChannelArrays m_ppInBlock;
+    ChannelArrays m_ppOutBlock;
+    ChannelArrays m_ppPrevHop;
+    ChannelArrays m_ppRe;
+    ChannelArrays m_ppIm;
+    ChannelArrays m_resultStorage;                   // mode 1: 4 x channels arrays of N
+    std::array<std::vector<float*>, 4> m_ppResult;   // mode 1: R0..R3 per channel, rotated
+    std::vector<float> m_pWindow;
+    std::vector<float> m_pSynthWindow;
+    int m_nPairedChannels;
+    int m_nPadBefore;
+    int m_nPadAfter;
+    int m_nOutputOffset;
+    int m_nLength;
+    int m_nSample;
+    int m_nHop;
+
+private:
+    template <typename Block>
+    void collect(float** in, float** out, int count, int blockLength, Block block);
+    void skip(float** in, float** out, int count, int flag);
+    void computeWindows(int windowType);
+    void resetResults() noexcept;
+    // Packs nothing: transforms the pairs already in m_ppRe and separates them; A's upper half.
+    void forwardPairs(int pairedChannels) noexcept;
+    void mirrorAll(int channels) noexcept;
+    void inversePairs(int pairedChannels) noexcept;
+    void zeroSilentChannel() noexcept;
+    void windowFrame(float* frame) const noexcept;
+    void buildOlaFrame(float* frame, const float* older, const float* newer) const noexcept;
+    void overlapAdd(int channel, const float* frame, float* out) noexcept;
+};

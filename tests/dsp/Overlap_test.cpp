@@ -1,0 +1,175 @@
+#include "dsp/Overlap.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+enum
+{
+    kRect = 0,
+    kHann = 1,
+    kHamming = 2,
+    kBlackman = 3
+};
+
+// Scales every spectrum by a gain and records the hook calls.
+class ScaledOverlap : public Overlap
+{
+public:
+    ScaledOverlap(int mode, int channels, int n, int window, float gain)
+        : Overlap(mode, channels, n, window, -1, -1), m_fGain(gain)
+    {
+    }
+    void inputHook(float** block, int, int) override { m_vHookFirstSamples.push_back(block[0][0]); }
+    void processSpectrum(float** re, float** im, int channels, int fftSize) override
+    {
+        ++m_nSpectra;
+        for (int c = 0; c < channels; ++c)
+            for (int k = 0; k <= fftSize / 2; ++k)
+            {
+                re[c][k] *= m_fGain;
+                im[c][k] *= m_fGain;
+            }
+    }
+    void run(std::vector<std::vector<float>>& in, std::vector<std::vector<float>>& out, int offset, int count)
+    {
+        std::vector<float*> pin, pout;
+        for (size_t c = 0; c < in.size(); ++c)
+        {
+            pin.push_back(in[c].data() + offset);
+            pout.push_back(out[c].data() + offset);
+        }
+        (this->*m_pProcess)(pin.data(), pout.data(), count, 0);
+    }
+
+    float m_fGain;
+    int m_nSpectra = 0;
+    std::vector<float> m_vHookFirstSamples;
+};
+
+std::vector<std::vector<float>> noise(int channels, int frames, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<std::vector<float>> v(size_t(channels), std::vector<float>(size_t(frames), 0.0f));
+    for (auto& ch : v)
+        for (float& x : ch)
+            x = dist(rng);
+    return v;
+}
+
+struct DelayCase
+{
+    int mode;
+    int channels;
+    int window;
+    float gain;  // overall gain of the path with a unit spectrum gain
+    int delay;
+    const char* name;
+};
+
+TEST(Overlap, DelaysInputByItsReportedLatency)
+{
+    const int n = 64;
+    const DelayCase cases[] = {
+        {3, 1, kBlackman, 1.0f, 81, "OlsWindowMono"}, {3, 1, kHann, 1.0f, 81, "OlsWindowMono"},
+        {2, 1, kHamming, 1.0f, 81, "OlsMono"},        {2, 1, kRect, 1.0f, 81, "OlsMono"},
+        {3, 2, kBlackman, 1.0f, 49, "OlsWindow"},     {3, 3, kHann, 1.0f, 49, "OlsWindow"},
+        {3, 5, kHamming, 1.0f, 49, "OlsWindow"},      {2, 2, kHann, 64.0f, 49, "Ols"},
+        {2, 3, kRect, 64.0f, 49, "Ols"},              {1, 2, kRect, 1.0f, 48, "Ola"},
+        {1, 2, kHann, 1.0f, 48, "Ola"},               {1, 2, kHamming, 1.0f, 48, "Ola"},
+        {1, 3, kHann, 1.0f, 48, "Ola"},               {1, 1, kHann, 1.0f, 64, "OlaMono"},
+        {1, 1, kRect, 1.0f, 64, "OlaMono"},
+    };
+    const int frames = 1000;
+    for (const DelayCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.channels << " channels, window "
+                                        << c.window);
+        ScaledOverlap overlap(c.mode, c.channels, n, c.window, 1.0f);
+        EXPECT_EQ(overlap.latency(), c.delay);
+        EXPECT_STREQ(overlap.name(), c.name);
+        auto in = noise(c.channels, frames, 7u);
+        auto out = noise(c.channels, frames, 8u);
+        // Uneven calls, including one that crosses several blocks and one of 0 samples.
+        int pos = 0;
+        for (int count : {1, 0, 30, 200, 3, 64, 500})
+        {
+            overlap.run(in, out, pos, count);
+            pos += count;
+        }
+        overlap.run(in, out, pos, frames - pos);
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int t = 0; t < frames; ++t)
+            {
+                const float expected = t < c.delay ? 0.0f : c.gain * in[size_t(ch)][size_t(t - c.delay)];
+                ASSERT_NEAR(out[size_t(ch)][size_t(t)], expected, 2e-5f * c.gain)
+                    << "channel " << ch << " sample " << t;
+            }
+    }
+}
+
+TEST(Overlap, SpectrumChangesReachTheOutputInPlace)
+{
+    for (int channels : {1, 2, 3})
+    {
+        ScaledOverlap overlap(3, channels, 64, kBlackman, 0.5f);
+        auto signal = noise(channels, 600, 3u);
+        const auto original = signal;
+        overlap.run(signal, signal, 0, 600);  // in and out are the same buffers
+        for (int ch = 0; ch < channels; ++ch)
+            for (int t = overlap.latency(); t < 600; ++t)
+                ASSERT_NEAR(signal[size_t(ch)][size_t(t)], 0.5f * original[size_t(ch)][size_t(t - overlap.latency())],
+                            2e-5f)
+                    << channels << " channels, sample " << t;
+    }
+}
+
+TEST(Overlap, ProductConfigurationRunsTwoFramesPerBlock)
+{
+    ScaledOverlap overlap(3, 1, 2048, kBlackman, 1.0f);
+    EXPECT_EQ(overlap.latency(), 2561);
+    EXPECT_EQ(overlap.hop(), 1024);
+    EXPECT_STREQ(overlap.name(), "OlsWindowMono");
+    std::vector<std::vector<float>> in(1, std::vector<float>(2048));
+    for (int t = 0; t < 2048; ++t)
+        in[0][size_t(t)] = float(t + 1);
+    auto out = in;
+    overlap.run(in, out, 0, 2047);
+    EXPECT_EQ(overlap.m_nSpectra, 0);
+    overlap.run(in, out, 2047, 1);
+    EXPECT_EQ(overlap.m_nSpectra, 2);
+    // Each frame's hooks see the newest hop of that frame.
+    EXPECT_EQ(overlap.m_vHookFirstSamples, (std::vector<float>{1.0f, 1025.0f}));
+}
+
+TEST(Overlap, ResetReturnsToSilence)
+{
+    ScaledOverlap overlap(1, 2, 64, kHann, 1.0f);
+    auto in = noise(2, 200, 1u);
+    auto out = in;
+    overlap.run(in, out, 0, 200);
+    overlap.reset();
+    std::vector<std::vector<float>> silence(2, std::vector<float>(200, 0.0f));
+    auto after = noise(2, 200, 2u);
+    overlap.run(silence, after, 0, 200);
+    for (const auto& ch : after)
+        for (float x : ch)
+            ASSERT_EQ(x, 0.0f);
+}
+
+TEST(Overlap, UnknownModeProcessesNothing)
+{
+    ScaledOverlap overlap(4, 1, 64, kHann, 1.0f);
+    auto in = noise(1, 100, 1u);
+    auto out = noise(1, 100, 2u);
+    const auto before = out;
+    overlap.run(in, out, 0, 100);
+    EXPECT_EQ(out, before);
+    EXPECT_EQ(overlap.m_nSpectra, 0);
+}
+}  // namespace
