@@ -141,6 +141,9 @@ TEST(TarvioMono, FollowsAnalyticNotchResponse)
             if (hz == c.f0) {
                 EXPECT_NEAR(amplitudeAt(out, settle, hz, c.fs), 2.0 * c.gain, 2e-3);
             }
+            if (c.gain == 0.0f && (hz == low || hz == high)) {
+                EXPECT_NEAR(amplitudeAt(out, settle, hz, c.fs), std::sqrt(0.5), 2e-3);
+            }
         }
     }
 }
