@@ -1,0 +1,24 @@
+#pragma once
+// Reading attribute values of the editor description, independent of the process locale.
+
+#include <cstddef>
+#include <cstdint>
+
+// A decimal number ("." as the decimal point); 0 when the text holds none.
+float readDecimal(const char* text) noexcept;
+
+// A signed decimal integer after optional white space, clamped to 32 bits; 0 when none.
+int32_t readInteger(const char* text) noexcept;
+
+// Up to count integers separated by single commas, each after optional white space ("%d,%d"...).
+// Stores them from the first and answers how many were read; stops at the first mismatch.
+int scanIntegers(const char* text, int32_t* values, int count) noexcept;
+
+// Copies text into a field of size bytes, cut to size - 1 characters and NUL-terminated.
+void copyText(char* field, std::size_t size, const char* text) noexcept;
+
+template <std::size_t N>
+void copyText(char (&field)[N], const char* text) noexcept
+{
+    copyText(field, N, text);
+}
