@@ -1,0 +1,55 @@
+#pragma once
+
+#include "signal_utils/CBypass.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// Base of an effect's audio algorithm, built for fixed channel counts, sample rate and block
+// size. process wraps the derived processAudio with suspension while the input is silent, a
+// latency-compensated bypass and replacing or accumulating output.
+// Thread: audio for process/resume/suspend; setBypass from any thread. Every buffer is
+// allocated by the constructor; process never allocates. Blocks longer than the block size are
+// run in pieces of the block size.
+class CAlgoBasis
+{
+public:
+    CAlgoBasis(int numInputs, int sampleRate, int numOutputs, int blockSize);
+    virtual ~CAlgoBasis();
+    CAlgoBasis(const CAlgoBasis&) = delete;
+    CAlgoBasis& operator=(const CAlgoBasis&) = delete;
+
+    virtual int getLatency() { return 0; }
+    virtual int resume();
+    virtual int suspend() { return 0; }
+    virtual int setBypass(bool bypass);
+    virtual void process(float** inputs, float** outputs, int frames, bool accumulate);
+
+protected:
+    virtual void processAudio(float** inputs, float** outputs, int frames) = 0;
+
+    std::unique_ptr<mirrow::CBypass<float>> m_pBypass;
+    float** m_ppBuffers = nullptr;  // max(inputs, outputs) rows of the block size
+    float m_fSampleRate;
+    std::int32_t m_nSilenceHold;
+    std::int32_t m_nSilentSamples = 0;
+    std::int32_t m_nInputs;
+    std::int32_t m_nOutputs;
+    std::int16_t m_nSuspended = 0;
+    bool m_bSilent = false;
+    std::atomic<bool> m_bBypass{false};
+    bool m_bSilenceDetection = false;
+    bool m_bUseBypass = false;
+
+private:
+    void processBlock(float** inputs, float** outputs, int frames, bool accumulate);
+    bool isSilent(float** inputs, int frames) const;
+    void writeOutputs(float** outputs, int frames, bool accumulate);
+
+    const std::int32_t m_nBlockSize;
+    const std::int32_t m_nBufferRows;
+    std::vector<float*> m_pieceInputs;   // channel pointers into a longer block
+    std::vector<float*> m_pieceOutputs;
+};

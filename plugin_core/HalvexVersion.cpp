@@ -1,0 +1,6 @@
+#include "plugin_core/HalvexVersion.h"
+
+bool isHalvexVersion(const VersionRecord& version) noexcept
+{
+    return version == kHalvexVersion;
+}
