@@ -126,7 +126,7 @@ TEST(CAlgoBasis, AccumulatingAddsTheLastInputsBufferToExtraOutputs)
     EXPECT_EQ(block.m_out[0][3], 12.0f);
     EXPECT_EQ(block.m_out[1][3], 12.0f);
 
-    Block replacing(1, 1, 16, 0.5f, 10.0f);
+    Block replacing(1, 2, 16, 0.5f, 10.0f);
     replacing.run(algo);
     EXPECT_EQ(replacing.m_out[0][3], 2.0f);
 }
