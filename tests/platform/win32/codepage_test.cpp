@@ -96,7 +96,9 @@ TEST_P(WideToMultiByte, ConvertsAndCountsLikeWin32) {
   EXPECT_EQ(result, c.result) << c.what;
   if (result > 0 && c.capacity > 0) {
     EXPECT_EQ(std::string(buffer, result), c.converted) << c.what;
-    if (ansi) EXPECT_EQ(usedDefault, c.usedDefault) << c.what;
+    if (ansi) {
+      EXPECT_EQ(usedDefault, c.usedDefault) << c.what;
+    }
   }
 }
 

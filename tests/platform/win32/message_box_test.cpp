@@ -11,10 +11,6 @@ namespace {
 using platform::MessageBoxRecord;
 using platform::ScopedMessageBoxRecorder;
 
-bool operator==(const MessageBoxRecord& a, const MessageBoxRecord& b) {
-  return a.text == b.text && a.title == b.title && a.style == b.style;
-}
-
 constexpr unsigned kErrorStyle = MB_ICONERROR | MB_TOPMOST;
 
 TEST(MessageBoxRecorder, RecordsTextTitleAndStyleInOrder) {
