@@ -1,0 +1,154 @@
+#include "signal_utils/CResampler.h"
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace mirrow
+{
+namespace
+{
+// The core always looks this many frames past the centre, whatever the half-length.
+constexpr int kLookAhead = 32;
+// Input block rows: two maximum half-lengths beyond the frames held.
+constexpr int kBlockRowFrames = 2 * kLookAhead + CResampler::kMaxBlockFrames + 1;
+
+// One output frame: the left sum from m = H down to 0, then the right sum from m = 1 up to H,
+// every product rounded to single precision before it is added in double precision.
+inline float filterPoint(const float* x, const double* h, int halfLength, int phases, int phase)
+{
+    double acc = 0.0;
+    for (int m = halfLength; m >= 0; --m)
+        acc += double(float(double(x[-m]) * h[phases * m + phase]));
+    for (int m = 1; m <= halfLength; ++m)
+        acc += double(float(double(x[m]) * h[phases * m - phase]));
+    return float(acc);
+}
+}  // namespace
+
+CResampler::CResampler(int numChannels, int inRate, int outRate, float cutoff)
+{
+    configure(numChannels, inRate, outRate, cutoff);
+}
+
+void CResampler::configure(int numChannels, int inRate, int outRate, float cutoff)
+{
+    if (inRate < 1 || outRate < 1)
+        throw std::invalid_argument("CResampler: sample rates must be at least 1 Hz");
+    m_nChannels = 0;
+    m_nOutStep = 0;  // unconfigured until everything is allocated
+    const int g = gcd(inRate, outRate);
+    const int inStep = inRate / g;
+    const int outStep = outRate / g;
+    m_filter.setup(double(inRate) / double(outRate), cutoff, outStep);
+    m_input.resize(numChannels, kBlockRowFrames);
+    m_nChannels = numChannels;
+    m_nInStep = inStep;
+    m_nOutStep = outStep;
+    reset();
+}
+
+void CResampler::reset()
+{
+    m_input.fill(0.0f);
+    m_nFill = m_filter.getHalfLength() + 1;
+    m_nPhase = m_nOutStep > 0 ? m_nInStep % m_nOutStep : 0;
+    m_nSkip = 0;
+}
+
+void CResampler::process(float** in, float** out, int n, int maxOut, int* consumed, int* produced)
+{
+    int taken = 0;
+    int written = 0;
+    const int halfLength = m_filter.getHalfLength();
+    n = std::max(n, 0);
+    maxOut = std::max(maxOut, 0);
+    while (m_nOutStep > 0)
+    {
+        if (m_nSkip > 0)
+        {
+            const int dropped = int(std::min<std::int64_t>(m_nSkip, n - taken));
+            taken += dropped;
+            m_nSkip -= dropped;
+            if (m_nSkip > 0)
+                break;
+        }
+        const int take = std::min(kMaxBlockFrames - m_nFill, n - taken);
+        copyChannels(in, taken, m_input.rows(), m_nFill, take);
+        taken += take;
+        const int end = m_nFill + take;
+        if (end < 2 * halfLength + 1)
+        {
+            m_nFill = end;
+            break;
+        }
+
+        std::int64_t rest = 0;
+        written += convert(out, written, maxOut - written, end - halfLength, rest);
+        // Keep the H frames before the next centre and everything after them.
+        const std::int64_t keepFrom = end - halfLength - rest;
+        if (keepFrom <= end)
+        {
+            copyChannels(m_input.rows(), int(keepFrom), m_input.rows(), 0, int(end - keepFrom));
+            m_nFill = int(end - keepFrom);
+        }
+        else
+        {
+            m_nFill = 0;
+            m_nSkip = keepFrom - end;
+        }
+        if (taken >= n || written >= maxOut)
+            break;
+    }
+    if (consumed != nullptr)
+        *consumed = taken;
+    if (produced != nullptr)
+        *produced = written;
+}
+
+int CResampler::convert(float** out, int outOffset, int room, int avail, std::int64_t& rest)
+{
+    const int halfLength = m_filter.getHalfLength();
+    const int phases = m_nOutStep;
+    const double* h = m_filter.getCoefficients().data();
+    float* const* rows = m_input.rows();
+    std::int64_t centre = 0;  // from block position H
+    std::int64_t phase = m_nPhase;
+    int count = 0;
+    while (count < room && avail - centre >= kLookAhead + 1)
+    {
+        for (int k = 0; k < m_nChannels; ++k)
+            out[k][outOffset + count] = filterPoint(rows[k] + halfLength + centre, h, halfLength, phases, int(phase));
+        ++count;
+        phase += m_nInStep;
+        centre += phase / phases;
+        phase %= phases;
+    }
+    m_nPhase = int(phase);
+    rest = avail - centre;
+    return count;
+}
+
+void CResampler::copyChannels(float** src, int srcOffset, float** dst, int dstOffset, int count)
+{
+    if (count < 1)
+        return;
+    for (int k = 0; k < m_nChannels; ++k)
+        std::memmove(dst[k] + dstOffset, src[k] + srcOffset, sizeof(float) * std::size_t(count));
+}
+
+int CResampler::gcd(int a, int b) noexcept
+{
+    int lo = std::min(a, b);
+    int hi = std::max(a, b);
+    if (lo < 1)
+        return hi;
+    while (lo != 0)
+    {
+        const int remainder = hi % lo;
+        hi = lo;
+        lo = remainder;
+    }
+    return hi;
+}
+}  // namespace mirrow
