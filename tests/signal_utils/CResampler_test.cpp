@@ -1,3 +1,5 @@
+#include "AllocationProbe.h"
+
 #include "signal_utils/CResampler.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +364,55 @@ TEST(ResamplerTest, OutputLimitTakesOnlyPartOfTheInput)
     in = x.data() + consumed;
     resampler.process(&in, &out, 10000 - consumed, 0, &consumed, &produced);
     EXPECT_EQ(produced, 0);
+}
+
+TEST(ResamplerTest, LongBlockIsTakenInPiecesWithinOneCall)
+{
+    CResampler resampler(2, 44100, 40000, 0.1f);
+    const Signal input(2, sine(9000, 500.0, 44100));
+    Signal output(2, std::vector<float>(9000));
+    float* in[2] = {const_cast<float*>(input[0].data()), const_cast<float*>(input[1].data())};
+    float* out[2] = {output[0].data(), output[1].data()};
+    int consumed = 0;
+    int produced = 0;
+    resampler.process(in, out, 9000, 9000, &consumed, &produced);
+    EXPECT_EQ(consumed, 9000);
+    const std::vector<float> expected = ReferenceFilter(44100.0 / 40000.0, 0.1, 400).convert(input[0], 441, 400);
+    ASSERT_EQ(produced, int(expected.size()));
+    for (int i = 0; i < produced; ++i)
+        ASSERT_NEAR(output[1][i], expected[i], 1e-6f) << i;
+}
+
+// A configuration whose allocation fails leaves a converter that takes and writes nothing until
+// it is configured again.
+TEST(ResamplerTest, FailedConfigurationLeavesItInert)
+{
+    const long before = probe::liveBlocks();
+    {
+        CResampler resampler(1, 32000, 40000, 0.1f);
+        for (long failing = 0; failing < 2; ++failing)
+        {
+            {
+                probe::ScopedAllocationFailure failure(failing);
+                EXPECT_THROW(resampler.configure(2, 8000, 40000, 0.1f), std::bad_alloc) << failing;
+            }
+            std::vector<float> x(100, 1.0f);
+            std::vector<float> y(100, -1.0f);
+            float* in[2] = {x.data(), x.data()};
+            float* out[2] = {y.data(), y.data()};
+            int consumed = -1;
+            int produced = -1;
+            resampler.reset();
+            resampler.process(in, out, 100, 100, &consumed, &produced);
+            EXPECT_EQ(consumed, 0);
+            EXPECT_EQ(produced, 0);
+            EXPECT_EQ(y[0], -1.0f);
+        }
+        resampler.configure(1, 32000, 40000, 0.1f);
+        const Signal input{sine(400, 1000.0, 32000)};
+        EXPECT_EQ(convertAll(resampler, input, {400}, 2048)[0], ReferenceFilter(0.8, 0.1, 5).convert(input[0], 4, 5));
+    }
+    EXPECT_EQ(probe::liveBlocks(), before);
 }
 
 // In the steady state 4 input frames give 5 output frames at 32000 -> 40000 Hz.
