@@ -1,0 +1,92 @@
+// vsthost bench: processing time per second of audio and the worst block, for one effect or
+// two side by side (their blocks interleaved, so both run under the same machine load).
+#include "tools/vsthost/CAudioBuffers.h"
+#include "tools/vsthost/CDemoSignal.h"
+#include "tools/vsthost/CPluginInstance.h"
+#include "tools/vsthost/Commands.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+constexpr double kDefaultBenchSeconds = 10.0;
+constexpr uint32_t kBenchNoiseSeed = 0xBE7C0001u;
+constexpr float kBenchNoiseLevel = 0.25f;
+
+using Clock = std::chrono::steady_clock;
+
+struct BenchSubject
+{
+    std::string path;
+    CPluginLoader loader;
+    CPluginInstance instance;
+    std::unique_ptr<CAudioBuffers> pBuffers;
+    double dTotalSeconds = 0.0;
+    double dWorstSeconds = 0.0;
+};
+}
+
+int runBench(const HostOptions& options)
+{
+    const int nChannels = options.nChannels;
+    const int nBlock = options.nBlockSize;
+    const int nRate = options.nSampleRate;
+    const double dSeconds = options.dSeconds > 0.0 ? options.dSeconds : kDefaultBenchSeconds;
+    const long long nBlocks = std::max(1ll, std::llround(dSeconds * nRate / nBlock));
+
+    std::vector<std::unique_ptr<BenchSubject>> subjects;
+    for (const std::string& path : options.plugins)
+    {
+        auto pSubject = std::make_unique<BenchSubject>();
+        std::string error;
+        pSubject->path = path;
+        if (!pSubject->loader.load(path, error) || !pSubject->instance.create(pSubject->loader, error))
+            return reportError(error);
+        CPluginInstance& instance = pSubject->instance;
+        if (!instance.canReplace())
+            return reportError(path + ": the effect cannot process replacing");
+        instance.openAndConfigure(static_cast<float>(nRate), nBlock);
+        if (nChannels <= std::min(instance.numInputs(), instance.numOutputs()))
+            instance.setSpeakerArrangement(nChannels, nChannels);
+        instance.resume();
+        pSubject->pBuffers = std::make_unique<CAudioBuffers>(std::max(nChannels, instance.numInputs()),
+                                                             std::max(nChannels, instance.numOutputs()), nBlock);
+        subjects.push_back(std::move(pSubject));
+    }
+
+    AudioData input;
+    input.nSampleRate = nRate;
+    input.channels.assign(static_cast<size_t>(nChannels), std::vector<float>(static_cast<size_t>(nBlock)));
+    for (long long b = 0; b < nBlocks; ++b)
+    {
+        for (int c = 0; c < nChannels; ++c)
+            CDemoSignal::fillNoise(input.channels[static_cast<size_t>(c)].data(), nBlock,
+                                   kBenchNoiseSeed + static_cast<uint32_t>(b * nChannels + c), kBenchNoiseLevel);
+        for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
+        {
+            pSubject->pBuffers->fillInputs(input, 0, nBlock);
+            const Clock::time_point start = Clock::now();
+            pSubject->instance.processReplacing(pSubject->pBuffers->inputs(), pSubject->pBuffers->outputs(), nBlock);
+            const double dElapsed = std::chrono::duration<double>(Clock::now() - start).count();
+            pSubject->dTotalSeconds += dElapsed;
+            pSubject->dWorstSeconds = std::max(pSubject->dWorstSeconds, dElapsed);
+        }
+    }
+
+    const double dAudioSeconds = static_cast<double>(nBlocks) * nBlock / nRate;
+    const double dBudget = static_cast<double>(nBlock) / nRate;
+    std::printf("%lld blocks of %d frames, %d channels at %d Hz (%.2f s of audio)\n", nBlocks, nBlock,
+                nChannels, nRate, dAudioSeconds);
+    for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
+    {
+        const double dPerSecond = pSubject->dTotalSeconds / dAudioSeconds;
+        std::printf("%s: %.3f ms CPU per second of audio (%.2f %% of real time), worst block %.1f us "
+                    "(%.1f %% of its %.1f us)\n",
+                    pSubject->path.c_str(), dPerSecond * 1e3, dPerSecond * 100.0,
+                    pSubject->dWorstSeconds * 1e6, pSubject->dWorstSeconds / dBudget * 100.0, dBudget * 1e6);
+    }
+    return kExitSuccess;
+}
