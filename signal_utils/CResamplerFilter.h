@@ -7,7 +7,8 @@ namespace mirrow
 // Designs the polyphase windowed-sinc filter of CResampler: one half of a symmetric impulse
 // response sampled at `phases` points per input frame (entry j is the response j / phases input
 // frames from the centre), Blackman-windowed over half-length H input frames (4 .. 32) and scaled
-// for unity gain at 0 Hz; every entry from H x phases on is 0.
+// for unity gain at 0 Hz. The table always holds 34 x phases + 1 entries; every entry from
+// H x phases on is 0.
 // Configuration thread only (allocates); the table is read by the converter's audio path.
 class CResamplerFilter
 {
@@ -25,9 +26,6 @@ public:
     int getPhases() const noexcept { return m_nPhases; }
     double getCutoff() const noexcept { return m_dCutoff; }
     const CBuffer<double>& getCoefficients() const noexcept { return m_coefs; }
-
-    // Entries in the table whatever the half-length: (max half-length + 2) x phases + 1.
-    int tableSize() const noexcept { return (m_nMaxHalfLength + 2) * m_nPhases + 1; }
 
 private:
     int halfLengthFor(double span) const noexcept;
