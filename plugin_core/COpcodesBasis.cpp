@@ -157,8 +157,10 @@ void COpcodesBasis::markChanged(int index)
 {
     if (!isValidIndex(index))
         return;
-    if (m_pOpcodes[std::size_t(index)].changed.exchange(1, std::memory_order_acq_rel) == 0)
-        m_nChanged.fetch_add(1, std::memory_order_acq_rel);
+    // Counted before the flag is set, so a reader that clears the flag always finds the count.
+    m_nChanged.fetch_add(1, std::memory_order_acq_rel);
+    if (m_pOpcodes[std::size_t(index)].changed.exchange(1, std::memory_order_acq_rel) != 0)
+        m_nChanged.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void COpcodesBasis::clearChanged(int index)

@@ -1,0 +1,195 @@
+#include "tests/plugin_core/test_effect/CHostRecorder.h"
+#include "tests/plugin_core/test_effect/CTestEffect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using namespace test_effect;
+
+namespace
+{
+// Host buffers for the effect's declared channels.
+struct HostBlock
+{
+    HostBlock(int frames, float in, float out, int channels = kChannels)
+        : m_in(std::size_t(channels), std::vector<float>(std::size_t(frames), in)),
+          m_out(std::size_t(channels), std::vector<float>(std::size_t(frames), out))
+    {
+        for (int k = 0; k < channels; ++k)
+        {
+            m_inPointers.push_back(m_in[std::size_t(k)].data());
+            m_outPointers.push_back(m_out[std::size_t(k)].data());
+        }
+    }
+    void run(CPluginBasis& effect)
+    {
+        effect.processReplacing(m_inPointers.data(), m_outPointers.data(), VstInt32(m_in[0].size()));
+    }
+    std::vector<std::vector<float>> m_in, m_out;
+    std::vector<float*> m_inPointers, m_outPointers;
+};
+
+VstSpeakerArrangement arrangement(int channels)
+{
+    VstSpeakerArrangement result{};
+    result.type = kSpeakerArrStereo;
+    result.numChannels = channels;
+    return result;
+}
+
+class ProcessingTest : public ::testing::Test
+{
+protected:
+    ProcessingTest() { m_effect.initialize(); }
+
+    CRecordingEditor& editor() { return *m_effect.recordingEditor(); }
+
+    CHostRecorder m_host;
+    CTestEffect m_effect{&CHostRecorder::callback, true};
+};
+}  // namespace
+
+TEST_F(ProcessingTest, BeforeTheFirstRebuildInputIsCopiedToSeparateOutputs)
+{
+    HostBlock block(64, 0.5f, -3.0f);
+    block.run(m_effect);
+    EXPECT_EQ(m_effect.rebuilds(), 0);
+    EXPECT_EQ(block.m_out[0][0], 0.5f);
+    EXPECT_EQ(block.m_out[1][63], 0.5f);
+
+    HostBlock inPlace(64, 0.25f, 0.0f);
+    inPlace.run(m_effect);
+    inPlace.m_outPointers = inPlace.m_inPointers;
+    inPlace.run(m_effect);
+    EXPECT_EQ(inPlace.m_in[1][10], 0.25f);
+
+    block.m_inPointers[1] = nullptr;  // a missing input silences its output
+    block.run(m_effect);
+    EXPECT_EQ(block.m_out[1][0], 0.0f);
+    m_effect.processReplacing(nullptr, block.m_outPointers.data(), 64);
+    m_effect.processReplacing(block.m_inPointers.data(), nullptr, 64);
+}
+
+TEST_F(ProcessingTest, ResumeBuildsOnceAndTheAlgorithmRuns)
+{
+    m_effect.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(m_effect.rebuilds(), 1);
+    EXPECT_TRUE(m_effect.isProcessing());
+    m_effect.dispatcher(effMainsChanged, 0, 0, nullptr, 0.0f);
+    m_effect.dispatcher(effMainsChanged, 0, 1, nullptr, 0.0f);
+    EXPECT_EQ(m_effect.rebuilds(), 1);
+
+    m_effect.setParameter(kGain, 1.0f);  // natural 2
+    HostBlock block(64, 0.5f, 0.0f);
+    block.run(m_effect);
+    EXPECT_EQ(block.m_out[0][0], 1.0f);
+    EXPECT_EQ(block.m_out[1][63], 1.0f);
+}
+
+TEST_F(ProcessingTest, AnOverlongBlockRaisesTheBlockSizeAndRunsOnTheNewAlgorithm)
+{
+    m_effect.resume();
+    ASSERT_EQ(m_effect.builtBlockSize(), 1024);
+    HostBlock block(2048, 0.5f, 0.0f);
+    block.run(m_effect);
+    EXPECT_EQ(m_effect.getBlockSize(), 2048);
+    EXPECT_EQ(m_effect.rebuilds(), 2);
+    EXPECT_EQ(m_effect.builtBlockSize(), 2048);
+    EXPECT_EQ(block.m_out[0][2047], 0.5f);
+    m_effect.resume();  // the check compares with the size before the change
+    EXPECT_EQ(m_effect.rebuilds(), 3);
+    m_effect.resume();
+    EXPECT_EQ(m_effect.rebuilds(), 3);
+}
+
+TEST_F(ProcessingTest, ANewSampleRateRebuildsAtOnceAndTheEditorHearsEveryCall)
+{
+    m_effect.setSampleRate(48000.0f);
+    m_effect.setSampleRate(48000.0f);
+    EXPECT_EQ(m_effect.rebuilds(), 1);
+    EXPECT_EQ(editor().m_sampleRates, (std::vector<float>{48000.0f, 48000.0f}));
+    m_effect.resume();
+    EXPECT_EQ(m_effect.rebuilds(), 2);
+}
+
+TEST_F(ProcessingTest, UnusableRatesAndBlockSizesAreIgnored)
+{
+    m_effect.resume();
+    const float rates[] = {0.0f, 0.5f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (float rate : rates)
+    {
+        EXPECT_NO_THROW(m_effect.dispatcher(effSetSampleRate, 0, 0, nullptr, rate));
+        EXPECT_NO_THROW(m_effect.dispatcher(effSetBlockSizeAndSampleRate, 0, 512, nullptr, rate));
+        EXPECT_EQ(m_effect.getSampleRate(), 44100.0f) << rate;
+    }
+    for (VstIntPtr size : {VstIntPtr(0), VstIntPtr(-1), VstIntPtr(-4096)})
+    {
+        EXPECT_NO_THROW(m_effect.dispatcher(effSetBlockSize, 0, size, nullptr, 0.0f));
+        EXPECT_EQ(m_effect.getBlockSize(), 512) << size;
+    }
+    EXPECT_TRUE(editor().m_sampleRates.empty());
+    EXPECT_EQ(m_effect.rebuilds(), 1);
+    m_effect.resume();  // only the block size of 512 changed
+    EXPECT_EQ(m_effect.rebuilds(), 2);
+    HostBlock block(256, 0.5f, 0.0f);
+    block.run(m_effect);
+    EXPECT_EQ(block.m_out[0][255], 0.5f);
+}
+
+TEST_F(ProcessingTest, SpeakerArrangementsKeepOutputsAsWideAsInputs)
+{
+    struct Case
+    {
+        int inputs, outputs;
+        bool accepted;
+        int expectedInputs, expectedOutputs;
+    } const cases[] = {
+        {1, 1, true, 1, 1},   {2, 2, true, 2, 2},    {3, 2, false, 2, 2},  // more than declared
+        {1, 2, false, 1, 1},  {0, 0, false, 1, 1},   {-1, 1, false, 1, 1},
+        {2, 0, false, 2, 2},  {2, -5, false, 2, 2},
+    };
+    for (const auto& c : cases)
+    {
+        VstSpeakerArrangement in = arrangement(c.inputs);
+        VstSpeakerArrangement out = arrangement(c.outputs);
+        const bool answer = m_effect.setSpeakerArrangement(&in, &out);
+        SCOPED_TRACE(testing::Message() << c.inputs << " in, " << c.outputs << " out");
+        EXPECT_EQ(answer, c.accepted);
+        EXPECT_EQ(m_effect.getNumInputChannels(), c.expectedInputs);
+        EXPECT_EQ(m_effect.getNumOutputChannels(), c.expectedOutputs);
+    }
+    VstSpeakerArrangement in = arrangement(1);
+    EXPECT_FALSE(m_effect.setSpeakerArrangement(nullptr, &in));
+    EXPECT_FALSE(m_effect.setSpeakerArrangement(&in, nullptr));
+    EXPECT_EQ(m_effect.getNumInputChannels(), 2);
+}
+
+TEST_F(ProcessingTest, AnAcceptedArrangementShapesTheNextAlgorithm)
+{
+    m_effect.resume();
+    VstSpeakerArrangement in = arrangement(1);
+    VstSpeakerArrangement out = arrangement(1);
+    EXPECT_EQ(m_effect.dispatcher(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&in), &out, 0.0f), 1);
+    m_effect.resume();
+    EXPECT_EQ(m_effect.rebuilds(), 2);
+    EXPECT_EQ(m_effect.builtInputs(), 1);
+}
+
+TEST_F(ProcessingTest, ConfigurationCheckReportsEveryDifference)
+{
+    EXPECT_TRUE(m_effect.configurationChanged());  // processing is off
+    m_effect.resume();
+    EXPECT_FALSE(m_effect.configurationChanged());
+    m_effect.setBlockSize(256);
+    EXPECT_TRUE(m_effect.configurationChanged());
+    m_effect.resume();
+    EXPECT_FALSE(m_effect.configurationChanged());
+    VstSpeakerArrangement same = arrangement(2);
+    m_effect.setSpeakerArrangement(&same, &same);
+    EXPECT_TRUE(m_effect.configurationChanged());  // set, even to the same counts
+    EXPECT_FALSE(m_effect.configurationChanged());
+}
