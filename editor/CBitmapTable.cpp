@@ -1,0 +1,68 @@
+#include "editor/CBitmapTable.h"
+
+#include <algorithm>
+
+CBitmapTable::~CBitmapTable()
+{
+    release();
+}
+
+int CBitmapTable::compareIds(int32_t a, int32_t b) noexcept
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+int CBitmapTable::load(const uint32_t* ids, int n, int32_t backgroundId, bool keepAlpha)
+{
+    release();
+    if (n < 1 || ids == nullptr)
+        return 0;
+
+    std::vector<int32_t> sorted(ids, ids + n);
+    std::sort(sorted.begin(), sorted.end(),
+              [](int32_t a, int32_t b) { return compareIds(a, b) < 0; });
+    // One bitmap per id: a second declaration of an id adds nothing.
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+
+    m_nLowestId = sorted.front();
+    m_nBackgroundId = backgroundId == -1 ? m_nLowestId : backgroundId;
+    const int64_t count = int64_t(sorted.back()) - m_nLowestId + 1;
+    m_pIds.assign(std::size_t(count), -1);
+    m_ppBitmaps.assign(std::size_t(count), nullptr);
+    m_nCount = static_cast<int32_t>(count);
+
+    for (const int32_t id : sorted)
+    {
+        const std::size_t k = std::size_t(int64_t(id) - m_nLowestId);
+        auto* bitmap = new CBitmap(CResourceDescription(id));
+        bitmap->setNoAlpha(!keepAlpha);
+        m_pIds[k] = id;
+        m_ppBitmaps[k] = bitmap;
+    }
+    return 0;
+}
+
+CBitmap* CBitmapTable::getBitmap(int32_t id) const noexcept
+{
+    const int64_t k = int64_t(id) - m_nLowestId;
+    if (k < 0 || k >= m_nCount)
+        return nullptr;
+    return m_ppBitmaps[std::size_t(k)];
+}
+
+CBitmap* CBitmapTable::getBackground() const noexcept
+{
+    return getBitmap(m_nBackgroundId);
+}
+
+void CBitmapTable::release() noexcept
+{
+    if (m_nCount == 0)
+        return;
+    for (CBitmap* bitmap : m_ppBitmaps)
+        if (bitmap != nullptr)
+            bitmap->forget();
+    m_ppBitmaps.clear();
+    m_pIds.clear();
+    m_nCount = 0;
+}
