@@ -193,3 +193,14 @@ TEST_F(ProcessingTest, ConfigurationCheckReportsEveryDifference)
     EXPECT_TRUE(m_effect.configurationChanged());  // set, even to the same counts
     EXPECT_FALSE(m_effect.configurationChanged());
 }
+
+TEST_F(ProcessingTest, AccumulatingAddsTheAlgorithmsOutput)
+{
+    HostBlock block(32, 0.5f, 1.0f);
+    m_effect.processAccumulating(block.m_inPointers.data(), block.m_outPointers.data(), 32);
+    EXPECT_EQ(block.m_out[0][0], 1.0f);  // no algorithm yet: nothing added
+    m_effect.resume();
+    m_effect.processAccumulating(block.m_inPointers.data(), block.m_outPointers.data(), 32);
+    EXPECT_EQ(block.m_out[0][0], 1.5f);
+    EXPECT_EQ(block.m_out[1][31], 1.5f);
+}
