@@ -172,8 +172,10 @@ TEST_F(EditorFixture, MissingResourceThrowsTheTextAndChangesNothing)
     EXPECT_EQ(3, editor->getNumControlDescs());
     EXPECT_EQ(1001, editor->getBackgroundId());
 
-    CPlainEditor* missingMain = makeEditor(2001, 2999, 2001);
-    EXPECT_THROW(missingMain->loadResources(), const char*);
+    CTestEffect ownEffect;
+    const GuiResourceRecord missingMain{2001, 2999, 2001, ""};
+    auto* other = new CPlainEditor(&ownEffect, &opcodes, &missingMain);
+    EXPECT_THROW(other->loadResources(), const char*);
 }
 
 TEST_F(EditorFixture, ParseFailureShowsErrorTwentyOneAndTakesNothingOver)
