@@ -83,7 +83,9 @@ TEST(AnalysisFilterDesign, LowPassTablesHaveTheStatedProperties)
         EXPECT_NEAR(amplitude(h, 0.0), stated.dcGain, stated.dcTolerance);
         EXPECT_NEAR(minus6dBPoint(h), stated.minus6dB, 5e-5);
         if (stated.stopFloor > 0.0)
+        {
             EXPECT_LT(peakFrom(h, 2.0 * stated.minus6dB), stated.stopFloor);
+        }
     }
 }
 

@@ -1,0 +1,228 @@
+#include "dsp/Analyse.h"
+
+#include "dsp/AnalysisFilterDesign.h"
+#include "dsp/Fft.h"
+#include "dsp/SpectrumPair.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kLowBandHistorySize = 10;
+constexpr int kOlaLowOffset = 1;  // no overlap between the low band's frames
+constexpr int kAnalysisOnly = 1;
+}  // namespace
+
+Analyse::Analyse(int mode, int channels, int fftSize, int windowType, int a, int b, int sampleRate)
+    : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
+      m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
+      m_ppSpecRe(m_nPairedChannels, fftSize), m_ppSpecIm(m_nPairedChannels, fftSize), m_nDecimation(1),
+      m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0)
+{
+    const RateClass& rateClass = rateClassFor(sampleRate);
+    const int blockLength = 2 * m_nHop;
+    const std::vector<float> lowPass = designLowPassTable(rateClass);
+    m_pLowPass = std::make_unique<FFTFilt>(1, blockLength, lowPass.data(), rateClass.nTaps, 0);
+    const std::vector<float> fir = designLowBandFir();
+    m_pFir = std::make_unique<FirClass>(1, fir.data(), kLowBandFirTaps, blockLength);
+    m_nDecimation = rateClass.nFactor;
+    m_ppFiltered = ChannelArrays(channels, blockLength);
+    m_ppDecimated = ChannelArrays(channels, blockLength);
+    m_pOlaLow = std::make_unique<OlaLow>(channels, fftSize, kOlaLowOffset);
+    m_pOlaLow->setMode(kAnalysisOnly);
+    clearHistory();
+}
+
+Analyse::~Analyse() = default;
+
+int Analyse::collect(const float* in, int count, int blockLength) noexcept
+{
+    const int run = std::min(count, blockLength - m_nSample);
+    std::copy(in, in + run, m_ppInBlock[0] + m_nSample);
+    m_nSample += run;
+    return run;
+}
+
+void Analyse::processOlsMono(float** in, float**, int count, int)
+{
+    const int blockLength = 2 * m_nHop;
+    const float* source = in[0];
+    while (count > 0)
+    {
+        const int run = collect(source, count, blockLength);
+        source += run;
+        count -= run;
+        if (m_nSample == blockLength)
+        {
+            blockOlsMono(m_ppInBlock.table(), m_ppOutBlock.table(), blockLength);
+            m_nSample = 0;
+        }
+    }
+}
+
+void Analyse::blockOlsMono(float** in, float**, int)
+{
+    const int hop = m_nHop;
+    const int n = m_nFftSize;
+    const float* block = in[0];
+    float* frameA = m_ppSpecRe[0];
+    float* frameB = m_ppSpecRe[1];
+    std::copy(m_ppPrevHop[0], m_ppPrevHop[0] + hop, frameA);
+    std::copy(block, block + hop, frameA + hop);
+    std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
+    std::copy(block, block + 2 * hop, frameB);
+    const float* w = m_pWindow.data();
+    for (int i = 0; i < n; ++i)
+        frameA[i] = frameA[i] * w[i];
+    for (int i = 0; i < n; ++i)
+        frameB[i] = frameB[i] * w[i];
+
+    complexFft(frameA, frameB, n);
+    separateSpectra(frameA, frameB, m_ppSpecIm[0], m_ppSpecIm[1], n);
+    processSpectrum(m_ppSpecRe.table(), m_ppSpecIm.table(), m_nChannels, n);
+    processSpectrum(m_ppSpecRe.table() + 1, m_ppSpecIm.table() + 1, m_nChannels, n);
+}
+
+void Analyse::processSpectrum(float** re, float** im, int, int) { addPowerSpectrum(re, im); }
+
+float* Analyse::nextRow() noexcept
+{
+    m_nFrames += 1;
+    if (m_nFrames > m_nHistorySize)
+    {
+        m_nFrames = 1;
+        m_bOverflow = 1;
+    }
+    return m_ppHistory[m_nFrames - 1];
+}
+
+void Analyse::writePower(float* row, const float* re, const float* im) const noexcept
+{
+    const int last = m_nBins - 1;
+    row[0] = re[0] * re[0] + im[0] * im[0];
+    for (int k = 1; k < last; ++k)
+        row[k] = (re[k] * re[k] + im[k] * im[k]) * 2.0f;
+    row[last] = re[last] * re[last] + im[last] * im[last];
+}
+
+void Analyse::addPowerSpectrum(float** re, float** im) { writePower(nextRow(), re[0], im[0]); }
+
+void Analyse::addPowerSpectrumAveraged(float** re, float** im)
+{
+    if (m_bFullBand != 0)
+    {
+        addPowerSpectrum(re, im);
+        return;
+    }
+    float* row = nextRow();
+    writePower(row, re[0], im[0]);
+    float* previous = m_pPrevSpectrum.data();
+    for (int k = 0; k < m_nBins; ++k)
+    {
+        row[k] = 0.5f * row[k] + 0.5f * previous[k];
+        previous[k] = row[k];
+    }
+}
+
+int Analyse::copyHistory(float** rows, int* count)
+{
+    if (m_bOverflow != 0)
+        std::fill(m_ppHistory[0], m_ppHistory[0] + m_nBins, 1.0f);
+    const int frames = m_nFrames;
+    for (int r = 0; r < frames; ++r)
+        std::copy(m_ppHistory[r], m_ppHistory[r] + m_nBins, rows[r]);
+    if (count != nullptr)
+        *count = frames;
+    m_nFrames = 0;
+    m_bOverflow = 0;
+    return frames;
+}
+
+SpectrumHistory Analyse::takeHistory()
+{
+    m_nFrames = 0;
+    m_bOverflow = 0;
+    return m_ppHistory.table();
+}
+
+void Analyse::clearHistory()
+{
+    for (int r = 0; r < m_nHistorySize; ++r)
+        std::fill(m_ppHistory[r], m_ppHistory[r] + m_nBins, 0.0f);
+    m_nFrames = 0;
+    m_bOverflow = 0;
+}
+
+void Analyse::clearBuffers()
+{
+    m_ppInBlock.zero();
+    m_ppOutBlock.zero();
+    m_ppPrevHop.zero();
+    m_ppSpecRe.zero();
+    m_ppSpecIm.zero();
+    m_nSample = 0;
+}
+
+void Analyse::setMode(int fullBand)
+{
+    const int newFullBand = fullBand != 0 ? 1 : 0;
+    // The two paths collect blocks of different lengths: a partial block cannot carry over.
+    if (newFullBand != m_bFullBand)
+        m_nSample = 0;
+    if (newFullBand != 0)
+    {
+        m_pProcess = &Overlap::processOlsMono;
+        m_nHistorySize = kSpectrumHistorySize;
+    }
+    else
+    {
+        m_pProcess = static_cast<ProcessFn>(&Analyse::processDecimated);
+        m_nHistorySize = kLowBandHistorySize;
+    }
+    m_bFullBand = newFullBand;
+}
+
+void Analyse::connectOlaLow() { m_pOlaLow->setClient(this); }
+
+int Analyse::getLatency()
+{
+    if (m_bFullBand != 0)
+        return m_nLatency;
+    return m_pOlaLow->getLatency() * m_nDecimation;
+}
+
+void Analyse::processDecimated(float** in, float**, int count, int)
+{
+    const int hop = m_nHop;
+    const float* source = in[0];
+    while (count > 0)
+    {
+        const int run = collect(source, count, hop);
+        source += run;
+        count -= run;
+        if (m_nSample < hop)
+            continue;
+        m_nSample = 0;
+        int kept = 0;
+        m_pLowPass->process(m_ppInBlock.table(), m_ppFiltered.table(), hop);
+        decimate(m_ppFiltered[0], m_ppFiltered[0], hop, &kept);
+        m_pFir->process(m_ppFiltered.table(), m_ppDecimated.table(), kept);
+        m_pOlaLow->process(m_ppDecimated.table(), m_ppOutBlock.table(), kept);
+    }
+}
+
+int Analyse::decimate(const float* in, float* out, int count, int* outCount)
+{
+    int j = m_nDecimationPhase;
+    int k = 0;
+    while (j < count)
+    {
+        out[k] = in[j];
+        k += 1;
+        j += m_nDecimation;
+    }
+    if (outCount != nullptr)
+        *outCount = k;
+    m_nDecimationPhase = j - std::max(count, 0);
+    return k;
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "dsp/ChannelArrays.h"
+#include "dsp/FFTFilt.h"
+#include "dsp/FirClass.h"
+#include "dsp/OlaLow.h"
+#include "dsp/Overlap.h"
+
+#include <memory>
+#include <vector>
+
+inline constexpr int kAnalysisSampleRate = 40000;
+inline constexpr int kAnalysisFftSize = 2048;
+inline constexpr int kSpectrumBins = kAnalysisFftSize / 2 + 1;
+inline constexpr int kSpectrumHistorySize = 40;
+
+// One row of the history: m_nBins powers, bin k at k * fs / N Hz.
+using SpectrumFrame = float*;
+// The history's table of kSpectrumHistorySize rows, as takeHistory hands it out.
+using SpectrumHistory = SpectrumFrame*;
+
+// Spectrum analyser: one channel of audio in, one-sided power spectra out, kept in a table of
+// 40 rows until the owner takes them. Windowed overlap-save framing (two frames of one channel
+// per complex FFT, forward only); the audio passes unchanged and nothing is written to out.
+// A decimating low-band path (low-pass, decimation, FIR, windowed analysis) is chosen by
+// setMode(0). Audio thread, one thread at a time: everything is allocated by the constructor;
+// processing and the history calls never allocate. A frame arriving while the history is full
+// restarts it at row 0 and sets the overflow flag.
+class Analyse : public Overlap
+{
+public:
+    Analyse(int mode, int channels, int fftSize, int windowType, int a, int b, int sampleRate);
+    ~Analyse() override;
+
+    void processOlsMono(float** in, float** out, int count, int flag) override;
+    void blockOlsMono(float** in, float** out, int count) override;
+    void processSpectrum(float** re, float** im, int channels, int fftSize) override;
+    // Copies the waiting rows (row 0 all ones after an overflow), empties the history and
+    // answers the count, also written to *count.
+    virtual int copyHistory(float** rows, int* count);
+    virtual void setMode(int fullBand);
+    virtual void connectOlaLow();
+    virtual void clearHistory();
+    virtual int getLatency();
+    // Read m_nFrames first: the rows 0 .. m_nFrames-1 in arrival order. Resets the count and
+    // the overflow flag; the rows keep their values until new frames overwrite them.
+    virtual SpectrumHistory takeHistory();
+    virtual void clearBuffers();
+    virtual void processDecimated(float** in, float** out, int count, int flag);
+    virtual void addPowerSpectrum(float** re, float** im);
+    virtual void addPowerSpectrumAveraged(float** re, float** im);
+    // Keeps every m_nDecimation-th sample, the grid running on across calls; out may be in.
+    virtual int decimate(const float* in, float* out, int count, int* outCount);
+
+    bool overflowed() const noexcept { return m_bOverflow != 0; }
+    int historySize() const noexcept { return m_nHistorySize; }
+    int decimation() const noexcept { return m_nDecimation; }
+
+    // Read by the owner; written only by the analyser.
+    int m_nBins;
+    int m_nFrames;
+
+private:
+    // Advances the frame count (restarting after an overflow) and answers the row to write.
+    float* nextRow() noexcept;
+    void writePower(float* row, const float* re, const float* im) const noexcept;
+    int collect(const float* in, int count, int blockLength) noexcept;
+
+    int m_nHistorySize;
+    std::vector<float> m_pPrevSpectrum;
+    ChannelArrays m_ppSpecRe;
+    ChannelArrays m_ppSpecIm;
+    std::unique_ptr<FFTFilt> m_pLowPass;
+    std::unique_ptr<FirClass> m_pFir;
+    ChannelArrays m_ppFiltered;
+    ChannelArrays m_ppDecimated;
+    int m_nDecimation;
+    int m_bOverflow;
+    int m_bFullBand;
+    std::unique_ptr<OlaLow> m_pOlaLow;
+    ChannelArrays m_ppHistory;
+    int m_nDecimationPhase;
+};
