@@ -1,0 +1,67 @@
+#pragma once
+
+#include "dsp/Analyse.h"
+#include "dsp/Interpolate.h"
+#include "dsp/TarvioMono.h"
+#include "effect/QDKorrinParameters.h"
+#include "plugin_core/CAlgoBasis.h"
+#include "signal_utils/CLimitSamples.h"
+#include "signal_utils/CResampler.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+// The effect's audio algorithm: per channel three adaptive notch bands in series, then a
+// spectrum analyser on the filtered output (converted to 40 kHz below that rate, its spectra
+// stretched onto 0..20 kHz above it).
+// Thread: audio for processing and the spectrum access; the band setters run on the audio
+// thread too (the driver applies parameters before each block). Everything is allocated by the
+// constructor; nothing in the block path allocates. One instance per configuration.
+class QDKorrinAlgo : public CAlgoBasis, public mirrow::CLimitSamples<float>
+{
+public:
+    static constexpr int kMaxChunk = 2048;
+
+    QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize);
+    ~QDKorrinAlgo() override;
+    QDKorrinAlgo(const QDKorrinAlgo&) = delete;
+    QDKorrinAlgo& operator=(const QDKorrinAlgo&) = delete;
+
+    // The host block entry; the chunking base's process is reached through processAudio.
+    using CAlgoBasis::process;
+
+    int resume() override;
+    int suspend() override;
+    int setBypass(bool bypass) override;
+
+    void setBandFrequency(float hz, int band);
+    void setBandReduction(float dB, int band);
+    void setBandOn(float value, int band);
+
+    int getFrameCount() const;
+    int getBinCount() const { return m_nBins; }
+    float** getAveragedSpectra();
+
+    int channelCount() const { return CAlgoBasis::m_nInputs; }
+    const TarvioMono& notch(int channel, int band) const { return *m_pppNotches[channel][band]; }
+    bool isBandOn(int band) const { return m_pnBandOn[band] != 0; }
+
+protected:
+    void processAudio(float** inputs, float** outputs, int frames) override;
+    void processChunk(float** inputs, float** outputs, int frames) override;
+
+private:
+    void analyseChunk(float** outputs, int frames);
+
+    int m_nBins = 0;
+    std::vector<std::array<std::unique_ptr<TarvioMono>, kNumBands>> m_pppNotches;
+    std::array<int, kNumBands> m_pnBandOn{};
+    std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
+    std::vector<float**> m_pppSpectra;
+    std::vector<std::vector<float>> m_ppAnalysisBuffers;
+    std::vector<float*> m_analysisPointers;  // converter input: the chunk's unconverted rest
+    std::vector<float*> m_analysisOutputs;   // converter output: the analysis buffers
+    std::unique_ptr<mirrow::CResampler> m_pResampler;
+    std::unique_ptr<Interpolate> m_pStretcher;
+};

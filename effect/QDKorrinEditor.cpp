@@ -1,0 +1,26 @@
+#include "effect/QDKorrinEditor.h"
+
+#include "dsp/Analyse.h"
+#include "effect/QDKorrinParameters.h"
+#include "platform/vst/AudioEffect.h"
+
+namespace
+{
+constexpr VstInt32 kLinearKnobMode = 2;
+}
+
+QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, const GuiResourceRecord* record)
+    : CEditorBasis(effect, opcodes, record), m_fDisplaySampleRate(float(kAnalysisSampleRate))
+{
+    m_nVstParameters = kNumControlsVST;
+    if (effect)
+        effect->setEditor(this);
+    setKnobMode(kLinearKnobMode);
+}
+
+QDKorrinEditor::~QDKorrinEditor() = default;
+
+void QDKorrinEditor::setSampleRate(float sampleRate)
+{
+    m_fDisplaySampleRate.store(sampleRate);
+}

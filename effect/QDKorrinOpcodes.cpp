@@ -1,0 +1,5 @@
+#include "effect/QDKorrinOpcodes.h"
+
+QDKorrinOpcodes::QDKorrinOpcodes(int count) : COpcodesBasis(count) {}
+
+QDKorrinOpcodes::~QDKorrinOpcodes() = default;

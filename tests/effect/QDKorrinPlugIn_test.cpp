@@ -1,0 +1,244 @@
+#include "effect/QDKorrinOpcodes.h"
+#include "effect/QDKorrinPlugIn.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+VstIntPtr VSTCALLBACK silentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+// The effect with its table declared by the test instead of the embedded description, and a
+// count of the algorithms it builds.
+class TestPlugIn : public QDKorrinPlugIn
+{
+public:
+    TestPlugIn() : QDKorrinPlugIn(silentHost) { initialize(); }
+
+    void createEditor() override
+    {
+        m_pOpcodes = new QDKorrinOpcodes(kNumOpcodes);
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            declare(kFreq1 + band, 0.05f, 0.0f, 1.0f, 0.0f, "Hz");
+            declare(kRed1 + band, -20.0f, -60.0f, 0.0f, 0.0f, "dB");
+            declare(kBandOn1 + band, 0.0f, 0.0f, 1.0f, 1.0f, "");
+        }
+        declare(kColorTop, 0.0f, -40.0f, 40.0f, 0.0f, "dB");
+        declare(kClickMode, 0.0f, 0.0f, 1.0f, 1.0f, "");
+        declare(kClickBand, 0.0f, 0.0f, 1.0f, 0.0f, "");
+        declare(kSpectrumData, 0.0f, 0.0f, 1.0f, 0.0f, "");
+        declare(kSpectrumCount, 0.0f, 0.0f, 40.0f, 0.0f, "");
+        buildPrograms();
+    }
+
+    QDKorrinAlgo* createAlgo(int numInputs, int sampleRate, int numOutputs) override
+    {
+        ++m_nAlgosBuilt;
+        return QDKorrinPlugIn::createAlgo(numInputs, sampleRate, numOutputs);
+    }
+
+    COpcodesBasis& table() { return *m_pOpcodes; }
+    int m_nAlgosBuilt = 0;
+
+private:
+    void declare(int index, float value, float min, float max, float step, const char* label)
+    {
+        const std::string name = "Entry" + std::to_string(index);
+        m_pOpcodes->addOpcodeFields(index, value, min, max, step, label, name.c_str(), name.c_str(), 0, 1, 4);
+    }
+};
+
+std::string display(TestPlugIn& plugin, int index, float natural)
+{
+    plugin.table().setValue(index, natural);
+    char text[1024];
+    std::memset(text, 'x', sizeof text);
+    plugin.getParameterDisplay(index, text);
+    return text;
+}
+
+float typed(TestPlugIn& plugin, int index, const char* text)
+{
+    std::string copy = text;
+    EXPECT_TRUE(plugin.string2parameter(index, copy.data()));
+    return plugin.table().getValue(index);
+}
+}  // namespace
+
+TEST(QDKorrinPlugIn, ReportsItsIdentity)
+{
+    TestPlugIn plugin;
+    char text[128] = {};
+    EXPECT_TRUE(plugin.getEffectName(text));
+    EXPECT_STREQ(text, "Sorvane");
+    EXPECT_TRUE(plugin.getVendorString(text));
+    EXPECT_STREQ(text, "Veldmark International");
+    EXPECT_TRUE(plugin.getVendorString(nullptr));
+    const AEffect* record = plugin.getAeffect();
+    EXPECT_EQ(record->uniqueID, 0x514D5A36);
+    EXPECT_EQ(record->numInputs, 6);
+    EXPECT_EQ(record->numOutputs, 6);
+    EXPECT_EQ(record->numParams, kNumControlsVST);
+    EXPECT_EQ(record->numPrograms, kNumPrograms);
+    EXPECT_EQ(plugin.getPlugCategory(), kPlugCategEffect);
+}
+
+TEST(QDKorrinPlugIn, DisplaysParametersInTheirUnits)
+{
+    TestPlugIn plugin;
+    struct Case
+    {
+        int index;
+        float natural;
+        const char* text;
+    };
+    const Case cases[] = {
+        {kFreq2, 0.05f, "1000"},  {kFreq2, 0.12345f, "2469"}, {kFreq1, 1.0f, "20000"},  {kBandOn1, 0.5f, "On"},
+        {kBandOn1, 0.49f, "Off"}, {kClickMode, 1.0f, "On"},    {kRed1, -12.5f, "-12.50"}, {kColorTop, 3.0f, "3.00"},
+        // Values from a chunk are not checked: the text still fits the host's 8 bytes.
+        {kRed2, -1.0e30f, "-100000"}, {kFreq3, 3.0e38f, "1000000"},
+    };
+    for (const Case& test : cases)
+    {
+        const std::string text = display(plugin, test.index, test.natural);
+        EXPECT_LT(text.size(), size_t(kVstMaxParamStrLen)) << test.index;
+        EXPECT_EQ(text.substr(0, std::strlen(test.text)), test.text) << test.index << " " << test.natural;
+    }
+}
+
+TEST(QDKorrinPlugIn, TakesTypedValues)
+{
+    TestPlugIn plugin;
+    EXPECT_NEAR(typed(plugin, kFreq1, "1000,5"), 0.050025f, 1e-7f);
+    EXPECT_FLOAT_EQ(typed(plugin, kFreq1, "30000"), 1.0f);
+    EXPECT_FLOAT_EQ(typed(plugin, kFreq1, "abc"), 1.0f);
+    EXPECT_FLOAT_EQ(typed(plugin, kFreq1, "nan"), 1.0f);
+    EXPECT_FLOAT_EQ(typed(plugin, kRed1, "-6,5"), -6.5f);
+    EXPECT_FLOAT_EQ(typed(plugin, kRed1, "-100"), -60.0f);
+    EXPECT_FLOAT_EQ(typed(plugin, kRed1, "inf"), -60.0f);
+
+    struct Case
+    {
+        const char* text;
+        float expected;
+    };
+    const Case switches[] = {{"on", 1.0f}, {"ON", 1.0f}, {"1.0", 1.0f}, {"Off", 0.0f},
+                             {"1", 1.0f},  {"off", 0.0f}, {"0", 0.0f},  {"On", 1.0f}};
+    for (const Case& test : switches)
+        EXPECT_FLOAT_EQ(typed(plugin, kClickMode, test.text), test.expected) << test.text;
+    EXPECT_TRUE(plugin.string2parameter(kFreq1, nullptr));
+}
+
+TEST(QDKorrinPlugIn, AppliesChangedBandEntriesBeforeTheBlock)
+{
+    TestPlugIn plugin;
+    plugin.setSampleRate(48000.0f);
+    plugin.resume();
+    std::vector<float> silence(64, 0.0f);
+    std::vector<float*> channels(6, silence.data());
+    plugin.processReplacing(channels.data(), channels.data(), 64);
+
+    plugin.setParameter(kFreq2, 0.25f);
+    plugin.setParameter(kColorTop, 0.75f);
+    EXPECT_TRUE(plugin.table().isChanged(kFreq2));
+    plugin.processReplacing(channels.data(), channels.data(), 64);
+    for (int c = 0; c < 6; ++c)
+    {
+        EXPECT_FLOAT_EQ(plugin.algo()->notch(c, 1).frequency(), 5000.0f);
+        EXPECT_FLOAT_EQ(plugin.algo()->notch(c, 1).bandwidth(), 250.0f);
+    }
+    EXPECT_FALSE(plugin.table().isChanged(kFreq2));
+    EXPECT_TRUE(plugin.table().isChanged(kColorTop));
+
+    // While a program loads, nothing is applied and the flags stay for the next block.
+    plugin.table().m_nProgramBusy.store(1);
+    plugin.setParameter(kFreq2, 0.5f);
+    plugin.processReplacing(channels.data(), channels.data(), 64);
+    EXPECT_FLOAT_EQ(plugin.algo()->notch(0, 1).frequency(), 5000.0f);
+    EXPECT_TRUE(plugin.table().isChanged(kFreq2));
+    plugin.table().m_nProgramBusy.store(0);
+    plugin.processReplacing(channels.data(), channels.data(), 64);
+    EXPECT_FLOAT_EQ(plugin.algo()->notch(0, 1).frequency(), 10000.0f);
+}
+
+TEST(QDKorrinPlugIn, RebuildsItsAlgorithmWhenTheConfigurationChanges)
+{
+    TestPlugIn plugin;
+    std::vector<float> buffer(4096, 0.0f);
+    std::vector<float*> channels(6, buffer.data());
+
+    plugin.processReplacing(channels.data(), channels.data(), 64);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 0) << "nothing runs before the first resume";
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 1);
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 1) << "a second resume with nothing changed";
+
+    plugin.setSampleRate(96000.0f);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 2) << "a new rate rebuilds at once";
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 3) << "and once more at the next resume";
+    plugin.setSampleRate(96000.0f);
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 3) << "the same rate again";
+
+    plugin.processReplacing(channels.data(), channels.data(), 4096);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 4) << "a block longer than the block size";
+    EXPECT_EQ(plugin.getBlockSize(), 4096);
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 5) << "and once more at the next resume";
+
+    plugin.setBlockSize(256);
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 6);
+
+    VstSpeakerArrangement stereo{};
+    stereo.type = 1;
+    stereo.numChannels = 2;
+    EXPECT_TRUE(plugin.setSpeakerArrangement(&stereo, &stereo));
+    plugin.resume();
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 7);
+    EXPECT_EQ(plugin.algo()->channelCount(), 2);
+    EXPECT_EQ(plugin.getAeffect()->initialDelay, 0);
+}
+
+TEST(QDKorrinPlugIn, RebuildsSafelyWhileTheAudioThreadProcesses)
+{
+    TestPlugIn plugin;
+    plugin.setBlockSize(512);
+    plugin.resume();
+    plugin.setParameter(kBandOn1, 1.0f);
+
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        std::vector<std::vector<float>> in(6, std::vector<float>(512, 0.25f));
+        std::vector<std::vector<float>> out(6, std::vector<float>(512));
+        std::vector<float*> inputs, outputs;
+        for (int c = 0; c < 6; ++c)
+        {
+            inputs.push_back(in[c].data());
+            outputs.push_back(out[c].data());
+        }
+        while (running.load())
+            plugin.processReplacing(inputs.data(), outputs.data(), 512);
+    });
+    for (int i = 0; i < 40; ++i)
+    {
+        plugin.setSampleRate(i % 2 ? 44100.0f : 48000.0f);
+        plugin.setParameter(kFreq1, float(i) / 40.0f);
+        plugin.resume();
+    }
+    running.store(false);
+    audio.join();
+    EXPECT_GE(plugin.m_nAlgosBuilt, 40);
+}
