@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 class CEditorLink;
@@ -95,6 +94,7 @@ protected:
     int m_nProgramSize = 0;  // bytes of one program record, name included
     std::vector<std::uint8_t> m_pBank;       // the records of all programs, a bank chunk
     std::vector<int> m_pnEntryOffsets;       // byte offset of each stored entry in a record
+    std::vector<int> m_pnEntrySizes;         // its bytes, as the table declared it for the bank
     COpcodesBasis* m_pOpcodes = nullptr;     // set by the derived effect; owned from then on
     int m_nLastBlockSize = 0;
     int m_nInputChannels;

@@ -71,11 +71,13 @@ void CPluginBasis::buildPrograms()
 {
     const int entries = std::max(m_nStoredOpcodes, 0);
     m_pnEntryOffsets.assign(std::size_t(entries), 0);
+    m_pnEntrySizes.assign(std::size_t(entries), 0);
     int offset = 0;
     for (int i = 0; i < entries; ++i)
     {
         m_pnEntryOffsets[std::size_t(i)] = offset;
-        offset += m_pOpcodes ? m_pOpcodes->getDataSize(i) : 0;
+        m_pnEntrySizes[std::size_t(i)] = m_pOpcodes ? m_pOpcodes->getDataSize(i) : 0;
+        offset += m_pnEntrySizes[std::size_t(i)];
     }
     m_nProgramSize = offset + m_nProgramNameSize;
     m_pBank.assign(std::size_t(std::max(m_nPrograms, 0)) * std::size_t(m_nProgramSize), 0);
@@ -90,6 +92,8 @@ void CPluginBasis::buildPrograms()
         setProgram(0);
 }
 
+// A table entry redeclared after the bank was built keeps its slot: at most the slot's bytes are
+// copied, and a slot too small for a value stays unused.
 void CPluginBasis::saveProgram(int program)
 {
     std::uint8_t* record = programRecord(program);
@@ -98,14 +102,18 @@ void CPluginBasis::saveProgram(int program)
     for (int i = 0; i < int(m_pnEntryOffsets.size()); ++i)
     {
         std::uint8_t* slot = record + m_pnEntryOffsets[std::size_t(i)];
+        const int size = m_pnEntrySizes[std::size_t(i)];
         if (m_pOpcodes->isData(i))
         {
-            const int size = m_pOpcodes->getDataSize(i);
+            if (size == 0)
+                continue;
             m_pOpcodes->getData(i, slot, size, 0);
             if (kLittleEndian)
                 swapBytes32Array(slot, size);
             continue;
         }
+        if (size < int(sizeof(std::uint32_t)))
+            continue;
         std::uint32_t word = std::bit_cast<std::uint32_t>(getParameter(i));
         if (kLittleEndian)
             swapBytes32(&word);
@@ -124,9 +132,9 @@ void CPluginBasis::loadProgram(int program)
     for (int i = 0; i < int(m_pnEntryOffsets.size()); ++i)
     {
         const std::uint8_t* slot = record + m_pnEntryOffsets[std::size_t(i)];
+        const int size = m_pnEntrySizes[std::size_t(i)];
         if (m_pOpcodes->isData(i))
         {
-            const int size = m_pOpcodes->getDataSize(i);
             if (size == 0)
                 continue;
             data.assign(slot, slot + size);
@@ -137,6 +145,8 @@ void CPluginBasis::loadProgram(int program)
                 editorLink()->onPluginMessage(i, data.data(), size);
             continue;
         }
+        if (size < int(sizeof(std::uint32_t)))
+            continue;
         std::uint32_t word;
         std::memcpy(&word, slot, sizeof word);
         if (kLittleEndian)

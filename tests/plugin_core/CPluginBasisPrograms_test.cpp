@@ -335,3 +335,26 @@ TEST(ProgramBytes, SwapsWholeWordsOnly)
     CPluginBasis::swapBytes32(&word);
     EXPECT_EQ(word, 0x0000003Fu);
 }
+
+TEST_F(ProgramsTest, EntriesRedeclaredAfterTheBankWasBuiltKeepTheirSlots)
+{
+    OpcodeDesc wide = table().m_pOpcodes[kBytes];
+    wide.size = 64;  // larger than its 6-byte slot, and the last slot before the name
+    table().addOpcode(wide);
+    std::uint8_t fill[64];
+    std::memset(fill, 0x77, sizeof fill);
+    table().setData(kBytes, fill, 0, 0);
+    OpcodeDesc plain = table().m_pOpcodes[kWords];
+    plain.size = 4;  // now a plain value in an 8-byte slot
+    plain.value = 0.25f;
+    table().addOpcode(plain);
+
+    const Bytes preset = chunk(true);
+    ASSERT_EQ(preset.size(), std::size_t(kProgramSize));
+    EXPECT_EQ(preset[kValueBytes - 1], 0x77);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(preset.data() + kValueBytes)), "Init 1");
+    EXPECT_EQ(preset[16], 0x3E);  // 0.25 as a big-endian float
+    Bytes copy = preset;
+    EXPECT_EQ(m_effect.setChunk(copy.data(), VstInt32(copy.size()), true), 0);
+    EXPECT_FLOAT_EQ(table().getValue(kWords), 0.25f);
+}
