@@ -1,0 +1,183 @@
+#include "effect/QDKorrinAlgo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace
+{
+constexpr float kBinHz = float(kAnalysisSampleRate) / float(kAnalysisFftSize);
+
+// Runs seconds of a signal through a two-channel algorithm in host blocks, taking the averaged
+// spectra after every block as the editor would, and sums the rows taken while collecting.
+class AnalysisRun
+{
+public:
+    AnalysisRun(int rate, int block) : m_algo(2, rate, 2, block), m_nRate(rate), m_nBlock(block)
+    {
+        m_algo.resume();
+        m_in.assign(2, std::vector<float>(block));
+        m_out.assign(2, std::vector<float>(block));
+    }
+
+    template <typename Signal>
+    void feed(double seconds, Signal signal, bool collect)
+    {
+        const long total = long(seconds * m_nRate);
+        for (long done = 0; done < total; done += m_nBlock)
+        {
+            for (int i = 0; i < m_nBlock; ++i)
+            {
+                const float sample = signal(m_nPosition + i);
+                m_in[0][i] = sample;
+                m_in[1][i] = sample;
+            }
+            m_nPosition += m_nBlock;
+            float* inputs[2] = {m_in[0].data(), m_in[1].data()};
+            float* outputs[2] = {m_out[0].data(), m_out[1].data()};
+            m_algo.process(inputs, outputs, m_nBlock, false);
+            const int frames = m_algo.getFrameCount();
+            float** rows = m_algo.getAveragedSpectra();
+            for (int r = 0; collect && r < frames; ++r, ++m_nRows)
+                for (int b = 0; b < kSpectrumBins; ++b)
+                    m_sum[b] += rows[r][b];
+        }
+    }
+
+    // Mean of the rows collected, bin by bin.
+    std::vector<double> meanSpectrum() const
+    {
+        std::vector<double> mean(m_sum);
+        for (double& bin : mean)
+            bin /= std::max(m_nRows, 1);
+        return mean;
+    }
+
+    int rowsCollected() const { return m_nRows; }
+    QDKorrinAlgo& algo() { return m_algo; }
+    int rate() const { return m_nRate; }
+
+private:
+    QDKorrinAlgo m_algo;
+    int m_nRate;
+    int m_nBlock;
+    long m_nPosition = 0;
+    int m_nRows = 0;
+    std::vector<double> m_sum = std::vector<double>(kSpectrumBins, 0.0);
+    std::vector<std::vector<float>> m_in, m_out;
+};
+
+// Above the analysis rate the m bins up to 20 kHz are stretched onto all 1025, so a tone lands
+// where its host-rate bin is carried by that stretch.
+double stretchedBinWidth(int rate);
+
+double expectedBin(double hz, int rate)
+{
+    if (rate <= kAnalysisSampleRate)
+        return hz / kBinHz;
+    return hz * kAnalysisFftSize / rate * stretchedBinWidth(rate);
+}
+
+// Output bins between two stretched host bins: the resolution a tone's peak has there.
+double stretchedBinWidth(int rate)
+{
+    if (rate <= kAnalysisSampleRate)
+        return 0.0;
+    const int stretched = int(float(kAnalysisSampleRate) / float(rate) * float(kSpectrumBins));
+    return double(kSpectrumBins - 1) / double(stretched - 1);
+}
+
+int peakBin(const std::vector<double>& spectrum)
+{
+    return int(std::max_element(spectrum.begin(), spectrum.end()) - spectrum.begin());
+}
+
+double bandPowerDb(const std::vector<double>& spectrum, double fromHz, double toHz)
+{
+    double sum = 0.0;
+    int count = 0;
+    for (int b = int(fromHz / kBinHz); b <= int(toHz / kBinHz); ++b, ++count)
+        sum += spectrum[b];
+    return 10.0 * std::log10(sum / count);
+}
+}  // namespace
+
+TEST(QDKorrinAnalysis, SinesLandInTheirBinsAtEveryHostRate)
+{
+    const int rates[] = {22050, 32000, 40000, 44100, 48000, 96000, 192000};
+    for (int rate : rates)
+    {
+        for (double hz : {1000.0, 15000.0})
+        {
+            if (hz > 0.45 * rate)
+                continue;
+            AnalysisRun run(rate, 512);
+            const double step = 2.0 * std::numbers::pi * hz / rate;
+            auto sine = [step](long n) { return float(0.5 * std::sin(step * double(n))); };
+            run.feed(0.5, sine, false);
+            run.feed(0.5, sine, true);
+            ASSERT_GT(run.rowsCollected(), 0) << rate;
+            EXPECT_NEAR(peakBin(run.meanSpectrum()), expectedBin(hz, rate), 1.0 + stretchedBinWidth(rate))
+                << rate << " Hz host rate, tone " << hz;
+        }
+    }
+}
+
+TEST(QDKorrinAnalysis, WhiteNoiseGivesAFlatSpectrum)
+{
+    for (int rate : {22050, 44100, 48000, 96000})
+    {
+        AnalysisRun run(rate, 1000);
+        std::mt19937 random(5);
+        std::normal_distribution<float> gauss(0.0f, 0.1f);
+        auto noise = [&](long) { return gauss(random); };
+        run.feed(0.3, noise, false);
+        run.feed(3.0, noise, true);
+        const std::vector<double> spectrum = run.meanSpectrum();
+        const double top = std::min(18000.0, 0.4 * rate);
+        const double reference = bandPowerDb(spectrum, 500.0, 1500.0);
+        for (double from = 1500.0; from + 1000.0 <= top; from += 1000.0)
+            EXPECT_NEAR(bandPowerDb(spectrum, from, from + 1000.0), reference, 0.5) << rate << " at " << from;
+    }
+}
+
+TEST(QDKorrinAnalysis, AveragesTheChannelsAndResetsEveryHistory)
+{
+    QDKorrinAlgo algo(2, 44100, 2, 2048);
+    algo.resume();
+    std::vector<float> left(2048, 0.25f), right(2048, 0.75f), out0(2048), out1(2048);
+    float* inputs[2] = {left.data(), right.data()};
+    float* outputs[2] = {out0.data(), out1.data()};
+    for (int block = 0; block < 4; ++block)
+        algo.process(inputs, outputs, 2048, false);
+    ASSERT_GT(algo.getFrameCount(), 0);
+    // The averaged row of two constants holds the mean of their two powers at DC.
+    QDKorrinAlgo leftOnly(1, 44100, 1, 2048), rightOnly(1, 44100, 1, 2048);
+    leftOnly.resume();
+    rightOnly.resume();
+    for (int block = 0; block < 4; ++block)
+    {
+        leftOnly.process(&inputs[0], &outputs[0], 2048, false);
+        rightOnly.process(&inputs[1], &outputs[1], 2048, false);
+    }
+    const float leftDc = leftOnly.getAveragedSpectra()[0][0];
+    const float rightDc = rightOnly.getAveragedSpectra()[0][0];
+    EXPECT_FLOAT_EQ(algo.getAveragedSpectra()[0][0], (leftDc + rightDc) * 0.5f);
+    EXPECT_EQ(algo.getFrameCount(), 0);
+    EXPECT_NE(algo.getAveragedSpectra(), nullptr) << "no frames: the rows, nothing averaged";
+    EXPECT_EQ(algo.getBinCount(), kSpectrumBins);
+}
+
+TEST(QDKorrinAnalysis, ConvertsLongChunksWhole)
+{
+    // Below the analysis rate one host chunk of 2048 frames converts to more than one analysis
+    // buffer; every frame must still reach the analysers: 40 kHz frames arrive every 1024 samples.
+    AnalysisRun run(32000, 8192);
+    run.feed(2.0, [](long n) { return float(std::sin(double(n) * 0.2)); }, true);
+    const int framesOfTwoSeconds = 2 * kAnalysisSampleRate / 1024;
+    EXPECT_NEAR(run.rowsCollected(), framesOfTwoSeconds, 3);
+}
