@@ -112,7 +112,11 @@ bool QDKorrinPlugIn::string2parameter(VstInt32 index, char* text)
         value = isFrequency(index) ? number * kHzToFrequencyEntry : number;
     }
     const OpcodeDesc& entry = m_pOpcodes->m_pOpcodes[index];
-    m_pOpcodes->setValue(index, std::clamp(value, entry.min, entry.max));
+    if (value < entry.min)
+        value = entry.min;
+    if (value > entry.max)
+        value = entry.max;
+    m_pOpcodes->setValue(index, value);
     return true;
 }
 
