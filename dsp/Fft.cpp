@@ -1,5 +1,6 @@
 #include "dsp/Fft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -47,6 +48,25 @@ inline void rotate(Rotation& r, const Rotation& step) noexcept
     r = {c, s};
 }
 
+// A run of successive twiddles from the recurrence, so that a butterfly loop can go over j.
+constexpr Index kChunk = 64;
+
+struct TwiddleChunk
+{
+    float c1[kChunk];
+    float s1[kChunk];
+    float c3[kChunk];
+    float s3[kChunk];
+
+    void store(Index k, const Rotation& w1, const Rotation& w3) noexcept
+    {
+        c1[k] = w1.c;
+        s1[k] = w1.s;
+        c3[k] = w3.c;
+        s3[k] = w3.s;
+    }
+};
+
 // Non-temporal hint for data a few butterflies ahead; never forms a pointer past the array.
 inline void prefetchAhead(const float* data, Index index, Index n) noexcept
 {
@@ -68,6 +88,7 @@ inline void sweep(Index s, Index d, Index lim, Index b, Butterfly&& butterfly) n
     }
 }
 
+// The bit-reversal permutation: elements i and reverse(i) trade places.
 template <int kArrays>
 void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
@@ -93,16 +114,108 @@ void bitReverse(float* const (&data)[kArrays], Index n) noexcept
     }
 }
 
-// Length-2 butterflies of both transforms.
-inline void pairButterflies(float* x, Index n) noexcept
+// Length-2 butterflies of both transforms, on each of the arrays.
+template <int kArrays>
+void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
 {
-    sweep(0, 4, n, 2, [x, n](Index i, Index d) {
-        prefetchAhead(x, i + 6 * d, n);
-        const float a = x[i];
-        const float b = x[i + 1];
-        x[i] = a + b;
-        x[i + 1] = a - b;
+    sweep(0, 4, n, 2, [&data, n](Index i, Index d) {
+        for (float* x : data)
+        {
+            prefetchAhead(x, i + 6 * d, n);
+            const float a = x[i];
+            const float b = x[i + 1];
+            x[i] = a + b;
+            x[i + 1] = a - b;
+        }
     });
+}
+
+// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
+// x5..x8 backward from i + len4 - j. A fixed count lets the compiler vectorise the loop.
+template <Index kCount>
+inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3,
+                            float* __restrict x4, float* __restrict x5, float* __restrict x6,
+                            float* __restrict x7, float* __restrict x8, const TwiddleChunk& tw,
+                            Index count) noexcept
+{
+    const Index runs = kCount > 0 ? kCount : count;
+    for (Index k = 0; k < runs; ++k)
+    {
+        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
+        const float t1 = x3[k] * cc1 + x7[-k] * ss1;
+        const float t2 = x7[-k] * cc1 - x3[k] * ss1;
+        float t3 = x4[k] * cc3 + x8[-k] * ss3;
+        float t4 = x8[-k] * cc3 - x4[k] * ss3;
+        const float t5 = t1 + t3;
+        const float t6 = t2 + t4;
+        t3 = t1 - t3;
+        t4 = t2 - t4;
+        const float a1 = x1[k];
+        const float a2 = x2[k];
+        const float a5 = x5[-k];
+        const float a6 = x6[-k];
+        x8[-k] = a6 + t6;
+        x3[k] = t6 - a6;
+        x4[k] = a2 - t3;
+        x7[-k] = -a2 - t3;
+        x6[-k] = a1 - t5;
+        x1[k] = a1 + t5;
+        x5[-k] = a5 - t4;
+        x2[k] = a5 + t4;
+    }
+}
+
+// The L-shaped butterflies of complexFft for count successive j from one base.
+template <Index kCount>
+inline void complexButterflies(float* __restrict re0, float* __restrict re1, float* __restrict re2,
+                               float* __restrict re3, float* __restrict im0, float* __restrict im1,
+                               float* __restrict im2, float* __restrict im3, const TwiddleChunk& tw,
+                               Index count) noexcept
+{
+    const Index runs = kCount > 0 ? kCount : count;
+    for (Index k = 0; k < runs; ++k)
+    {
+        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
+        float r1 = re0[k] - re2[k];
+        re0[k] = re0[k] + re2[k];
+        float r2 = re1[k] - re3[k];
+        re1[k] = re1[k] + re3[k];
+        const float q1 = im0[k] - im2[k];
+        im0[k] = im0[k] + im2[k];
+        float q2 = im1[k] - im3[k];
+        im1[k] = im1[k] + im3[k];
+        const float q3 = r1 - q2;
+        r1 = r1 + q2;
+        q2 = r2 - q1;
+        r2 = r2 + q1;
+        re2[k] = r1 * cc1 - q2 * ss1;
+        im2[k] = -(q2 * cc1) - r1 * ss1;
+        re3[k] = q3 * cc3 + r2 * ss3;
+        im3[k] = r2 * cc3 - q3 * ss3;
+    }
+}
+
+using ComplexKernel = void (*)(float*, float*, float*, float*, float*, float*, float*, float*,
+                               const TwiddleChunk&, Index) noexcept;
+
+// Chunks are powers of two up to kChunk: each size gets its fixed-count loop.
+ComplexKernel complexKernelFor(Index count) noexcept
+{
+    switch (count)
+    {
+    case 64:
+        return complexButterflies<64>;
+    case 32:
+        return complexButterflies<32>;
+    case 16:
+        return complexButterflies<16>;
+    case 8:
+        return complexButterflies<8>;
+    case 4:
+        return complexButterflies<4>;
+    default:
+        return complexButterflies<0>;
+    }
 }
 
 void realStage(float* x, Index n, Index len, const StartingValues& start, int doublings) noexcept
@@ -144,41 +257,32 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
         doubleAngle(step1);
         doubleAngle(step3);
     }
+    // Butterflies of different j touch different elements: the j loop runs innermost over a
+    // chunk of twiddles taken from the recurrence, so that it can be vectorised.
     Rotation w1{1.0f, 0.0f};
     Rotation w3{1.0f, 0.0f};
-    for (Index j = 1; j < len8; ++j)
+    TwiddleChunk tw;
+    // The first chunk takes j = 1 .. 63, so that the later ones start at multiples of kChunk.
+    for (Index j0 = 1; j0 < len8; j0 = (j0 / kChunk + 1) * kChunk)
     {
-        rotate(w1, step1);
-        rotate(w3, step3);
-        const float cc1 = w1.c, ss1 = w1.s, cc3 = w3.c, ss3 = w3.s;
-        sweep(0, 2 * len, n, len, [=](Index i, Index d) {
+        const Index count = std::min((j0 / kChunk + 1) * kChunk, len8) - j0;
+        for (Index k = 0; k < count; ++k)
+        {
+            rotate(w1, step1);
+            rotate(w3, step3);
+            tw.store(k, w1, w3);
+        }
+        const bool full = count == kChunk;
+        sweep(0, 2 * len, n, len, [&](Index i, Index d) {
             prefetchAhead(x, i + 6 * d, n);
-            const Index i1 = i + j;
-            const Index i2 = i1 + len4;
-            const Index i3 = i2 + len4;
-            const Index i4 = i3 + len4;
-            const Index i5 = i + len4 - j;
-            const Index i6 = i5 + len4;
-            const Index i7 = i6 + len4;
-            const Index i8 = i7 + len4;
-            const float t1 = x[i3] * cc1 + x[i7] * ss1;
-            const float t2 = x[i7] * cc1 - x[i3] * ss1;
-            float t3 = x[i4] * cc3 + x[i8] * ss3;
-            float t4 = x[i8] * cc3 - x[i4] * ss3;
-            const float t5 = t1 + t3;
-            const float t6 = t2 + t4;
-            t3 = t1 - t3;
-            t4 = t2 - t4;
-            const float a2 = x[i2];
-            const float a5 = x[i5];
-            x[i8] = x[i6] + t6;
-            x[i3] = t6 - x[i6];
-            x[i4] = a2 - t3;
-            x[i7] = -a2 - t3;
-            x[i6] = x[i1] - t5;
-            x[i1] = x[i1] + t5;
-            x[i5] = a5 - t4;
-            x[i2] = a5 + t4;
+            float* x1 = x + i + j0;
+            float* x5 = x + i + len4 - j0;
+            if (full)
+                realButterflies<kChunk>(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4,
+                                        x5 + 2 * len4, x5 + 3 * len4, tw, count);
+            else
+                realButterflies<0>(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4,
+                                   x5 + 2 * len4, x5 + 3 * len4, tw, count);
         });
     }
 }
@@ -188,34 +292,31 @@ void complexStage(float* re, float* im, Index n, Index len, const Rotation& step
     const Index len4 = len / 4;
     Rotation w1{1.0f, 0.0f};
     Rotation w3{1.0f, 0.0f};
-    for (Index j = 0; j < len4; ++j)
+    TwiddleChunk tw;
+    // The bases of the sweep are the same for every j (s = j, b = len - j): the j loop runs
+    // innermost over a chunk of twiddles, contiguous in memory.
+    for (Index j0 = 0; j0 < len4; j0 += kChunk)
     {
-        const float cc1 = w1.c, ss1 = w1.s, cc3 = w3.c, ss3 = w3.s;
-        sweep(j, 2 * len, n - 1, len - j, [=](Index i0, Index d) {
-            prefetchAhead(re, i0 + 6 * d, n);
-            prefetchAhead(im, i0 + 6 * d, n);
-            const Index i1 = i0 + len4;
-            const Index i2 = i1 + len4;
-            const Index i3 = i2 + len4;
-            float r1 = re[i0] - re[i2];
-            re[i0] = re[i0] + re[i2];
-            float r2 = re[i1] - re[i3];
-            re[i1] = re[i1] + re[i3];
-            const float q1 = im[i0] - im[i2];
-            im[i0] = im[i0] + im[i2];
-            float q2 = im[i1] - im[i3];
-            im[i1] = im[i1] + im[i3];
-            const float q3 = r1 - q2;
-            r1 = r1 + q2;
-            q2 = r2 - q1;
-            r2 = r2 + q1;
-            re[i2] = r1 * cc1 - q2 * ss1;
-            im[i2] = -(q2 * cc1) - r1 * ss1;
-            re[i3] = q3 * cc3 + r2 * ss3;
-            im[i3] = r2 * cc3 - q3 * ss3;
+        const Index count = std::min(kChunk, len4 - j0);
+        for (Index k = 0; k < count; ++k)
+        {
+            tw.store(k, w1, w3);
+            rotate(w1, step1);
+            rotate(w3, step3);
+        }
+        const ComplexKernel kernel = complexKernelFor(count);
+        sweep(j0, 2 * len, n - 1, len - j0, [&](Index base, Index d) {
+            prefetchAhead(re, base + 6 * d, n);
+            prefetchAhead(im, base + 6 * d, n);
+            float* r = re + base;
+            float* q = im + base;
+            if (count < 4)  // the short stages: keep their many small calls inline
+                complexButterflies<0>(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4,
+                                      q + 3 * len4, tw, count);
+            else
+                kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw,
+                       count);
         });
-        rotate(w1, step1);
-        rotate(w3, step3);
     }
 }
 }  // namespace
@@ -239,7 +340,7 @@ void realFft(float* x, int n) noexcept
     const Index size = n;
 
     bitReverse<1>({x}, size);
-    pairButterflies(x, size);
+    pairButterflies<1>({x}, size);
     // Stage len = 2^k takes its step pair from the starting pair doubled m + 1 - k times.
     for (int k = 2; k <= m; ++k)
         realStage(x, size, Index(1) << k, start, m + 1 - k);
@@ -261,7 +362,6 @@ void complexFft(float* re, float* im, int n) noexcept
         doubleAngle(step3);
         complexStage(re, im, size, len, step1, step3);
     }
-    pairButterflies(re, size);
-    pairButterflies(im, size);
+    pairButterflies<2>({re, im}, size);
     bitReverse<2>({re, im}, size);
 }

@@ -1,0 +1,228 @@
+// realFft, complexFft and the analyser beside the same work done with FFTW3. Each pair is
+// registered as "ours/<name>/<n>" and "fftw/<name>/<n>"; after the run the ratios are printed
+// (ours time / FFTW time, so 2.0 means half FFTW's speed; with --benchmark_repetitions the
+// fastest repetition of each).
+#include "dsp/Analyse.h"
+#include "dsp/Fft.h"
+#include "dsp/SpectrumPair.h"
+
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::vector<float> noise(int n, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> dist(-1.0f, 1.0f);
+    std::vector<float> v(static_cast<size_t>(n), 0.0f);
+    for (float& x : v)
+        x = dist(rng);
+    return v;
+}
+
+// FFTW wants its own aligned arrays for its fastest plans.
+struct FftwArray
+{
+    explicit FftwArray(int n) : p(fftwf_alloc_real(size_t(n))) {}
+    ~FftwArray() { fftwf_free(p); }
+    FftwArray(const FftwArray&) = delete;
+    FftwArray& operator=(const FftwArray&) = delete;
+    float* p;
+};
+
+void oursReal(benchmark::State& state, int n)
+{
+    const std::vector<float> source = noise(n, 1u);
+    std::vector<float> x = source;
+    for (auto _ : state)
+    {
+        realFft(x.data(), n);
+        benchmark::DoNotOptimize(x.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void fftwReal(benchmark::State& state, int n)
+{
+    FftwArray x(n);
+    // Halfcomplex output is the same packed layout as realFft's.
+    fftwf_plan plan = fftwf_plan_r2r_1d(n, x.p, x.p, FFTW_R2HC, FFTW_MEASURE);
+    const std::vector<float> source = noise(n, 1u);
+    std::copy(source.begin(), source.end(), x.p);
+    for (auto _ : state)
+    {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(x.p);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+}
+
+void oursComplex(benchmark::State& state, int n)
+{
+    std::vector<float> re = noise(n, 2u), im = noise(n, 3u);
+    for (auto _ : state)
+    {
+        complexFft(re.data(), im.data(), n);
+        benchmark::DoNotOptimize(re.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+fftwf_plan splitPlan(int n, float* re, float* im)
+{
+    fftwf_iodim dim{n, 1, 1};
+    return fftwf_plan_guru_split_dft(1, &dim, 0, nullptr, re, im, re, im, FFTW_MEASURE);
+}
+
+void fftwComplex(benchmark::State& state, int n)
+{
+    FftwArray re(n), im(n);
+    fftwf_plan plan = splitPlan(n, re.p, im.p);
+    const std::vector<float> r = noise(n, 2u), i = noise(n, 3u);
+    std::copy(r.begin(), r.end(), re.p);
+    std::copy(i.begin(), i.end(), im.p);
+    for (auto _ : state)
+    {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(re.p);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+}
+
+constexpr int kAnalysisBlock = 2 * 1024;  // one block step: two frames
+
+void oursAnalyse(benchmark::State& state)
+{
+    Analyse analyser(3, 1, kAnalysisFftSize, 3, -1, -1, kAnalysisSampleRate);
+    std::vector<float> x = noise(kAnalysisBlock, 4u);
+    float* channel[1] = {x.data()};
+    for (auto _ : state)
+    {
+        (analyser.*analyser.m_pProcess)(channel, channel, kAnalysisBlock, 0);
+        if (analyser.m_nFrames >= kSpectrumHistorySize - 1)
+            benchmark::DoNotOptimize(analyser.takeHistory());
+    }
+    state.SetItemsProcessed(state.iterations() * kAnalysisBlock);
+}
+
+// The analyser's block step with FFTW's transform: window two frames, one split complex
+// transform, separation, power rows.
+void fftwAnalyse(benchmark::State& state)
+{
+    const int n = kAnalysisFftSize;
+    const int hop = n / 2;
+    FftwArray a(n), b(n);
+    const size_t size = static_cast<size_t>(n);
+    std::vector<float> imA(size, 0.0f), imB(size, 0.0f), window(size, 0.0f), previous(size / 2, 0.0f);
+    std::vector<float> rowA(size / 2 + 1, 0.0f), rowB(size / 2 + 1, 0.0f);
+    for (int i = 0; i < n; ++i)
+        window[size_t(i)] = float((0.42 - 0.5 * std::cos(6.283185307179586 * i / n) +
+                                   0.08 * std::cos(12.566370614359172 * i / n)) / n);
+    fftwf_plan plan = splitPlan(n, a.p, b.p);
+    const std::vector<float> x = noise(kAnalysisBlock, 4u);
+    auto power = [n](float* row, const float* re, const float* im) {
+        row[0] = re[0] * re[0] + im[0] * im[0];
+        for (int k = 1; k < n / 2; ++k)
+            row[k] = (re[k] * re[k] + im[k] * im[k]) * 2.0f;
+        row[n / 2] = re[n / 2] * re[n / 2] + im[n / 2] * im[n / 2];
+    };
+    for (auto _ : state)
+    {
+        std::copy(previous.begin(), previous.end(), a.p);
+        std::copy(x.begin(), x.begin() + hop, a.p + hop);
+        std::copy(x.begin() + hop, x.end(), previous.begin());
+        std::copy(x.begin(), x.end(), b.p);
+        for (int i = 0; i < n; ++i)
+        {
+            a.p[i] *= window[size_t(i)];
+            b.p[i] *= window[size_t(i)];
+        }
+        fftwf_execute(plan);
+        separateSpectra(a.p, b.p, imA.data(), imB.data(), n);
+        power(rowA.data(), a.p, imA.data());
+        power(rowB.data(), b.p, imB.data());
+        benchmark::DoNotOptimize(rowA.data());
+        benchmark::DoNotOptimize(rowB.data());
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+    state.SetItemsProcessed(state.iterations() * kAnalysisBlock);
+}
+
+// Console output plus a table of ours/FFTW time ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // With repetitions the fastest one counts: the least disturbed by other load.
+        for (const Run& run : runs)
+        {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string name = run.run_name.function_name;
+            const auto found = m_times.find(name);
+            if (found == m_times.end())
+            {
+                m_order.push_back(name);
+                m_times[name] = run.GetAdjustedRealTime();
+            }
+            else
+            {
+                found->second = std::min(found->second, run.GetAdjustedRealTime());
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-28s %12s %12s %8s\n", "ratio ours/fftw", "ours", "fftw", "ratio");
+        for (const std::string& name : m_order)
+        {
+            const double time = m_times[name];
+            if (name.rfind("ours/", 0) != 0)
+                continue;
+            const std::string partner = "fftw/" + name.substr(5);
+            const auto found = m_times.find(partner);
+            if (found != m_times.end() && found->second > 0.0)
+                std::printf("%-28s %12.1f %12.1f %8.2f\n", name.substr(5).c_str(), time, found->second,
+                            time / found->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+    std::vector<std::string> m_order;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    for (int n = 256; n <= 8192; n *= 2)
+    {
+        const std::string size = std::to_string(n);
+        benchmark::RegisterBenchmark(("ours/realFft/" + size).c_str(), oursReal, n);
+        benchmark::RegisterBenchmark(("fftw/realFft/" + size).c_str(), fftwReal, n);
+        benchmark::RegisterBenchmark(("ours/complexFft/" + size).c_str(), oursComplex, n);
+        benchmark::RegisterBenchmark(("fftw/complexFft/" + size).c_str(), fftwComplex, n);
+    }
+    benchmark::RegisterBenchmark("ours/Analyse/2048", oursAnalyse);
+    benchmark::RegisterBenchmark("fftw/Analyse/2048", fftwAnalyse);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
