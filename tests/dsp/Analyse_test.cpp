@@ -124,6 +124,19 @@ TEST(Analyse, CallSplitDoesNotChangeTheFrames)
     EXPECT_EQ(rows(*whole), rows(*pieces));
 }
 
+TEST(Analyse, ClearBuffersForgetsTheCollectedSignal)
+{
+    const std::vector<float> x = sine(2048, 0.031, 0.8);
+    auto fresh = productAnalyser();
+    feedAll(*fresh, x);
+    auto used = productAnalyser();
+    feedAll(*used, sine(3000, 0.2, 1.0));  // leaves a partial block and a previous hop
+    used->clearBuffers();
+    used->clearHistory();
+    feedAll(*used, x);
+    EXPECT_EQ(rows(*used), rows(*fresh));
+}
+
 TEST(Analyse, PowerLevelsMatchAnalyticValues)
 {
     const double a = 0.5;
