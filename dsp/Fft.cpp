@@ -1,8 +1,10 @@
 #include "dsp/Fft.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 namespace
 {
@@ -67,13 +69,6 @@ struct TwiddleChunk
     }
 };
 
-// Non-temporal hint for data a few butterflies ahead; never forms a pointer past the array.
-inline void prefetchAhead(const float* data, Index index, Index n) noexcept
-{
-    if (index < n)
-        __builtin_prefetch(data + index, 1, 0);
-}
-
 // The split-radix index sweep: bases s, s + d, ... below lim, then s = 2d - b, d = 4d, while
 // s < lim. Visits exactly the L-shaped butterfly positions.
 template <typename Butterfly>
@@ -82,13 +77,14 @@ inline void sweep(Index s, Index d, Index lim, Index b, Butterfly&& butterfly) n
     while (s < lim)
     {
         for (Index i = s; i < lim; i += d)
-            butterfly(i, d);
+            butterfly(i);
         s = 2 * d - b;
         d = 4 * d;
     }
 }
 
-// The bit-reversal permutation: elements i and reverse(i) trade places.
+// The bit-reversal permutation: elements i and reverse(i) trade places. Stepping i flips
+// its lowest ctz(i + 1) + 1 bits, so j = reverse(i) flips that many of its highest bits.
 template <int kArrays>
 void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
@@ -104,13 +100,7 @@ void bitReverse(float* const (&data)[kArrays], Index n) noexcept
                 a[j] = t;
             }
         }
-        Index k = n / 2;
-        while (k <= j)
-        {
-            j -= k;
-            k /= 2;
-        }
-        j += k;
+        j ^= n - (n >> (std::countr_zero(std::uint64_t(i + 1)) + 1));
     }
 }
 
@@ -118,10 +108,9 @@ void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 template <int kArrays>
 void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
 {
-    sweep(0, 4, n, 2, [&data, n](Index i, Index d) {
+    sweep(0, 4, n, 2, [&data](Index i) {
         for (float* x : data)
         {
-            prefetchAhead(x, i + 6 * d, n);
             const float a = x[i];
             const float b = x[i + 1];
             x[i] = a + b;
@@ -223,8 +212,7 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
     const Index len4 = len / 4;
     const Index len8 = len / 8;
 
-    sweep(0, 2 * len, n, len, [x, n, len4, len8](Index i, Index d) {
-        prefetchAhead(x, i + 6 * d, n);
+    sweep(0, 2 * len, n, len, [x, len4, len8](Index i) {
         Index i1 = i;
         Index i2 = i1 + len4;
         Index i3 = i2 + len4;
@@ -273,8 +261,7 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
             tw.store(k, w1, w3);
         }
         const bool full = count == kChunk;
-        sweep(0, 2 * len, n, len, [&](Index i, Index d) {
-            prefetchAhead(x, i + 6 * d, n);
+        sweep(0, 2 * len, n, len, [&](Index i) {
             float* x1 = x + i + j0;
             float* x5 = x + i + len4 - j0;
             if (full)
@@ -305,9 +292,7 @@ void complexStage(float* re, float* im, Index n, Index len, const Rotation& step
             rotate(w3, step3);
         }
         const ComplexKernel kernel = complexKernelFor(count);
-        sweep(j0, 2 * len, n - 1, len - j0, [&](Index base, Index d) {
-            prefetchAhead(re, base + 6 * d, n);
-            prefetchAhead(im, base + 6 * d, n);
+        sweep(j0, 2 * len, n - 1, len - j0, [&](Index base) {
             float* r = re + base;
             float* q = im + base;
             if (count < 4)  // the short stages: keep their many small calls inline
@@ -323,12 +308,10 @@ void complexStage(float* re, float* im, Index n, Index len, const Rotation& step
 
 int fftLog2(int n) noexcept
 {
-    if (n <= 1 || (n & (n - 1)) != 0)
+    // A power-of-two test rather than a doubling counter, which would overflow above 2^30.
+    if (n <= 1 || !std::has_single_bit(unsigned(n)))
         return 0;
-    int m = 0;
-    while ((n >> m) != 1)
-        ++m;
-    return m;
+    return std::countr_zero(unsigned(n));
 }
 
 void realFft(float* x, int n) noexcept
