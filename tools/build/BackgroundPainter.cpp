@@ -27,10 +27,10 @@ constexpr Rgb kDisplayText{150, 155, 166};
 constexpr Rgb kPanelBorder{196, 198, 205};
 constexpr Rgb kPanelTitle{44, 46, 54};
 constexpr Rgb kPanelCaption{100, 103, 113};
-constexpr Rgb kScale{128, 130, 140};
+constexpr Rgb kScale{112, 115, 126};
 
-constexpr double kCaptionSize = 8.0;
-constexpr double kScaleTextSize = 7.5;
+constexpr double kCaptionSize = 8.5;
+constexpr double kScaleTextSize = 8.0;
 constexpr int kNumBands = 3;
 constexpr double kFrequencyScaleHz = 20000.0;
 // The legend shows display levels from 0 dB at its top to about -100.7 dB at its bottom.
@@ -153,7 +153,7 @@ void paintAnalysisArea(cairo_t* cr, const CDescriptionLayout& layout)
 
     // Time: newest on the right edge.
     const double textY = spectrogram.bottom() + 12.0;
-    const char* const ages[] = {"-3 s", "-2 s", "-1 s", "0"};
+    const char* const ages[] = {"-3 s", "-2 s", "-1 s", "0 s"};
     for (int k = 0; k <= 3; ++k)
     {
         const double x = std::floor(spectrogram.x + spectrogram.w * k / 3.0) + 0.5;
