@@ -16,6 +16,8 @@ function(sorvane_add_vst_module name)
     LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/plugins)
   if(SORVANE_WINDOWS)
+    # DllMain keeps the module instance handle for the resource loaders.
+    target_link_libraries(${name} PRIVATE win32_dllmain)
     target_sources(${name} PRIVATE ${SORVANE_VST_EXPORTS_DIR}/exports.def)
     target_link_options(${name} PRIVATE -static -static-libgcc -static-libstdc++)
   else()

@@ -10,5 +10,8 @@ endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH ${SORVANE_WINDOWS_DEPS_DIR})
 list(REMOVE_DUPLICATES CMAKE_FIND_ROOT_PATH)
 list(PREPEND CMAKE_PREFIX_PATH ${SORVANE_WINDOWS_DEPS_DIR})
+# pkg-config reads the cross-built packages only, never the build machine's.
+set(ENV{PKG_CONFIG_LIBDIR} ${SORVANE_WINDOWS_DEPS_DIR}/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
 # expat is linked statically: its header must not declare the functions as DLL imports.
 add_compile_definitions(XML_STATIC)

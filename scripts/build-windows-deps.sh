@@ -106,7 +106,7 @@ cmake_dep libpng "$(source_dir libpng1.6)" \
 cmake_dep libsndfile "$(source_dir libsndfile)" \
   -DENABLE_EXTERNAL_LIBS=OFF -DENABLE_MPEG=OFF -DBUILD_PROGRAMS=OFF -DBUILD_EXAMPLES=OFF \
   -DBUILD_TESTING=OFF -DENABLE_CPACK=OFF -DBUILD_REGTEST=OFF -DINSTALL_MANPAGES=OFF \
-  -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=OFF
+  -DENABLE_PACKAGE_CONFIG=ON -DINSTALL_PKGCONFIG_MODULE=ON
 
 for lib in libz.a libexpat.a libsndfile.a; do
   [[ -f $prefix/lib/$lib ]] || { echo "windows deps: $lib missing after the build" >&2; exit 1; }

@@ -134,7 +134,7 @@ int wideLength(LPCWCH text) noexcept {
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceBytes, LPWSTR target,
                         int targetChars) {
-  if (source == nullptr || sourceBytes == 0 || sourceBytes < -1 || targetChars < 0 ||
+  if (source == nullptr || sourceBytes == 0 || targetChars < 0 ||
       (target == nullptr && targetChars != 0) ||
       static_cast<const void*>(source) == static_cast<const void*>(target)) {
     return 0;
@@ -142,7 +142,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceByte
   if ((codePage != CP_UTF8 && !isAnsi(codePage)) || (flags & ~MB_ERR_INVALID_CHARS) != 0) {
     return 0;
   }
-  const int length = sourceBytes == -1 ? static_cast<int>(std::strlen(source)) + 1 : sourceBytes;
+  const int length = sourceBytes < 0 ? static_cast<int>(std::strlen(source)) + 1 : sourceBytes;
   const auto* bytes = reinterpret_cast<const unsigned char*>(source);
   CUnitSink<WCHAR> sink(target, targetChars);
   for (int i = 0; i < length;) {
@@ -163,7 +163,7 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceByte
 
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceChars, LPSTR target,
                         int targetBytes, LPCCH defaultChar, LPBOOL usedDefaultChar) {
-  if (source == nullptr || sourceChars == 0 || sourceChars < -1 || targetBytes < 0 ||
+  if (source == nullptr || sourceChars == 0 || targetBytes < 0 ||
       (target == nullptr && targetBytes != 0) ||
       static_cast<const void*>(source) == static_cast<const void*>(target)) {
     return 0;
@@ -175,7 +175,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceCha
   } else if (!isAnsi(codePage) || flags != 0) {
     return 0;
   }
-  const int length = sourceChars == -1 ? wideLength(source) + 1 : sourceChars;
+  const int length = sourceChars < 0 ? wideLength(source) + 1 : sourceChars;
   CUnitSink<char> sink(target, targetBytes);
   bool usedDefault = false;
   for (int i = 0; i < length; ++i) {

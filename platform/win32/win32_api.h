@@ -75,11 +75,12 @@ inline bool IS_INTRESOURCE(const void* name) {
   return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
 }
 
-// Text conversion between a code page (CP_ACP = Windows-1252, CP_UTF8) and UTF-16. A length of
-// -1 converts through the terminating zero and counts it; a destination size of 0 asks for the
-// size needed. Failure (bad arguments, destination too small, invalid input with the
-// *_ERR_INVALID_CHARS flag) answers 0. Without the flag, invalid input becomes U+FFFD (to UTF-16
-// and to UTF-8) or the default character (to Windows-1252, '?' unless given).
+// Text conversion between a code page (CP_ACP = Windows-1252, CP_UTF8) and UTF-16. A negative
+// length (-1) converts through the terminating zero and counts it; a destination size of 0 asks
+// for the size needed. Failure answers 0: bad arguments, a destination too small, invalid input
+// with the *_ERR_INVALID_CHARS flag, and, as documented for Win32, other flags or a default
+// character given for UTF-8. Without the flag, invalid input becomes U+FFFD (to UTF-16 and to
+// UTF-8) or the default character (to Windows-1252, '?' unless given).
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceBytes, LPWSTR target,
                         int targetChars);
 int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceChars, LPSTR target,

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Windows cross build and its tests under wine.
+#
+# Usage: scripts/build-windows.sh [native-build-dir]
+#   native-build-dir  a configured native tree; it is built first, for the build-time programs
+#                     that the cross build runs (default: <repo>/build)
+# Environment: SORVANE_WIN_BUILD_DIR (default <repo>/build-win), JOBS (default 6).
+#
+# Steps: the static dependencies (scripts/build-windows-deps.sh, cached in <win tree>/deps), the
+# cross configure and build, then ctest under wine in a private prefix (no display, no crash
+# debugger, no message boxes); ctest also checks the plug-in DLLs (scripts/check-windows-dll.sh).
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd)
+native=$(cd "${1:-$repo/build}" 2>/dev/null && pwd) || {
+  echo "build-windows: native build tree '${1:-$repo/build}' not found; build it first" >&2
+  exit 1
+}
+[[ -f $native/CMakeCache.txt ]] || { echo "build-windows: $native is not a CMake build tree" >&2; exit 1; }
+win=${SORVANE_WIN_BUILD_DIR:-$repo/build-win}
+jobs=${JOBS:-6}
+mkdir -p "$win"
+win=$(cd "$win" && pwd)
+
+# The build-time programs come from the native tree: bring it up to date (a no-op when built).
+cmake --build "$native" -j"$jobs"
+
+"$repo/scripts/build-windows-deps.sh" "$win/deps"
+
+cmake -S "$repo" -B "$win" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$repo/cmake/toolchain-mingw64.cmake" \
+  -DSORVANE_NATIVE_BUILD_DIR="$native" \
+  -DSORVANE_WINDOWS_DEPS_DIR="$win/deps" \
+  -DSORVANE_BUILD_BENCHMARKS=OFF
+cmake --build "$win" -j"$jobs"
+
+# shellcheck source=scripts/windows-test-env.sh
+. "$repo/scripts/windows-test-env.sh" "$win"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+# Start wine's services now, detached from the test's output pipes.
+wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+
+status=0
+(cd "$win" && ctest --output-on-failure --timeout 300 -j"$jobs") || status=1
+
+exit $status

@@ -1,0 +1,29 @@
+# Environment for running the Windows build's programs under wine, without a display, a crash
+# debugger or message boxes. Source it:  . scripts/windows-test-env.sh <windows build tree>
+# It makes (once) a private wine prefix inside the build tree; start the server with
+# `wineserver -p` before a test run and stop it with `wineserver -k` after.
+
+sorvane_win_tree=$(cd "${1:?usage: . scripts/windows-test-env.sh <windows build tree>}" && pwd)
+export WINEPREFIX=$sorvane_win_tree/wineprefix
+export WINEARCH=win64
+export WINEDEBUG=-all
+# No Mono or Gecko installers, no crash debugger.
+export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winedbg.exe=d"
+export SORVANE_NO_MESSAGE_BOXES=1
+# An English locale: the ANSI code page is then Windows-1252, as the tests expect.
+export LC_ALL=C.UTF-8
+unset DISPLAY WAYLAND_DISPLAY
+
+if [[ ! -f $WINEPREFIX/.sorvane-ready ]]; then
+  rm -rf "$WINEPREFIX"
+  wineboot -i >/dev/null 2>&1 || true
+  wineserver -w
+  # An unhandled exception ends the process (no debugger to start, no dialog).
+  wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+    >/dev/null 2>&1 || true
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+    >/dev/null 2>&1 || true
+  wineserver -w
+  touch "$WINEPREFIX/.sorvane-ready"
+fi
+unset sorvane_win_tree
