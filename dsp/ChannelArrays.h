@@ -12,12 +12,12 @@ class ChannelArrays
 public:
     ChannelArrays() = default;
     ChannelArrays(int count, int length)
-        : m_nLength(std::max(length, 0)),
-          m_vSamples(std::size_t(std::max(count, 0)) * std::size_t(m_nLength), 0.0f),
+        : m_vSamples(std::size_t(std::max(count, 0)) * std::size_t(std::max(length, 0)), 0.0f),
           m_vTable(std::size_t(std::max(count, 0)), nullptr)
     {
+        const std::size_t stride = std::size_t(std::max(length, 0));
         for (std::size_t k = 0; k < m_vTable.size(); ++k)
-            m_vTable[k] = m_vSamples.data() + k * std::size_t(m_nLength);
+            m_vTable[k] = m_vSamples.data() + k * stride;
     }
     ChannelArrays(const ChannelArrays&) = delete;
     ChannelArrays& operator=(const ChannelArrays&) = delete;
@@ -26,13 +26,9 @@ public:
 
     float** table() noexcept { return m_vTable.data(); }
     float* operator[](int k) noexcept { return m_vTable[std::size_t(k)]; }
-    const float* operator[](int k) const noexcept { return m_vTable[std::size_t(k)]; }
-    int count() const noexcept { return int(m_vTable.size()); }
-    int length() const noexcept { return m_nLength; }
     void zero() noexcept { std::fill(m_vSamples.begin(), m_vSamples.end(), 0.0f); }
 
 private:
-    int m_nLength = 0;
     std::vector<float> m_vSamples;
     std::vector<float*> m_vTable;
 };

@@ -39,8 +39,6 @@ public:
     int latency() const noexcept { return m_nLatency; }
     const char* name() const noexcept { return m_pszName; }
     int hop() const noexcept { return m_nHop; }
-    // Samples the per-sample entry collects before each block step.
-    int blockLength() const noexcept { return m_nChannels == 1 ? 2 * m_nHop : m_nHop; }
 
     // The owner's processing entry, chosen once by the constructor: (in, out, count, 0) with
     // m_nChannels channel pointers each; in and out may be the same buffers.
