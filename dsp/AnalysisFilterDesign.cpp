@@ -99,9 +99,10 @@ std::vector<float> designLowPassTable(const RateClass& rateClass)
 {
     // The relative response at the -6 dB point grows with the cutoff: bisect for it.
     const double target = kHalfAmplitude / rateClass.dDcGain;
+    constexpr double kCutoffResolution = 1e-12;
     double low = 0.0;
     double high = 0.5;
-    for (int i = 0; i < 100; ++i)
+    while (high - low > kCutoffResolution)
     {
         const double cutoff = 0.5 * (low + high);
         const std::vector<double> h = blackmanSinc(rateClass.nTaps, cutoff);
