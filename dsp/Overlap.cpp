@@ -43,7 +43,7 @@ double windowShape(int type, int i, int period)
     }
 }
 
-// Hamming is scaled to a peak of 1 by its mean 1.08.
+// Hamming is divided by 1.08, the sum of two windows half a period apart.
 double windowNorm(int type) { return type == kHamming ? 1.08 : 1.0; }
 }  // namespace
 
