@@ -8,43 +8,47 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 // Shows a box and answers the button pressed (IDOK when recorded or written to stderr).
 // A null text or title shows as empty.
 int messageBox(const char* text, const char* title, unsigned style);
 
-struct MessageBoxRecord {
-  std::string text;
-  std::string title;
-  unsigned style;
+struct MessageBoxRecord
+{
+    std::string text;
+    std::string title;
+    unsigned style;
 
-  bool operator==(const MessageBoxRecord&) const = default;
+    bool operator==(const MessageBoxRecord&) const = default;
 };
 
 // Records every box while it exists; recorders nest, the newest records. Create and destroy on
 // one thread, and read boxes() once the threads that may show boxes are done.
-class ScopedMessageBoxRecorder {
- public:
-  ScopedMessageBoxRecorder();
-  ~ScopedMessageBoxRecorder();
-  ScopedMessageBoxRecorder(const ScopedMessageBoxRecorder&) = delete;
-  ScopedMessageBoxRecorder& operator=(const ScopedMessageBoxRecorder&) = delete;
+class ScopedMessageBoxRecorder
+{
+public:
+    ScopedMessageBoxRecorder();
+    ~ScopedMessageBoxRecorder();
+    ScopedMessageBoxRecorder(const ScopedMessageBoxRecorder&) = delete;
+    ScopedMessageBoxRecorder& operator=(const ScopedMessageBoxRecorder&) = delete;
 
-  const std::vector<MessageBoxRecord>& boxes() const noexcept { return m_boxes; }
+    const std::vector<MessageBoxRecord>& boxes() const noexcept { return m_boxes; }
 
- private:
-  friend int messageBox(const char*, const char*, unsigned);
+private:
+    friend int messageBox(const char*, const char*, unsigned);
 
-  ScopedMessageBoxRecorder* m_pPrevious;
-  std::vector<MessageBoxRecord> m_boxes;
+    ScopedMessageBoxRecorder* m_pPrevious;
+    std::vector<MessageBoxRecord> m_boxes;
 };
 
-namespace detail {
+namespace detail
+{
 // The platform's way of showing a box once no recorder took it.
 int showMessageBox(const char* text, const char* title, unsigned style);
 // The stderr form of a box: one line "title: text".
 int printMessageBox(const char* text, const char* title);
-}  // namespace detail
+} // namespace detail
 
-}  // namespace platform
+} // namespace platform

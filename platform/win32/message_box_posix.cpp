@@ -1,9 +1,11 @@
 #include "platform/win32/message_box.h"
 
-namespace platform::detail {
+namespace platform::detail
+{
 
-int showMessageBox(const char* text, const char* title, unsigned /*style*/) {
-  return printMessageBox(text, title);
+int showMessageBox(const char* text, const char* title, unsigned /*style*/)
+{
+    return printMessageBox(text, title);
 }
 
-}  // namespace platform::detail
+} // namespace platform::detail

@@ -6,9 +6,10 @@
 
 #include "platform/win32/win32_api.h"
 
-namespace platform {
+namespace platform
+{
 
 HINSTANCE moduleInstance() noexcept;
 void setModuleInstance(HINSTANCE instance) noexcept;
 
-}  // namespace platform
+} // namespace platform

@@ -2,17 +2,23 @@
 
 #include <atomic>
 
-namespace platform {
-namespace {
+namespace platform
+{
+namespace
+{
 
 constinit std::atomic<HINSTANCE> g_hInstance{nullptr};
 
-}  // namespace
+} // namespace
 
-HINSTANCE moduleInstance() noexcept { return g_hInstance.load(std::memory_order_acquire); }
-
-void setModuleInstance(HINSTANCE instance) noexcept {
-  g_hInstance.store(instance, std::memory_order_release);
+HINSTANCE moduleInstance() noexcept
+{
+    return g_hInstance.load(std::memory_order_acquire);
 }
 
-}  // namespace platform
+void setModuleInstance(HINSTANCE instance) noexcept
+{
+    g_hInstance.store(instance, std::memory_order_release);
+}
+
+} // namespace platform

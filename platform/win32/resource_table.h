@@ -6,25 +6,29 @@
 
 #include <cstddef>
 
-namespace platform {
+namespace platform
+{
 
-struct ResourceEntry {
-  const char16_t* type;  // type name, e.g. u"PNG"
-  int id;
-  const unsigned char* data;
-  std::size_t size;
+struct ResourceEntry
+{
+    const char16_t* type; // type name, e.g. u"PNG"
+    int id;
+    const unsigned char* data;
+    std::size_t size;
 };
 
-struct ResourceTable {
-  const ResourceEntry* entries;
-  std::size_t count;
-  ResourceTable* next;  // set by registration
+struct ResourceTable
+{
+    const ResourceEntry* entries;
+    std::size_t count;
+    ResourceTable* next; // set by registration
 };
 
 // Registers a table for the life of the image; call from a static initialiser.
-class CResourceRegistration {
- public:
-  explicit CResourceRegistration(ResourceTable& table) noexcept;
+class CResourceRegistration
+{
+public:
+    explicit CResourceRegistration(ResourceTable& table) noexcept;
 };
 
-}  // namespace platform
+} // namespace platform

@@ -68,11 +68,13 @@ inline constexpr DWORD MB_ERR_INVALID_CHARS = 0x00000008u;
 inline constexpr DWORD WC_ERR_INVALID_CHARS = 0x00000080u;
 
 // Integer resource names: the id in the low 16 bits of a pointer whose upper bits are zero.
-inline LPWSTR MAKEINTRESOURCEW(ULONG_PTR id) {
-  return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(id)));
+inline LPWSTR MAKEINTRESOURCEW(ULONG_PTR id)
+{
+    return reinterpret_cast<LPWSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(id)));
 }
-inline bool IS_INTRESOURCE(const void* name) {
-  return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
+inline bool IS_INTRESOURCE(const void* name)
+{
+    return (reinterpret_cast<ULONG_PTR>(name) >> 16) == 0;
 }
 
 // Text conversion between a code page (CP_ACP = Windows-1252, CP_UTF8) and UTF-16. A negative

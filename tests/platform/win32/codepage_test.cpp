@@ -4,7 +4,8 @@
 
 #include "platform/win32/win32_api.h"
 
-namespace {
+namespace
+{
 
 // Sizes as Win32 counts them; kAll converts through the terminating zero. Argument checks on
 // which Wine is laxer than Win32 (flags, a default character for UTF-8) are left out.
@@ -12,31 +13,37 @@ constexpr int kAll = -1;
 
 using WString = std::basic_string<WCHAR>;
 
-struct ToWideCase {
-  const char* what;
-  UINT codePage;
-  DWORD flags;
-  std::string source;  // may hold zeros and invalid bytes
-  int sourceBytes;     // kAll: through the zero after source
-  int capacity;        // 0: size query
-  int result;
-  WString converted;  // compared when result > 0 and capacity > 0
+struct ToWideCase
+{
+    const char* what;
+    UINT codePage;
+    DWORD flags;
+    std::string source; // may hold zeros and invalid bytes
+    int sourceBytes;    // kAll: through the zero after source
+    int capacity;       // 0: size query
+    int result;
+    WString converted; // compared when result > 0 and capacity > 0
 };
 
-class MultiByteToWide : public testing::TestWithParam<ToWideCase> {};
+class MultiByteToWide : public testing::TestWithParam<ToWideCase>
+{
+};
 
-TEST_P(MultiByteToWide, ConvertsAndCountsLikeWin32) {
-  const ToWideCase& c = GetParam();
-  WCHAR buffer[32];
-  std::fill(std::begin(buffer), std::end(buffer), '#');
-  const int result = MultiByteToWideChar(c.codePage, c.flags, c.source.c_str(), c.sourceBytes,
-                                         c.capacity > 0 ? buffer : nullptr, c.capacity);
-  EXPECT_EQ(result, c.result) << c.what;
-  if (result > 0 && c.capacity > 0) {
-    EXPECT_EQ(WString(buffer, result), c.converted) << c.what;
-  }
+TEST_P(MultiByteToWide, ConvertsAndCountsLikeWin32)
+{
+    const ToWideCase& c = GetParam();
+    WCHAR buffer[32];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    const int result = MultiByteToWideChar(c.codePage, c.flags, c.source.c_str(), c.sourceBytes,
+                                           c.capacity > 0 ? buffer : nullptr, c.capacity);
+    EXPECT_EQ(result, c.result) << c.what;
+    if (result > 0 && c.capacity > 0)
+    {
+        EXPECT_EQ(WString(buffer, result), c.converted) << c.what;
+    }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, MultiByteToWide,
     testing::Values(
@@ -59,47 +66,56 @@ INSTANTIATE_TEST_SUITE_P(
                    {0xB0, 'C', 0x20AC, 0}},
         ToWideCase{"ansi quotes", CP_ACP, 0, "\x93q\x94", 3, 32, 3, WIDE_TEXT("\u201Cq\u201D")},
         ToWideCase{"ansi one short", CP_ACP, 0, "abc", 3, 2, 0, WIDE_TEXT("")}));
+// clang-format on
 
-TEST(MultiByteToWide, NullSourceOrMissingBufferFails) {
-  WCHAR buffer[4];
-  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, nullptr, kAll, buffer, 4), 0);
-  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", kAll, nullptr, 4), 0);
-  EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", kAll, buffer, -1), 0);
+TEST(MultiByteToWide, NullSourceOrMissingBufferFails)
+{
+    WCHAR buffer[4];
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, nullptr, kAll, buffer, 4), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", kAll, nullptr, 4), 0);
+    EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, "a", kAll, buffer, -1), 0);
 }
 
-struct ToNarrowCase {
-  const char* what;
-  UINT codePage;
-  DWORD flags;
-  WString source;
-  int sourceChars;
-  int capacity;
-  const char* defaultChar;
-  int result;
-  std::string converted;
-  BOOL usedDefault;  // checked for the ANSI code page
+struct ToNarrowCase
+{
+    const char* what;
+    UINT codePage;
+    DWORD flags;
+    WString source;
+    int sourceChars;
+    int capacity;
+    const char* defaultChar;
+    int result;
+    std::string converted;
+    BOOL usedDefault; // checked for the ANSI code page
 };
 
-class WideToMultiByte : public testing::TestWithParam<ToNarrowCase> {};
+class WideToMultiByte : public testing::TestWithParam<ToNarrowCase>
+{
+};
 
-TEST_P(WideToMultiByte, ConvertsAndCountsLikeWin32) {
-  const ToNarrowCase& c = GetParam();
-  char buffer[32];
-  std::fill(std::begin(buffer), std::end(buffer), '#');
-  BOOL usedDefault = -1;
-  const bool ansi = c.codePage != CP_UTF8;
-  const int result = WideCharToMultiByte(c.codePage, c.flags, c.source.c_str(), c.sourceChars,
-                                         c.capacity > 0 ? buffer : nullptr, c.capacity,
-                                         c.defaultChar, ansi ? &usedDefault : nullptr);
-  EXPECT_EQ(result, c.result) << c.what;
-  if (result > 0 && c.capacity > 0) {
-    EXPECT_EQ(std::string(buffer, result), c.converted) << c.what;
-    if (ansi) {
-      EXPECT_EQ(usedDefault, c.usedDefault) << c.what;
+TEST_P(WideToMultiByte, ConvertsAndCountsLikeWin32)
+{
+    const ToNarrowCase& c = GetParam();
+    char buffer[32];
+    std::fill(std::begin(buffer), std::end(buffer), '#');
+    BOOL usedDefault = -1;
+    const bool ansi = c.codePage != CP_UTF8;
+    const int result = WideCharToMultiByte(c.codePage, c.flags, c.source.c_str(), c.sourceChars,
+                                           c.capacity > 0 ? buffer : nullptr, c.capacity,
+                                           c.defaultChar, ansi ? &usedDefault : nullptr);
+    EXPECT_EQ(result, c.result) << c.what;
+    if (result > 0 && c.capacity > 0)
+    {
+        EXPECT_EQ(std::string(buffer, result), c.converted) << c.what;
+        if (ansi)
+        {
+            EXPECT_EQ(usedDefault, c.usedDefault) << c.what;
+        }
     }
-  }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, WideToMultiByte,
     testing::Values(
@@ -121,15 +137,19 @@ INSTANTIATE_TEST_SUITE_P(
         ToNarrowCase{"utf8 does not split a character", CP_UTF8, 0, WIDE_TEXT("a\u20AC"), 2, 3, nullptr, 0,
                      "", FALSE},
         ToNarrowCase{"zero length", CP_UTF8, 0, WIDE_TEXT("a"), 0, 32, nullptr, 0, "", FALSE}));
+// clang-format on
 
 // The parameter-label path: a UTF-8 label turned in place into the ANSI code page through a
 // 256-character wide buffer.
-TEST(CodePages, Utf8LabelBecomesAnsiInPlace) {
-  char label[256] = "\xC2\xB0" "C";
-  WCHAR wide[256];
-  ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, label, kAll, wide, 256), 3);
-  ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, kAll, label, 256, nullptr, nullptr), 3);
-  EXPECT_STREQ(label, "\xB0" "C");
+TEST(CodePages, Utf8LabelBecomesAnsiInPlace)
+{
+    char label[256] = "\xC2\xB0" // degree sign
+                      "C";
+    WCHAR wide[256];
+    ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, label, kAll, wide, 256), 3);
+    ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, kAll, label, 256, nullptr, nullptr), 3);
+    const char ansiDegreeC[] = {'\xB0', 'C', 0};
+    EXPECT_STREQ(label, ansiDegreeC);
 }
 
-}  // namespace
+} // namespace

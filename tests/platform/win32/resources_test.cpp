@@ -5,36 +5,44 @@
 #include "platform/win32/module_handle.h"
 #include "platform/win32/win32_api.h"
 
-namespace {
+namespace
+{
 
 const std::string kFixtureText = "<resource fixture>\n";
 
 // The bytes of a resource the way the description loader reads them.
-std::string loadResource(HMODULE module, int id, LPCWSTR type) {
-  HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), type);
-  if (resource == nullptr) return "<not found>";
-  HGLOBAL data = LoadResource(module, resource);
-  if (data == nullptr) return "<not loaded>";
-  const DWORD size = SizeofResource(module, resource);
-  const auto* bytes = static_cast<const char*>(LockResource(data));
-  std::string result(bytes, size);
-  FreeResource(data);
-  return result;
+std::string loadResource(HMODULE module, int id, LPCWSTR type)
+{
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(id), type);
+    if (resource == nullptr)
+        return "<not found>";
+    HGLOBAL data = LoadResource(module, resource);
+    if (data == nullptr)
+        return "<not loaded>";
+    const DWORD size = SizeofResource(module, resource);
+    const auto* bytes = static_cast<const char*>(LockResource(data));
+    std::string result(bytes, size);
+    FreeResource(data);
+    return result;
 }
 
-struct FindCase {
-  const char* what;
-  int id;
-  LPCWSTR type;
-  bool found;
+struct FindCase
+{
+    const char* what;
+    int id;
+    LPCWSTR type;
+    bool found;
 };
 
-class ResourceLookup : public testing::TestWithParam<FindCase> {};
+class ResourceLookup : public testing::TestWithParam<FindCase>
+{
+};
 
-TEST_P(ResourceLookup, FindsByTypeNameAndId) {
-  const FindCase& c = GetParam();
-  HRSRC resource = FindResourceW(platform::moduleInstance(), MAKEINTRESOURCEW(c.id), c.type);
-  EXPECT_EQ(resource != nullptr, c.found) << c.what;
+TEST_P(ResourceLookup, FindsByTypeNameAndId)
+{
+    const FindCase& c = GetParam();
+    HRSRC resource = FindResourceW(platform::moduleInstance(), MAKEINTRESOURCEW(c.id), c.type);
+    EXPECT_EQ(resource != nullptr, c.found) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -50,30 +58,35 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"integer type", 2001, MAKEINTRESOURCEW(10), false},
                     FindCase{"id 0", 0, WIDE_TEXT("BINARY"), false}));
 
-TEST(Resources, ContentIsTheFileByteForByte) {
-  std::string allBytes;
-  for (int i = 0; i < 256; ++i) allBytes.push_back(static_cast<char>(i));
-  const HMODULE module = platform::moduleInstance();
-  EXPECT_EQ(loadResource(module, 2001, WIDE_TEXT("BINARY")), allBytes);
-  EXPECT_EQ(loadResource(module, 1001, WIDE_TEXT("PNG")), kFixtureText);
-  EXPECT_EQ(loadResource(module, 1004, WIDE_TEXT("PNG")), kFixtureText);
+TEST(Resources, ContentIsTheFileByteForByte)
+{
+    std::string allBytes;
+    for (int i = 0; i < 256; ++i)
+        allBytes.push_back(static_cast<char>(i));
+    const HMODULE module = platform::moduleInstance();
+    EXPECT_EQ(loadResource(module, 2001, WIDE_TEXT("BINARY")), allBytes);
+    EXPECT_EQ(loadResource(module, 1001, WIDE_TEXT("PNG")), kFixtureText);
+    EXPECT_EQ(loadResource(module, 1004, WIDE_TEXT("PNG")), kFixtureText);
 }
 
-TEST(Resources, EmptyFileIsAResourceOfSizeZero) {
-  const HMODULE module = platform::moduleInstance();
-  HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1002), WIDE_TEXT("PNG"));
-  ASSERT_NE(resource, nullptr);
-  EXPECT_EQ(SizeofResource(module, resource), 0u);
+TEST(Resources, EmptyFileIsAResourceOfSizeZero)
+{
+    const HMODULE module = platform::moduleInstance();
+    HRSRC resource = FindResourceW(module, MAKEINTRESOURCEW(1002), WIDE_TEXT("PNG"));
+    ASSERT_NE(resource, nullptr);
+    EXPECT_EQ(SizeofResource(module, resource), 0u);
 }
 
-TEST(Resources, NullModuleMeansThisImage) {
-  EXPECT_EQ(loadResource(nullptr, 1001, WIDE_TEXT("PNG")), kFixtureText);
+TEST(Resources, NullModuleMeansThisImage)
+{
+    EXPECT_EQ(loadResource(nullptr, 1001, WIDE_TEXT("PNG")), kFixtureText);
 }
 
-TEST(Resources, MissingResourceGivesNoHandleAndNoSize) {
-  const HMODULE module = platform::moduleInstance();
-  EXPECT_EQ(LoadResource(module, nullptr), nullptr);
-  EXPECT_EQ(SizeofResource(module, nullptr), 0u);
+TEST(Resources, MissingResourceGivesNoHandleAndNoSize)
+{
+    const HMODULE module = platform::moduleInstance();
+    EXPECT_EQ(LoadResource(module, nullptr), nullptr);
+    EXPECT_EQ(SizeofResource(module, nullptr), 0u);
 }
 
-}  // namespace
+} // namespace
