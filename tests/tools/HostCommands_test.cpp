@@ -183,7 +183,7 @@ TEST(HostBench, TimesTwoModulesSideBySide)
     const HostRun run = runHost(std::string("bench ") + LSP_PLUGIN + " " + DPF_PLUGIN + " --seconds 0.5 --block 256");
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     EXPECT_NE(run.output.find("86 blocks of 256 frames, 2 channels at 44100 Hz"), std::string::npos) << run.output;
-    const std::regex line(": [0-9.]+ ms CPU per second of audio \\([0-9.]+ % of real time\\), worst block [0-9.]+ us");
+    const std::regex line(": [0-9.]+ ms CPU per second of audio \\([0-9.]+ % of real time; [0-9.]+ ms wall\\), worst block [0-9.]+ us");
     EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), line), std::sregex_iterator()), 2)
         << run.output;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -24,8 +25,9 @@ struct BenchSubject
     CPluginLoader loader;
     CPluginInstance instance;
     std::unique_ptr<CAudioBuffers> pBuffers;
-    double dTotalSeconds = 0.0;
-    double dWorstSeconds = 0.0;
+    double dCpuSeconds = 0.0;    // process CPU time, the effect's own threads included
+    double dWallSeconds = 0.0;
+    double dWorstSeconds = 0.0;  // longest single block, wall time
 };
 }
 
@@ -68,10 +70,12 @@ int runBench(const HostOptions& options)
         for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
         {
             pSubject->pBuffers->fillInputs(input, 0, nBlock);
+            const std::clock_t cpuStart = std::clock();
             const Clock::time_point start = Clock::now();
             pSubject->instance.processReplacing(pSubject->pBuffers->inputs(), pSubject->pBuffers->outputs(), nBlock);
             const double dElapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            pSubject->dTotalSeconds += dElapsed;
+            pSubject->dCpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+            pSubject->dWallSeconds += dElapsed;
             pSubject->dWorstSeconds = std::max(pSubject->dWorstSeconds, dElapsed);
         }
     }
@@ -82,10 +86,11 @@ int runBench(const HostOptions& options)
                 nChannels, nRate, dAudioSeconds);
     for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
     {
-        const double dPerSecond = pSubject->dTotalSeconds / dAudioSeconds;
-        std::printf("%s: %.3f ms CPU per second of audio (%.2f %% of real time), worst block %.1f us "
-                    "(%.1f %% of its %.1f us)\n",
-                    pSubject->path.c_str(), dPerSecond * 1e3, dPerSecond * 100.0,
+        const double dCpuPerSecond = pSubject->dCpuSeconds / dAudioSeconds;
+        const double dWallPerSecond = pSubject->dWallSeconds / dAudioSeconds;
+        std::printf("%s: %.3f ms CPU per second of audio (%.2f %% of real time; %.3f ms wall), worst block "
+                    "%.1f us (%.1f %% of its %.1f us)\n",
+                    pSubject->path.c_str(), dCpuPerSecond * 1e3, dCpuPerSecond * 100.0, dWallPerSecond * 1e3,
                     pSubject->dWorstSeconds * 1e6, pSubject->dWorstSeconds / dBudget * 100.0, dBudget * 1e6);
     }
     return kExitSuccess;

@@ -62,5 +62,9 @@ CSampleStats processSignal(CPluginInstance& instance, CAudioBuffers& buffers, co
 // Adds a failure naming what was processed when the output holds bad samples.
 void expectClean(CCheckOutcome& outcome, const CSampleStats& stats, const std::string& what);
 
+// Checks what the effect told the host: automation of existing parameters with normalised
+// values, and as many edit ends as begins.
+void expectValidHostRecords(CCheckOutcome& outcome, CPluginInstance& instance);
+
 // Normalised values within 0..1 and finite.
 bool isNormalised(float value) noexcept;

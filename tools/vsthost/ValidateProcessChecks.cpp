@@ -111,6 +111,7 @@ void checkAutomation(const ValidateSetup& setup, CCheckOutcome& outcome)
             ++nOutside;
     });
     expectClean(outcome, stats, "automated blocks of 32");
+    expectValidHostRecords(outcome, *pInstance);
     if (nOutside)
         outcome.fail(std::to_string(nOutside) + " parameter reads outside 0..1 after a set");
 }

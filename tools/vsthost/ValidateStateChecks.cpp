@@ -124,6 +124,7 @@ void checkParameterFuzz(const ValidateSetup& setup, CCheckOutcome& outcome)
     CAudioBuffers buffers = makeBuffers(*pInstance, kValidateBlock);
     const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), kRecoveryFrames, setup.nSeed + 13);
     expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), "processing after the fuzz");
+    expectValidHostRecords(outcome, *pInstance);
 }
 
 std::vector<unsigned char> randomBytes(CRandom& random, size_t size)

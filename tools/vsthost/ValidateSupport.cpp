@@ -86,6 +86,23 @@ void expectClean(CCheckOutcome& outcome, const CSampleStats& stats, const std::s
         outcome.fail(what + ": " + stats.describeFaults());
 }
 
+void expectValidHostRecords(CCheckOutcome& outcome, CPluginInstance& instance)
+{
+    const std::vector<AutomationRecord> records = instance.host().automation();
+    int nBad = 0;
+    for (const AutomationRecord& record : records)
+        if (record.nIndex < 0 || record.nIndex >= instance.numParams() || !isNormalised(record.fValue))
+            ++nBad;
+    if (nBad)
+        outcome.fail(std::to_string(nBad) + " automation messages name no parameter or carry a value outside 0..1");
+    if (!records.empty())
+        outcome.note(std::to_string(records.size()) + " automation messages sent to the host");
+    const int nBegins = instance.host().numBeginEdits();
+    const int nEnds = instance.host().numEndEdits();
+    if (nBegins != nEnds)
+        outcome.fail(std::to_string(nBegins) + " edit begins against " + std::to_string(nEnds) + " ends");
+}
+
 bool isNormalised(float value) noexcept
 {
     return std::isfinite(value) && value >= 0.0f && value <= 1.0f;

@@ -54,6 +54,7 @@ void checkParallelParameters(const ValidateSetup& setup, CCheckOutcome& outcome)
     bStop.store(true);
     audio.join();
     expectClean(outcome, stats, "audio thread output");
+    expectValidHostRecords(outcome, *pInstance);
     if (nOutside)
         outcome.fail(std::to_string(nOutside) + " parameter reads outside 0..1");
     outcome.note(std::to_string(nChanges) + " changes");
