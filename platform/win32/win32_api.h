@@ -19,6 +19,7 @@
 
 #else
 
+#include <cstddef>
 #include <cstdint>
 
 #define WIDE_TEXT(text) u##text
@@ -40,6 +41,8 @@ using LPCWSTR = const WCHAR*;
 using LPCWCH = const WCHAR*;
 using LPBOOL = BOOL*;
 using LPVOID = void*;
+using HANDLE = void*;
+using SIZE_T = std::size_t;
 
 struct HINSTANCE__;
 struct HWND__;
@@ -96,5 +99,8 @@ HGLOBAL LoadResource(HMODULE module, HRSRC resource);
 DWORD SizeofResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 BOOL FreeResource(HGLOBAL data);
+
+// Memory device contexts and 32-bit bitmap sections.
+#include "platform/win32/win32_gdi_posix.h"
 
 #endif
