@@ -178,9 +178,15 @@ TEST(XmlParserNumbers, DecimalPointUnderACommaLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);
     const std::string saved = previous != nullptr ? previous : "C";
-    if (std::setlocale(LC_ALL, "de_DE.UTF-8") == nullptr &&
-        std::setlocale(LC_ALL, "de_DE.utf8") == nullptr)
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252", "de-DE"})
+        if (!commaLocale && std::setlocale(LC_ALL, name) != nullptr)
+            commaLocale = *std::localeconv()->decimal_point == ',';
+    if (!commaLocale)
+    {
+        std::setlocale(LC_ALL, saved.c_str());
         GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     DescriptionReading r;
     r.read("<parameters><p name=\"a\" min=\"-12.5\" max=\"2.25\" step=\"0,5\"/></parameters>"
            "<template><knob base=\"10.5\" alpha=\"0.25\"/></template>");
