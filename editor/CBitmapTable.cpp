@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr uint32_t kMaxResourceId = 0xFFFF;
+}
+
 CBitmapTable::~CBitmapTable()
 {
     release();
@@ -18,7 +23,14 @@ int CBitmapTable::load(const uint32_t* ids, int n, int32_t backgroundId, bool ke
     if (n < 1 || ids == nullptr)
         return 0;
 
-    std::vector<int32_t> sorted(ids, ids + n);
+    // Resource names are 16-bit integers: an id outside them names no bitmap, and leaving it
+    // out keeps the dense arrays within 65536 entries.
+    std::vector<int32_t> sorted;
+    for (int i = 0; i < n; ++i)
+        if (ids[i] <= kMaxResourceId)
+            sorted.push_back(static_cast<int32_t>(ids[i]));
+    if (sorted.empty())
+        return 0;
     std::sort(sorted.begin(), sorted.end(),
               [](int32_t a, int32_t b) { return compareIds(a, b) < 0; });
     // One bitmap per id: a second declaration of an id adds nothing.

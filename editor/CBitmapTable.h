@@ -17,8 +17,8 @@ public:
     CBitmapTable(const CBitmapTable&) = delete;
     CBitmapTable& operator=(const CBitmapTable&) = delete;
 
-    // Loads a bitmap for each distinct id (a table still filled is released first). A background
-    // id of -1 means the lowest id. Answers 0.
+    // Loads a bitmap for each distinct id from 0 to 65535 (a table still filled is released
+    // first). A background id of -1 means the lowest id. Answers 0.
     int load(const uint32_t* ids, int n, int32_t backgroundId, bool keepAlpha);
     CBitmap* getBitmap(int32_t id) const noexcept; // null for an id not loaded
     CBitmap* getBackground() const noexcept;

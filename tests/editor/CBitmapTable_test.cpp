@@ -77,6 +77,21 @@ TEST(CBitmapTable, LoadOptions)
     EXPECT_EQ(table.getBitmap(1001), table.getBackground());
 }
 
+TEST(CBitmapTable, IdsBeyondResourceNamesAreLeftOut)
+{
+    const uint32_t ids[] = {2000000000u, 1001, 65536, 0xFFFFFFFFu};
+    CBitmapTable table;
+    table.load(ids, 4, -1, true);
+    EXPECT_EQ(1, table.getCount());
+    EXPECT_EQ(table.getBitmap(1001), table.getBackground());
+    EXPECT_EQ(nullptr, table.getBitmap(65536));
+
+    const uint32_t none[] = {70000};
+    table.load(none, 1, -1, true);
+    EXPECT_EQ(0, table.getCount());
+    EXPECT_EQ(nullptr, table.getBackground());
+}
+
 TEST(CBitmapTable, CompareIdsOrdersAscending)
 {
     EXPECT_EQ(-1, CBitmapTable::compareIds(1001, 1002));
