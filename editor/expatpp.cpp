@@ -6,7 +6,7 @@ template <typename Call>
 void expatpp::forward(void* userData, Call call) noexcept
 {
     auto* self = static_cast<expatpp*>(userData);
-    if (self->m_pendingException)
+    if (self->m_pPendingException)
         return;
     try
     {
@@ -85,17 +85,17 @@ void expatpp::registerHandlers()
 
 void expatpp::keepException() noexcept
 {
-    m_pendingException = std::current_exception();
+    m_pPendingException = std::current_exception();
     XML_StopParser(m_pParser, XML_FALSE);
 }
 
 bool expatpp::feed(const char* data, int length, bool isFinal)
 {
     const XML_Status status = XML_Parse(m_pParser, data, length, isFinal ? XML_TRUE : XML_FALSE);
-    if (m_pendingException)
+    if (m_pPendingException)
     {
-        std::exception_ptr pending = m_pendingException;
-        m_pendingException = nullptr;
+        std::exception_ptr pending = m_pPendingException;
+        m_pPendingException = nullptr;
         std::rethrow_exception(pending);
     }
     return status != XML_STATUS_ERROR;
@@ -103,7 +103,7 @@ bool expatpp::feed(const char* data, int length, bool isFinal)
 
 void expatpp::resetDocument()
 {
-    m_pendingException = nullptr;
+    m_pPendingException = nullptr;
     XML_ParserReset(m_pParser, nullptr);
     registerHandlers();
 }

@@ -46,5 +46,5 @@ private:
     static void forward(void* userData, Call call) noexcept;
 
     XML_Parser m_pParser;
-    std::exception_ptr m_pendingException;
+    std::exception_ptr m_pPendingException;
 };
