@@ -71,6 +71,9 @@ TEST(XmlParserParameters, ValueConversions)
         {"min=\"0x10\" size=\"99999999999\"", 0.0f, 2147483647},
         {"min=\"inf\" size=\"-99999999999\"", 0.0f, -2147483647 - 1},
         {"min=\"\" size=\"\"", 0.0f, 0},
+        {"min=\".5\" size=\"+12\"", 0.5f, 12},
+        {"min=\"-.25e1\" size=\"3.9\"", -2.5f, 3},
+        {"min=\"1e2x\" size=\"-0\"", 100.0f, 0},
     };
     for (const Case& c : cases)
     {
