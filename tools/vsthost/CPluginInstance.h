@@ -18,10 +18,10 @@ struct EffectText
     VstIntPtr nAnswer = 0;     // what the request answered
 };
 
-// Owns one effect from its creation to effClose; the loader must outlive it. Requests that
-// the interface makes on the GUI thread (dispatcher, parameters) may come from one thread,
-// processReplacing from another, as a host does. No exceptions come out of the effect's own
-// calls; the wrappers only allocate for texts and chunk copies.
+// Owns one effect from its creation to effClose; the loader must outlive it, and the accessors
+// need a created effect. Dispatcher and parameter requests may come from one thread and
+// processReplacing from another, as in a host. The effect's entry points are C calls; the
+// wrappers allocate only for texts, chunk copies and arrangements.
 class CPluginInstance
 {
 public:

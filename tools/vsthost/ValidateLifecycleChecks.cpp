@@ -10,6 +10,7 @@ constexpr int kMaxSaneCount = 100000;
 constexpr int kMaxProgramsChecked = 256;
 constexpr int kWarmInstances = 3;
 constexpr long long kShortRunFrames = 8192;
+constexpr VstInt32 kUnknownOpcodes[] = {-1, 80, 81, 99, 1000, 1024, 1025, 1026, 0x7FFFFFFF};
 
 // Creates, opens and closes instances; answers the first error.
 void openAndClose(const ValidateSetup& setup, CCheckOutcome& outcome, int count)
@@ -168,6 +169,16 @@ void checkResumeTwice(const ValidateSetup& setup, CCheckOutcome& outcome)
     expectCleanRun(*pInstance, outcome, kValidateBlock, "processing after a second resume", setup.nSeed + 1);
 }
 
+// Requests the interface does not define, or defines privately per effect, with no data.
+void checkUnknownRequests(const ValidateSetup& setup, CCheckOutcome& outcome)
+{
+    const auto pInstance = startInstance(setup, kValidateRate, kValidateBlock);
+    for (const VstInt32 opcode : kUnknownOpcodes)
+        pInstance->dispatch(opcode);
+    pInstance->resume();
+    expectCleanRun(*pInstance, outcome, kValidateBlock, "processing after the requests", setup.nSeed + 3);
+}
+
 void checkBlockSizeWhileResumed(const ValidateSetup& setup, CCheckOutcome& outcome)
 {
     const auto pInstance = startInstance(setup, kValidateRate, kValidateBlock);
@@ -207,5 +218,6 @@ void runLifecycleChecks(ValidateSetup& setup, CCheckReport& report)
     report.run("requests before effOpen", [&](CCheckOutcome& outcome) { checkRequestsBeforeOpen(setup, outcome); });
     report.run("suspend without resume", [&](CCheckOutcome& outcome) { checkSuspendWithoutResume(setup, outcome); });
     report.run("resume twice", [&](CCheckOutcome& outcome) { checkResumeTwice(setup, outcome); });
+    report.run("unknown requests without data", [&](CCheckOutcome& outcome) { checkUnknownRequests(setup, outcome); });
     report.run("block size while resumed", [&](CCheckOutcome& outcome) { checkBlockSizeWhileResumed(setup, outcome); });
 }
