@@ -15,7 +15,7 @@
 
 // The test program embeds the plain descriptions of fixtures/ as BINARY 2000 (first.xml),
 // 2001 (main.xml), 2002 (broken.xml), 2003 (cut.xml), 2004 (nobitmaps.xml) and 2005
-// (missing.xml), and the PNGs 1001 (45 x 51), 1003 (3 x 2) and 1004 (not a PNG).
+// (missing.xml), main.xml enciphered under the description key as 2010, and the PNGs 1001 (45 x 51), 1003 (3 x 2) and 1004 (not a PNG).
 
 namespace
 {
@@ -297,6 +297,40 @@ TEST_F(EditorFixture, KeptBitmapsAreReleasedWithTheEditor)
     delete editor;
     EXPECT_EQ(1, background->getNbReference());
     background->forget();
+}
+
+TEST_F(EditorFixture, LoadsTheEncipheredDescription)
+{
+    const GuiResourceRecord record{2010, 2010, 2010, "ui.bin"};
+    auto* editor = new CEditorBasis(&effect, &opcodes, &record);
+    editor->loadResources();
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_STREQ("gain", opcodes.m_pOpcodes[0].name);
+    EXPECT_EQ(1000.0f, opcodes.getValue(1));
+    EXPECT_EQ(3, editor->getNumControlDescs());
+    ERect* r = nullptr;
+    ASSERT_TRUE(editor->getRect(&r));
+    expectRect(*r, 51, 45);
+}
+
+TEST_F(EditorFixture, WrongKeyIsAParseFailure)
+{
+    struct CDefaultKeyEditor : CEditorBasis
+    {
+        using CEditorBasis::CEditorBasis;
+        void decipherDescription(std::istream& input, std::ostream& output) override
+        {
+            cast256DecryptStream(Cast256Key(nullptr), input, output);
+        }
+    };
+    const GuiResourceRecord record{2010, 2010, 2010, ""};
+    auto* editor = new CDefaultKeyEditor(&effect, &opcodes, &record);
+    editor->loadResources();
+    EXPECT_FALSE(boxes.boxes().empty());
+    for (const platform::MessageBoxRecord& box : boxes.boxes())
+        EXPECT_EQ("Error 21", box.text);
+    EXPECT_STREQ("", opcodes.m_pOpcodes[0].name);
+    EXPECT_EQ(0, editor->getNumControlDescs());
 }
 
 TEST(CEditorBasisCipher, DeciphersWithTheDescriptionKey)
