@@ -188,6 +188,16 @@ TEST(HostBench, TimesTwoModulesSideBySide)
         << run.output;
 }
 
+TEST(HostLoading, ALibraryWithoutEntryPointIsNamedAsSuch)
+{
+    const std::string library = PLAIN_LIBRARY;
+    if (library.empty() || !fs::exists(library))
+        GTEST_SKIP() << "no plain shared library found";
+    const HostRun run = runHost("info " + library);
+    EXPECT_EQ(run.nExitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("has no VST entry point"), std::string::npos) << run.output;
+}
+
 struct ErrorCase
 {
     const char* pName;
