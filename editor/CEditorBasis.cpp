@@ -9,7 +9,6 @@
 #include "platform/win32/win32_api.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -27,10 +26,16 @@ VstInt16 toEditorSize(int pixels)
     return static_cast<VstInt16>(std::clamp(pixels, 0, 32767));
 }
 
+// ASCII letters only, whatever locale the host has set.
+char lowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool equalsIgnoringCase(const char* a, const char* b)
 {
     for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+        if (lowerAscii(*a) != lowerAscii(*b))
             return false;
     return *a == *b;
 }
