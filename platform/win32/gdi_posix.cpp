@@ -1,5 +1,6 @@
 // Stand-in of the Win32 memory-context calls: bitmap sections in plain memory, copied word by
-// word. Handles are pointers to the objects below, checked against the live set on every call.
+// word, and fonts that only keep their description. Handles are pointers to the objects below,
+// checked against the live set on every call.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -31,13 +32,20 @@ struct CGdiContext
 std::uint32_t g_stockPixel = 0;
 CGdiBitmap g_stockBitmap{1, 1, true, &g_stockPixel, nullptr};
 
+struct CGdiFont
+{
+    LOGFONTW logFont;
+};
+
 std::mutex g_mutex;
-std::unordered_set<const void*> g_liveObjects;
+std::unordered_set<const CGdiContext*> g_contexts;
+std::unordered_set<const CGdiBitmap*> g_bitmaps;
+std::unordered_set<const CGdiFont*> g_fonts;
 
 CGdiContext* contextOf(HDC handle)
 {
     auto* context = reinterpret_cast<CGdiContext*>(handle);
-    return g_liveObjects.count(context) != 0 ? context : nullptr;
+    return g_contexts.count(context) != 0 ? context : nullptr;
 }
 
 CGdiBitmap* bitmapOf(HGDIOBJ handle)
@@ -45,7 +53,7 @@ CGdiBitmap* bitmapOf(HGDIOBJ handle)
     if (handle == &g_stockBitmap)
         return &g_stockBitmap;
     auto* bitmap = static_cast<CGdiBitmap*>(handle);
-    return g_liveObjects.count(bitmap) != 0 ? bitmap : nullptr;
+    return g_bitmaps.count(bitmap) != 0 ? bitmap : nullptr;
 }
 
 // Pixel row y counted from the top of the picture.
@@ -77,7 +85,7 @@ HDC CreateCompatibleDC(HDC /*reference*/)
     if (context == nullptr)
         return nullptr;
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_liveObjects.insert(context);
+    g_contexts.insert(context);
     return reinterpret_cast<HDC>(context);
 }
 
@@ -88,7 +96,7 @@ BOOL DeleteDC(HDC handle)
     if (context == nullptr)
         return FALSE;
     context->pBitmap->hSelectedInto = nullptr;
-    g_liveObjects.erase(context);
+    g_contexts.erase(context);
     delete context;
     return TRUE;
 }
@@ -118,7 +126,7 @@ HBITMAP CreateDIBSection(HDC /*context*/, const BITMAPINFO* info, UINT usage, vo
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(g_mutex);
-    g_liveObjects.insert(bitmap);
+    g_bitmaps.insert(bitmap);
     if (bits != nullptr)
         *bits = pixels;
     return reinterpret_cast<HBITMAP>(bitmap);
@@ -144,15 +152,33 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
     return previous;
 }
 
+HFONT CreateFontIndirectW(const LOGFONTW* logFont)
+{
+    if (logFont == nullptr)
+        return nullptr;
+    auto* font = new (std::nothrow) CGdiFont{*logFont};
+    if (font == nullptr)
+        return nullptr;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_fonts.insert(font);
+    return reinterpret_cast<HFONT>(font);
+}
+
 BOOL DeleteObject(HGDIOBJ object)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
+    if (auto* font = static_cast<CGdiFont*>(object); g_fonts.count(font) != 0)
+    {
+        g_fonts.erase(font);
+        delete font;
+        return TRUE;
+    }
     CGdiBitmap* bitmap = bitmapOf(object);
     if (bitmap == &g_stockBitmap)
         return TRUE;
     if (bitmap == nullptr || bitmap->hSelectedInto != nullptr)
         return FALSE;
-    g_liveObjects.erase(bitmap);
+    g_bitmaps.erase(bitmap);
     std::free(bitmap->pBits);
     delete bitmap;
     return TRUE;

@@ -1,7 +1,10 @@
 #pragma once
-// The Win32 names the product calls. On Windows this is <windows.h>; on Linux a stand-in with the
-// same names and Win32 semantics: resources come from tables linked into the image (see
-// resource_table.h), the ANSI code page is Windows-1252, and WCHAR is a 16-bit UTF-16 unit.
+// The Win32 names the product calls. On Windows this is <windows.h> (with the common controls);
+// on Linux a stand-in with the same names and Win32 semantics: resources come from tables linked
+// into the image (see resource_table.h), the ANSI code page is Windows-1252, WCHAR is a 16-bit
+// UTF-16 unit, bitmaps live in memory (win32_gdi_posix.h) and child windows are state without
+// pixels (win32_user_posix.h). Call the A or W form of a function by name: the stand-in has no
+// TCHAR macros.
 //
 // WIDE_TEXT("x") spells a WCHAR literal on both platforms (L"x" on Windows, u"x" on Linux).
 
@@ -14,6 +17,9 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+
+#include <commctrl.h>
+#include <shlwapi.h>
 
 #define WIDE_TEXT(text) L##text
 
@@ -100,7 +106,8 @@ DWORD SizeofResource(HMODULE module, HRSRC resource);
 LPVOID LockResource(HGLOBAL data);
 BOOL FreeResource(HGLOBAL data);
 
-// Memory device contexts and 32-bit bitmap sections.
+// Memory device contexts and 32-bit bitmap sections; child windows and common controls.
 #include "platform/win32/win32_gdi_posix.h"
+#include "platform/win32/win32_user_posix.h"
 
 #endif
