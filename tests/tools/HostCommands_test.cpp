@@ -37,12 +37,28 @@ HostRun runHost(const std::string& args)
     return run;
 }
 
+fs::path tempDir()
+{
+    return fs::temp_directory_path() / ("vsthost_commands_" + std::to_string(getpid()));
+}
+
 std::string tempPath(const std::string& name)
 {
-    const fs::path dir = fs::temp_directory_path() / ("vsthost_commands_" + std::to_string(getpid()));
-    fs::create_directories(dir);
-    return (dir / name).string();
+    fs::create_directories(tempDir());
+    return (tempDir() / name).string();
 }
+
+class TempDirCleanup : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        std::error_code error;
+        fs::remove_all(tempDir(), error);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const g_pCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
 
 std::vector<char> fileBytes(const std::string& path)
 {
