@@ -3,6 +3,7 @@
 #include "dsp/Analyse.h"
 #include "effect/QDKorrinParameters.h"
 #include "platform/vst/AudioEffect.h"
+#include "platform/win32/win32_api.h"
 
 namespace
 {
@@ -16,6 +17,7 @@ QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, cons
     if (effect)
         effect->setEditor(this);
     setKnobMode(kLinearKnobMode);
+    InitCommonControls();
 }
 
 QDKorrinEditor::~QDKorrinEditor() = default;
