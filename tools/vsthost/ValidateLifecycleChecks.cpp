@@ -154,11 +154,13 @@ void checkRequestsBeforeOpen(const ValidateSetup& setup, CCheckOutcome& outcome)
     expectCleanRun(instance, outcome, kValidateBlock, "processing after early requests", setup.nSeed);
 }
 
-void checkSuspendWithoutResume(const ValidateSetup& setup, CCheckOutcome&)
+void checkSuspendWithoutResume(const ValidateSetup& setup, CCheckOutcome& outcome)
 {
     const auto pInstance = startInstance(setup, kValidateRate, kValidateBlock);
     pInstance->suspend();
     pInstance->suspend();
+    pInstance->resume();
+    expectCleanRun(*pInstance, outcome, kValidateBlock, "processing after the suspends", setup.nSeed + 4);
 }
 
 void checkResumeTwice(const ValidateSetup& setup, CCheckOutcome& outcome)
