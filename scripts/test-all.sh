@@ -14,7 +14,5 @@ ctest --test-dir build/linux --output-on-failure -j "$jobs" --timeout 600
 echo "== ThreadSanitizer build of the threaded tests"
 bash scripts/build-tsan.sh build/tsan
 
-if [ -x scripts/build-windows.sh ]; then
-  echo "== Windows cross build and tests under Wine"
-  bash scripts/build-windows.sh "$root/build/linux"
-fi
+echo "== Windows cross build and tests under Wine"
+SORVANE_WIN_BUILD_DIR="$root/build/windows" JOBS="$jobs" bash scripts/build-windows.sh "$root/build/linux"
