@@ -1,6 +1,7 @@
 #include "effect/QDKorrinEditor.h"
 
 #include "dsp/Analyse.h"
+#include "editor/ProductName.h"
 #include "effect/QDKorrinParameters.h"
 #include "platform/vst/AudioEffect.h"
 #include "platform/win32/win32_api.h"
@@ -13,6 +14,7 @@ constexpr VstInt32 kLinearKnobMode = 2;
 QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, const GuiResourceRecord* record)
     : CEditorBasis(effect, opcodes, record), m_fDisplaySampleRate(float(kAnalysisSampleRate))
 {
+    kProductName = "QDKorrin";
     m_nVstParameters = kNumControlsVST;
     if (effect)
         effect->setEditor(this);
