@@ -1,0 +1,90 @@
+#include "effect/QDKorrinEditor.h"
+#include "effect/QDKorrinPlugIn.h"
+#include "platform/vst/PluginEntry.h"
+#include "platform/win32/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace
+{
+VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
+{
+    return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+std::unique_ptr<QDKorrinPlugIn> createPlugIn()
+{
+    return std::unique_ptr<QDKorrinPlugIn>(static_cast<QDKorrinPlugIn*>(createEffectInstance(host)));
+}
+}  // namespace
+
+TEST(QDKorrinSetUp, FactoryFillsTheTableFromTheDescriptionAndBuildsThePrograms)
+{
+    platform::ScopedMessageBoxRecorder boxes;
+    auto plugin = createPlugIn();
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().title << ": " << boxes.boxes().front().text;
+
+    const COpcodesBasis& table = *plugin->getOpcodes();
+    ASSERT_EQ(table.m_pOpcodes.size(), size_t(kNumOpcodes));
+    for (int index = 0; index < kNumOpcodes; ++index)
+    {
+        EXPECT_EQ(table.m_pOpcodes[index].index, index);
+        EXPECT_NE(table.m_pOpcodes[index].friendlyName[0], '\0') << index;
+    }
+    for (int index = 0; index < kNumStoredOpcodes; ++index)
+        EXPECT_EQ(table.m_pOpcodes[index].size, 4) << "a program holds 12 plain values";
+    EXPECT_EQ(plugin->getProgramSize(), kNumStoredOpcodes * 4 + 64);
+
+    for (int program = 0; program < kNumPrograms; ++program)
+    {
+        char name[64] = {};
+        plugin->getProgramNameAt(name, program);
+        EXPECT_EQ(std::string(name), "Init " + std::to_string(program + 1));
+    }
+    EXPECT_EQ(plugin->getProgram(), 0);
+    for (int index = 0; index < kNumControlsVST; ++index)
+        EXPECT_FLOAT_EQ(plugin->getParameter(index), table.getDefaultNormalized(index)) << index;
+
+    auto* editor = dynamic_cast<QDKorrinEditor*>(plugin->getEditor());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_FLOAT_EQ(editor->getDisplaySampleRate(), 40000.0f);
+    plugin->setSampleRate(96000.0f);
+    EXPECT_FLOAT_EQ(editor->getDisplaySampleRate(), 96000.0f);
+}
+
+TEST(QDKorrinSetUp, HandsTheAveragedSpectraOverOnceWhileTheEditorDoesNotAsk)
+{
+    auto plugin = createPlugIn();
+    plugin->setSampleRate(44100.0f);
+    plugin->setBlockSize(4096);
+    plugin->resume();
+    std::vector<float> buffer(4096, 0.1f);
+    std::vector<float*> channels(6, buffer.data());
+
+    COpcodesBasis& table = *plugin->getOpcodes();
+    EXPECT_TRUE(table.m_bDataRequest.load());
+    plugin->processReplacing(channels.data(), channels.data(), 4096);
+    EXPECT_FALSE(table.m_bDataRequest.load()) << "the first block answers the initial request";
+    const float firstCount = table.getValue(kSpectrumCount);
+    EXPECT_GE(firstCount, 0.0f);
+
+    for (int block = 0; block < 4; ++block)
+        plugin->processReplacing(channels.data(), channels.data(), 4096);
+    EXPECT_FLOAT_EQ(table.getValue(kSpectrumCount), firstCount) << "no request, no hand-over";
+    EXPECT_GT(plugin->algo()->getFrameCount(), 0) << "the analysers keep producing frames";
+
+    table.m_nEditorBusy.store(1);
+    table.m_bDataRequest.store(true);
+    plugin->processReplacing(channels.data(), channels.data(), 4096);
+    EXPECT_TRUE(table.m_bDataRequest.load()) << "no hand-over while the editor's idle pass runs";
+    table.m_nEditorBusy.store(0);
+    const int waiting = plugin->algo()->getFrameCount();
+    plugin->processReplacing(channels.data(), channels.data(), 4096);
+    EXPECT_FALSE(table.m_bDataRequest.load());
+    EXPECT_GE(table.getValue(kSpectrumCount), float(waiting));
+    EXPECT_EQ(plugin->algo()->getFrameCount(), 0);
+}
