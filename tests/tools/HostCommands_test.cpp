@@ -84,6 +84,10 @@ std::string nameOf(const ::testing::TestParamInfo<Module>& info)
 }
 
 const Module kFixture{"Fixture", FIXTURE_PLUGIN, {"unique id: ", "parameters: "}};
+const Module kProduct{"Product", PRODUCT_PLUGIN, {"effect name: Sorvane", "vendor: Veldmark International",
+                                                  "unique id: 'QMZ6' (0x514d5a36)", "category: effect (1)", "inputs: 6",
+                                                  "outputs: 6", "latency: 0 samples", "parameters: 11", "programs: 10",
+                                                  "    0  Init 1", "    9  Init 10"}};
 const Module kLsp{"Lsp", LSP_PLUGIN, {"effect name: Compressor Stereo", "inputs: 2", "outputs: 2", "parameters: 35",
                                       "flags: 0x31 (editor, replacing, chunks)"}};
 const Module kDpf{"Dpf", DPF_PLUGIN, {"effect name: 3 Band EQ", "vendor: DISTRHO", "unique id: 'D3EQ' (0x44334551)",
@@ -158,7 +162,7 @@ TEST_P(HostOnModule, ProcessTakesRateAndLengthFromTheInputFile)
     EXPECT_EQ(audio.numFrames(), 1234);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, HostOnModule, ::testing::Values(kFixture, kLsp, kDpf), nameOf);
+INSTANTIATE_TEST_SUITE_P(Modules, HostOnModule, ::testing::Values(kFixture, kProduct, kLsp, kDpf), nameOf);
 
 // A neutral equaliser passes the demo through at its level.
 TEST(HostProcess, NeutralEqualiserKeepsTheSineLevel)

@@ -30,8 +30,12 @@ TEST_P(HostThreads, ParameterChangesWhileAnotherThreadProcesses)
     EXPECT_EQ(report.numPassed(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, HostThreads, ::testing::Values(FIXTURE_PLUGIN, DPF_PLUGIN),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.index == 0 ? "Fixture" : "Dpf");
-                         });
+constexpr const char* kModuleNames[] = {"Fixture", "Product", "Dpf"};
+
+std::string moduleName(const ::testing::TestParamInfo<const char*>& info)
+{
+    return kModuleNames[info.index];
+}
+
+INSTANTIATE_TEST_SUITE_P(Modules, HostThreads, ::testing::Values(FIXTURE_PLUGIN, PRODUCT_PLUGIN, DPF_PLUGIN), moduleName);
 }

@@ -16,6 +16,8 @@ constexpr long long kAutomationFrames = 44100;
 constexpr int kMaxArrangementChannels = 6;
 constexpr long long kLayoutFrames = 16384;
 
+// At every rate the defaults first, then random settings, which reach parts of the effect that
+// the defaults leave off (and settings that suit one rate but not another).
 void checkRate(const ValidateSetup& setup, CCheckOutcome& outcome, int rate)
 {
     const auto pInstance = startInstance(setup, static_cast<float>(rate), kValidateBlock);
@@ -23,7 +25,11 @@ void checkRate(const ValidateSetup& setup, CCheckOutcome& outcome, int rate)
     CAudioBuffers buffers = makeBuffers(*pInstance, kValidateBlock);
     const AudioData input = makeTestSignal(rate, buffers.numInputs(), std::llround(rate * kRateRunSeconds),
                                            setup.nSeed + static_cast<uint32_t>(rate));
-    expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), std::to_string(rate) + " Hz");
+    expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), "defaults");
+    CRandom random(setup.nSeed + static_cast<uint32_t>(rate));
+    for (int i = 0; i < pInstance->numParams(); ++i)
+        pInstance->setParameter(i, random.unit());
+    expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), "random settings");
 }
 
 void checkBlockSizes(const ValidateSetup& setup, CCheckOutcome& outcome)
