@@ -43,12 +43,4 @@ private:
     std::vector<MessageBoxRecord> m_boxes;
 };
 
-namespace detail
-{
-// The platform's way of showing a box once no recorder took it.
-int showMessageBox(const char* text, const char* title, unsigned style);
-// The stderr form of a box: one line "title: text".
-int printMessageBox(const char* text, const char* title);
-} // namespace detail
-
 } // namespace platform

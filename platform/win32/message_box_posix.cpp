@@ -1,4 +1,5 @@
 #include "platform/win32/message_box.h"
+#include "platform/win32/message_box_show.h"
 
 namespace platform::detail
 {

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "platform/win32/message_box.h"
+#include "platform/win32/message_box_show.h"
 #include "platform/win32/win32_api.h"
 
 namespace platform::detail
