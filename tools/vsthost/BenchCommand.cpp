@@ -19,6 +19,37 @@ constexpr float kBenchNoiseLevel = 0.25f;
 
 using Clock = std::chrono::steady_clock;
 
+// One block's measurement: process CPU time and wall time around a call.
+struct BlockTimes
+{
+    double dCpuSeconds;
+    double dWallSeconds;
+};
+
+template <typename Call>
+BlockTimes measure(Call&& call)
+{
+    const std::clock_t cpuStart = std::clock();
+    const Clock::time_point start = Clock::now();
+    call();
+    const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
+    return {static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, dWall};
+}
+
+// What measuring an empty call costs, taken off every block (the smallest of many tries).
+BlockTimes measurementOverhead()
+{
+    constexpr int kTries = 1000;
+    BlockTimes overhead{1.0, 1.0};
+    for (int i = 0; i < kTries; ++i)
+    {
+        const BlockTimes empty = measure([] {});
+        overhead.dCpuSeconds = std::min(overhead.dCpuSeconds, std::max(empty.dCpuSeconds, 0.0));
+        overhead.dWallSeconds = std::min(overhead.dWallSeconds, empty.dWallSeconds);
+    }
+    return overhead;
+}
+
 struct BenchSubject
 {
     std::string path;
@@ -59,6 +90,7 @@ int runBench(const HostOptions& options)
         subjects.push_back(std::move(pSubject));
     }
 
+    const BlockTimes overhead = measurementOverhead();
     AudioData input;
     input.nSampleRate = nRate;
     input.channels.assign(static_cast<size_t>(nChannels), std::vector<float>(static_cast<size_t>(nBlock)));
@@ -70,13 +102,13 @@ int runBench(const HostOptions& options)
         for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
         {
             pSubject->pBuffers->fillInputs(input, 0, nBlock);
-            const std::clock_t cpuStart = std::clock();
-            const Clock::time_point start = Clock::now();
-            pSubject->instance.processReplacing(pSubject->pBuffers->inputs(), pSubject->pBuffers->outputs(), nBlock);
-            const double dElapsed = std::chrono::duration<double>(Clock::now() - start).count();
-            pSubject->dCpuSeconds += static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-            pSubject->dWallSeconds += dElapsed;
-            pSubject->dWorstSeconds = std::max(pSubject->dWorstSeconds, dElapsed);
+            CAudioBuffers& buffers = *pSubject->pBuffers;
+            const BlockTimes times = measure(
+                [&] { pSubject->instance.processReplacing(buffers.inputs(), buffers.outputs(), nBlock); });
+            const double dWall = std::max(times.dWallSeconds - overhead.dWallSeconds, 0.0);
+            pSubject->dCpuSeconds += times.dCpuSeconds - overhead.dCpuSeconds;
+            pSubject->dWallSeconds += dWall;
+            pSubject->dWorstSeconds = std::max(pSubject->dWorstSeconds, dWall);
         }
     }
 
@@ -86,7 +118,7 @@ int runBench(const HostOptions& options)
                 nChannels, nRate, dAudioSeconds);
     for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
     {
-        const double dCpuPerSecond = pSubject->dCpuSeconds / dAudioSeconds;
+        const double dCpuPerSecond = std::max(pSubject->dCpuSeconds, 0.0) / dAudioSeconds;
         const double dWallPerSecond = pSubject->dWallSeconds / dAudioSeconds;
         std::printf("%s: %.3f ms CPU per second of audio (%.2f %% of real time; %.3f ms wall), worst block "
                     "%.1f us (%.1f %% of its %.1f us)\n",
