@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/win32/win32_api.h"
+#include "tests/platform/win32/CaseName.h"
 
 namespace
 {
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToWideCase{"ansi degree and euro", CP_ACP, 0, "\xB0" "C\x80", kAll, 32, 4,
                    {0xB0, 'C', 0x20AC, 0}},
         ToWideCase{"ansi quotes", CP_ACP, 0, "\x93q\x94", 3, 32, 3, WIDE_TEXT("\u201Cq\u201D")},
-        ToWideCase{"ansi one short", CP_ACP, 0, "abc", 3, 2, 0, WIDE_TEXT("")}));
+        ToWideCase{"ansi one short", CP_ACP, 0, "abc", 3, 2, 0, WIDE_TEXT("")}),
+    CaseName());
 // clang-format on
 
 TEST(MultiByteToWide, NullSourceOrMissingBufferFails)
@@ -136,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                      32, nullptr, 0, "", FALSE},
         ToNarrowCase{"utf8 does not split a character", CP_UTF8, 0, WIDE_TEXT("a\u20AC"), 2, 3, nullptr, 0,
                      "", FALSE},
-        ToNarrowCase{"zero length", CP_UTF8, 0, WIDE_TEXT("a"), 0, 32, nullptr, 0, "", FALSE}));
+        ToNarrowCase{"zero length", CP_UTF8, 0, WIDE_TEXT("a"), 0, 32, nullptr, 0, "", FALSE}),
+    CaseName());
 // clang-format on
 
 // The parameter-label path: a UTF-8 label turned in place into the ANSI code page through a

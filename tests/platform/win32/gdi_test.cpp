@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/win32_api.h"
+#include "tests/platform/win32/CaseName.h"
 
 namespace
 {
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
         BlitCase{"bottom-up source", -3, 3, 0, 0, 3, 1, 0, 0,
                  {106, 107, 108, 0, 0, 0, 0, 0, 0}},
         BlitCase{"bottom-up target", 3, -3, 0, 0, 3, 1, 0, 0,
-                 {0, 0, 0, 0, 0, 0, 100, 101, 102}}));
+                 {0, 0, 0, 0, 0, 0, 100, 101, 102}}),
+    CaseName());
 // clang-format on
 
 TEST(Blit, WithinOneSurfaceOverlappingDownwards)

@@ -4,6 +4,7 @@
 
 #include "platform/win32/module_handle.h"
 #include "platform/win32/win32_api.h"
+#include "tests/platform/win32/CaseName.h"
 
 namespace
 {
@@ -56,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FindCase{"unknown type", 1001, WIDE_TEXT("BITMAP"), false},
                     FindCase{"type name prefix", 1001, WIDE_TEXT("PN"), false},
                     FindCase{"integer type", 2001, MAKEINTRESOURCEW(10), false},
-                    FindCase{"id 0", 0, WIDE_TEXT("BINARY"), false}));
+                    FindCase{"id 0", 0, WIDE_TEXT("BINARY"), false}),
+    CaseName());
 
 TEST(Resources, ContentIsTheFileByteForByte)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/module_handle.h"
 #include "platform/win32/win32_api.h"
+#include "tests/platform/win32/CaseName.h"
 
 namespace
 {
@@ -58,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"check box unchecked", BS_CHECKBOX, BST_UNCHECKED, BST_UNCHECKED},
         CheckCase{"two-state box takes no third state", BS_CHECKBOX, BST_INDETERMINATE, BST_CHECKED},
         CheckCase{"radio button", BS_RADIOBUTTON, BST_CHECKED, BST_CHECKED},
-        CheckCase{"push button keeps no check", BS_PUSHBUTTON, BST_CHECKED, BST_UNCHECKED}));
+        CheckCase{"push button keeps no check", BS_PUSHBUTTON, BST_CHECKED, BST_UNCHECKED}),
+    CaseName());
 // clang-format on
 
 TEST_F(CWindowFixture, PushedStateIsSeparateFromTheCheck)
