@@ -1,9 +1,10 @@
 // The host's subcommands run as a user runs them, on the fixture and on Debian's modules.
+#include "tests/tools/HostRunner.h"
 #include "tools/vsthost/CAudioFile.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -15,27 +16,6 @@
 namespace
 {
 namespace fs = std::filesystem;
-
-struct HostRun
-{
-    int nExitCode = -1;
-    std::string output;  // stdout and stderr together
-};
-
-HostRun runHost(const std::string& args)
-{
-    HostRun run;
-    const std::string command = std::string(VSTHOST_PATH) + " " + args + " 2>&1";
-    FILE* pPipe = popen(command.c_str(), "r");
-    if (!pPipe)
-        return run;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pPipe)) > 0;)
-        run.output.append(buffer, n);
-    const int status = pclose(pPipe);
-    run.nExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 fs::path tempDir()
 {
