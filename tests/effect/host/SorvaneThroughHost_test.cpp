@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <string>
@@ -202,4 +203,30 @@ TEST(SorvaneThroughHost, BandBacksOffWhileTheInBandSignalIsLoud)
         EXPECT_GT(cut, band.depthDb + 3.0) << rate;
         EXPECT_LT(cut, -1.0) << rate;
     }
+}
+
+TEST(SorvaneThroughHost, ChunksRoundTripByteForByte)
+{
+    const std::string bank = outputPath("bank_a"), preset = outputPath("preset_a");
+    runHost("--demo sine:440", 48000,
+            bandParams(1, {2500.0, -12.5}) + " --param 9=0.25 --save-bank " + bank + ".bin --save-preset " + preset + ".bin",
+            "chunk_out");
+    runHost("--demo sine:440", 48000,
+            " --load-bank " + bank + ".bin --save-bank " + outputPath("bank_b") + ".bin --save-preset " +
+                outputPath("preset_b") + ".bin",
+            "chunk_out");
+    auto bytes = [](const std::string& path) {
+        std::FILE* file = std::fopen(path.c_str(), "rb");
+        std::vector<unsigned char> data;
+        for (int c; file && (c = std::fgetc(file)) != EOF;)
+            data.push_back((unsigned char)c);
+        if (file)
+            std::fclose(file);
+        return data;
+    };
+    const auto bankA = bytes(bank + ".bin");
+    EXPECT_EQ(bankA.size(), 10u * 112u);
+    EXPECT_EQ(bytes(outputPath("bank_b") + ".bin"), bankA);
+    EXPECT_EQ(bytes(preset + ".bin").size(), 112u);
+    EXPECT_EQ(bytes(outputPath("preset_b") + ".bin"), bytes(preset + ".bin"));
 }
