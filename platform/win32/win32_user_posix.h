@@ -1,9 +1,9 @@
 #pragma once
-// Part of the Linux stand-in of win32_api.h (include that header, not this one): native child
-// windows of the predefined classes "BUTTON" and "tooltips_class32" as state without pixels
-// (style, title, parent, control id, visibility, enabling, focus, check and pushed state, font,
-// registered tools), the common-controls module with its version, and the messages that act on
-// that state. Windows of other classes are refused as unregistered. GUI thread.
+// Part of the Linux stand-in of win32_api.h (include that header, not this one): windows as state
+// without pixels (style, title, parent, control id, visibility, enabling, focus, font), the
+// predefined "BUTTON" (check and pushed state, clicks) and "tooltips_class32" (registered tools)
+// classes, classes registered by the program with their window procedures, and the
+// common-controls module with its version. GUI thread.
 
 struct HMENU__;
 using HMENU = HMENU__*;
@@ -15,6 +15,14 @@ using LPARAM = LONG_PTR;
 using LRESULT = LONG_PTR;
 using HRESULT = LONG;
 using FARPROC = INT_PTR (*)();
+using ATOM = WORD;
+struct HICON__;
+struct HCURSOR__;
+struct HBRUSH__;
+using HICON = HICON__*;
+using HCURSOR = HCURSOR__*;
+using HBRUSH = HBRUSH__*;
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct RECT
 {
@@ -42,13 +50,19 @@ inline constexpr DWORD BS_TYPEMASK = 0xF;
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOW = 5;
 
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_SETFONT = 0x0030;
 inline constexpr UINT WM_GETFONT = 0x0031;
+inline constexpr UINT WM_NCCREATE = 0x0081;
+inline constexpr UINT WM_NCDESTROY = 0x0082;
 inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_USER = 0x0400;
 inline constexpr UINT BM_GETCHECK = 0x00F0;
 inline constexpr UINT BM_SETCHECK = 0x00F1;
 inline constexpr UINT BM_GETSTATE = 0x00F2;
 inline constexpr UINT BM_SETSTATE = 0x00F3;
+inline constexpr UINT BM_CLICK = 0x00F5;
 inline constexpr WPARAM BST_UNCHECKED = 0x0;
 inline constexpr WPARAM BST_CHECKED = 0x1;
 inline constexpr WPARAM BST_INDETERMINATE = 0x2;
@@ -91,6 +105,69 @@ using DLLGETVERSIONPROC = HRESULT (*)(DLLVERSIONINFO*);
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 
+inline constexpr int GWLP_WNDPROC = -4;
+inline constexpr int GWLP_USERDATA = -21;
+
+struct WNDCLASSW
+{
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCWSTR lpszMenuName;
+    LPCWSTR lpszClassName;
+};
+
+struct WNDCLASSA
+{
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    LPCSTR lpszMenuName;
+    LPCSTR lpszClassName;
+};
+
+struct CREATESTRUCTW
+{
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCWSTR lpszName;
+    LPCWSTR lpszClass;
+    DWORD dwExStyle;
+};
+
+struct CREATESTRUCTA
+{
+    LPVOID lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    LPCSTR lpszName;
+    LPCSTR lpszClass;
+    DWORD dwExStyle;
+};
+
 inline WORD LOWORD(WPARAM value)
 {
     return static_cast<WORD>(value & 0xFFFF);
@@ -104,7 +181,25 @@ inline WPARAM MAKEWPARAM(WORD low, WORD high)
     return low | (static_cast<WPARAM>(high) << 16);
 }
 
-// Class names compare ignoring ASCII case. A child's menu argument is its control identifier.
+// Window classes of the program: names compare ignoring ASCII case; "BUTTON" and
+// "tooltips_class32" are predefined. A class with live windows cannot be unregistered.
+// Messages to a window of a registered class go to its procedure, WM_NCCREATE (FALSE refuses)
+// and WM_CREATE (-1 refuses) with a CREATESTRUCTA or CREATESTRUCTW first; DestroyWindow sends
+// WM_DESTROY from the window down to its children and WM_NCDESTROY from the children up.
+// DefWindowProc answers TRUE to WM_NCCREATE and 0 to everything else. The window longs are
+// GWLP_USERDATA and GWLP_WNDPROC.
+ATOM RegisterClassW(const WNDCLASSW* windowClass);
+ATOM RegisterClassA(const WNDCLASSA* windowClass);
+BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
+BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LONG_PTR GetWindowLongPtrW(HWND window, int index);
+LONG_PTR GetWindowLongPtrA(HWND window, int index);
+LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
+
+// A child's menu argument is its control identifier.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
@@ -132,8 +227,9 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND window);
 
 // Buttons: BM_GETCHECK, BM_SETCHECK (push buttons keep no check), BM_GETSTATE, BM_SETSTATE,
-// WM_SETFONT, WM_GETFONT; tooltips: TTM_ADDTOOLW (a record of at least V1 size),
-// TTM_GETTOOLCOUNT, WM_SETFONT, WM_GETFONT. Other messages answer 0.
+// WM_SETFONT, WM_GETFONT, BM_CLICK (focus, the automatic kinds' check, then WM_COMMAND with the
+// control identifier and BN_CLICKED to the parent); tooltips: TTM_ADDTOOLW (a record of at least V1
+// size), TTM_GETTOOLCOUNT, WM_SETFONT, WM_GETFONT. Other messages answer 0.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/win32/module_handle.h"
 #include "platform/win32/win32_api.h"
 #include "tests/platform/win32/CaseName.h"
@@ -174,6 +177,141 @@ TEST_F(CWindowFixture, TooltipRegistersToolsOfEitherRecordSize)
     }
     EXPECT_EQ(SendMessageW(tip, TTM_GETTOOLCOUNT, 0, 0), 2);
     DestroyWindow(tip);
+}
+
+// A registered class whose procedure records the messages of interest, in order.
+struct CRecorded
+{
+    HWND hWindow;
+    UINT nMessage;
+    WPARAM nWParam;
+    LPARAM nLParam;
+};
+std::vector<CRecorded> g_recorded;
+void* g_pCreateParam = nullptr;
+
+LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_NCCREATE:
+    case WM_CREATE:
+        g_pCreateParam = reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams;
+        g_recorded.push_back({window, message, 0, 0});
+        break;
+    case WM_DESTROY:
+    case WM_NCDESTROY:
+        g_recorded.push_back({window, message, 0, 0});
+        break;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == BN_CLICKED)
+            g_recorded.push_back({window, message, wParam, lParam});
+        return 0;
+    case WM_USER:
+        return static_cast<LRESULT>(wParam) + 1;
+    default:
+        break;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class RegisteredClass : public testing::Test
+{
+protected:
+    static constexpr const char* kClassName = "StandInFrame";
+
+    void SetUp() override
+    {
+        g_recorded.clear();
+        WNDCLASSA windowClass{};
+        windowClass.lpfnWndProc = &recordingProc;
+        windowClass.hInstance = platform::moduleInstance();
+        windowClass.lpszClassName = kClassName;
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(UnregisterClassA(kClassName, platform::moduleInstance()));
+    }
+
+    HWND create(DWORD style, HWND parent, void* param = nullptr)
+    {
+        return CreateWindowExA(0, kClassName, "", style, 0, 0, 100, 100, parent,
+                               parent != nullptr ? reinterpret_cast<HMENU>(INT_PTR(9)) : nullptr,
+                               platform::moduleInstance(), param);
+    }
+    static std::vector<std::pair<HWND, UINT>> recorded()
+    {
+        std::vector<std::pair<HWND, UINT>> result;
+        for (const CRecorded& r : g_recorded)
+            result.emplace_back(r.hWindow, r.nMessage);
+        return result;
+    }
+};
+
+TEST_F(RegisteredClass, LifeCycleMessagesInOrder)
+{
+    int param = 0;
+    HWND frame = create(WS_POPUP, nullptr, &param);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(g_pCreateParam, &param);
+    HWND child = create(WS_CHILD, frame);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(SendMessageA(frame, WM_USER, 41, 0), 42);
+    EXPECT_TRUE(DestroyWindow(frame));
+    const std::vector<std::pair<HWND, UINT>> expected = {
+        {frame, WM_NCCREATE}, {frame, WM_CREATE},  {child, WM_NCCREATE},  {child, WM_CREATE},
+        {frame, WM_DESTROY},  {child, WM_DESTROY}, {child, WM_NCDESTROY}, {frame, WM_NCDESTROY}};
+    EXPECT_EQ(recorded(), expected);
+    EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_F(RegisteredClass, UserDataAndClassRules)
+{
+    HWND frame = create(WS_POPUP, nullptr);
+    ASSERT_NE(frame, nullptr);
+    int owner = 0;
+    EXPECT_EQ(SetWindowLongPtrA(frame, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&owner)), 0);
+    EXPECT_EQ(GetWindowLongPtrA(frame, GWLP_USERDATA), reinterpret_cast<LONG_PTR>(&owner));
+
+    WNDCLASSA again{};
+    again.lpfnWndProc = &recordingProc;
+    again.hInstance = platform::moduleInstance();
+    again.lpszClassName = "standinframe"; // names ignore case
+    EXPECT_EQ(RegisterClassA(&again), 0);
+    EXPECT_FALSE(UnregisterClassA(kClassName, platform::moduleInstance())); // a window is alive
+    DestroyWindow(frame);
+}
+
+// A click of a native button reaches its parent as WM_COMMAND (identifier, BN_CLICKED).
+TEST_F(RegisteredClass, ButtonClickNotifiesTheParent)
+{
+    HWND frame = create(WS_POPUP, nullptr);
+    ASSERT_NE(frame, nullptr);
+    struct
+    {
+        DWORD kind;
+        LRESULT checkAfterClick;
+    } const kinds[] = {{BS_PUSHBUTTON, BST_UNCHECKED},
+                       {BS_CHECKBOX, BST_UNCHECKED},
+                       {BS_AUTOCHECKBOX, BST_CHECKED}};
+    int id = 100;
+    for (const auto& k : kinds)
+    {
+        g_recorded.clear();
+        HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | k.kind, 0, 0, 10, 10,
+                                      frame, reinterpret_cast<HMENU>(INT_PTR(id)),
+                                      platform::moduleInstance(), nullptr);
+        ASSERT_NE(button, nullptr);
+        SendMessageA(button, BM_CLICK, 0, 0);
+        ASSERT_EQ(g_recorded.size(), 1u) << k.kind;
+        EXPECT_EQ(g_recorded[0].hWindow, frame);
+        EXPECT_EQ(LOWORD(g_recorded[0].nWParam), id);
+        EXPECT_EQ(g_recorded[0].nLParam, reinterpret_cast<LPARAM>(button));
+        EXPECT_EQ(SendMessageA(button, BM_GETCHECK, 0, 0), k.checkAfterClick) << k.kind;
+        ++id;
+    }
+    DestroyWindow(frame);
 }
 
 TEST(CommonControls, ReportTheirVersion)
