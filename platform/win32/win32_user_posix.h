@@ -199,7 +199,8 @@ LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 
-// A child's menu argument is its control identifier.
+// Classes are given by name (atoms are refused). A child's menu argument is its control
+// identifier.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);

@@ -372,6 +372,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param)
 {
+    if (className == nullptr || IS_INTRESOURCE(className))
+        return nullptr; // class atoms are not kept
     CREATESTRUCTA create{param, instance, menu,        parent,     height,    width,
                          y,     x,        LONG(style), windowName, className, exStyle};
     return createWindow({widen(className), windowName != nullptr ? windowName : "", style, parent,
@@ -382,10 +384,12 @@ HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param)
 {
+    if (className == nullptr || IS_INTRESOURCE(className))
+        return nullptr; // class atoms are not kept
     CREATESTRUCTW create{param, instance, menu,        parent,     height,    width,
                          y,     x,        LONG(style), windowName, className, exStyle};
-    return createWindow({className != nullptr ? className : u"", narrow(windowName), style, parent,
-                         menu, reinterpret_cast<LPARAM>(&create)});
+    return createWindow(
+        {className, narrow(windowName), style, parent, menu, reinterpret_cast<LPARAM>(&create)});
 }
 
 BOOL DestroyWindow(HWND handle)
