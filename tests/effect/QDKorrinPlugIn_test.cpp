@@ -1,62 +1,15 @@
-#include "effect/QDKorrinOpcodes.h"
-#include "effect/QDKorrinPlugIn.h"
+#include "TestPlugIn.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
 {
-VstIntPtr VSTCALLBACK silentHost(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
-{
-    return opcode == audioMasterVersion ? 2400 : 0;
-}
-
-// The effect with its table declared by the test instead of the embedded description, and a
-// count of the algorithms it builds.
-class TestPlugIn : public QDKorrinPlugIn
-{
-public:
-    TestPlugIn() : QDKorrinPlugIn(silentHost) { initialize(); }
-
-    void createEditor() override
-    {
-        m_pOpcodes = new QDKorrinOpcodes(kNumOpcodes);
-        for (int band = 0; band < kNumBands; ++band)
-        {
-            declare(kFreq1 + band, 0.05f, 0.0f, 1.0f, 0.0f, "Hz");
-            declare(kRed1 + band, -20.0f, -60.0f, 0.0f, 0.0f, "dB");
-            declare(kBandOn1 + band, 0.0f, 0.0f, 1.0f, 1.0f, "");
-        }
-        declare(kColorTop, 0.0f, -40.0f, 40.0f, 0.0f, "dB");
-        declare(kClickMode, 0.0f, 0.0f, 1.0f, 1.0f, "");
-        declare(kClickBand, 0.0f, 0.0f, 1.0f, 0.0f, "");
-        declare(kSpectrumData, 0.0f, 0.0f, 1.0f, 0.0f, "");
-        declare(kSpectrumCount, 0.0f, 0.0f, 40.0f, 0.0f, "");
-        buildPrograms();
-    }
-
-    QDKorrinAlgo* createAlgo(int numInputs, int sampleRate, int numOutputs) override
-    {
-        ++m_nAlgosBuilt;
-        return QDKorrinPlugIn::createAlgo(numInputs, sampleRate, numOutputs);
-    }
-
-    COpcodesBasis& table() { return *m_pOpcodes; }
-    int m_nAlgosBuilt = 0;
-
-private:
-    void declare(int index, float value, float min, float max, float step, const char* label)
-    {
-        const std::string name = "Entry" + std::to_string(index);
-        m_pOpcodes->addOpcodeFields(index, value, min, max, step, label, name.c_str(), name.c_str(), 0, 1, 4);
-    }
-};
+using test_effect::TestPlugIn;
 
 std::string display(TestPlugIn& plugin, int index, float natural)
 {
@@ -210,35 +163,4 @@ TEST(QDKorrinPlugIn, RebuildsItsAlgorithmWhenTheConfigurationChanges)
     EXPECT_EQ(plugin.m_nAlgosBuilt, 7);
     EXPECT_EQ(plugin.algo()->channelCount(), 2);
     EXPECT_EQ(plugin.getAeffect()->initialDelay, 0);
-}
-
-TEST(QDKorrinPlugIn, RebuildsSafelyWhileTheAudioThreadProcesses)
-{
-    TestPlugIn plugin;
-    plugin.setBlockSize(512);
-    plugin.resume();
-    plugin.setParameter(kBandOn1, 1.0f);
-
-    std::atomic<bool> running{true};
-    std::thread audio([&] {
-        std::vector<std::vector<float>> in(6, std::vector<float>(512, 0.25f));
-        std::vector<std::vector<float>> out(6, std::vector<float>(512));
-        std::vector<float*> inputs, outputs;
-        for (int c = 0; c < 6; ++c)
-        {
-            inputs.push_back(in[c].data());
-            outputs.push_back(out[c].data());
-        }
-        while (running.load())
-            plugin.processReplacing(inputs.data(), outputs.data(), 512);
-    });
-    for (int i = 0; i < 40; ++i)
-    {
-        plugin.setSampleRate(i % 2 ? 44100.0f : 48000.0f);
-        plugin.setParameter(kFreq1, float(i) / 40.0f);
-        plugin.resume();
-    }
-    running.store(false);
-    audio.join();
-    EXPECT_GE(plugin.m_nAlgosBuilt, 40);
 }
