@@ -126,15 +126,18 @@ QDKorrinAlgo* QDKorrinPlugIn::createAlgo(int numInputs, int sampleRate, int numO
     return m_pAlgo.get();
 }
 
+bool QDKorrinPlugIn::holdProcessing()
+{
+    const bool wasProcessing = m_bProcessing.exchange(false);
+    while (m_bInProcess.load())
+        std::this_thread::yield();
+    return wasProcessing;
+}
+
 void QDKorrinPlugIn::recreateAlgo()
 {
-    if (m_bProcessing.load())
-    {
-        m_bProcessing.store(false);
-        while (m_bInProcess.load())
-            std::this_thread::yield();
+    if (holdProcessing())
         m_pAlgo.reset();
-    }
     createAlgo(m_nInputChannels, int(getSampleRate()), m_nOutputChannels);
     if (m_pAlgo)
     {
@@ -150,8 +153,13 @@ void QDKorrinPlugIn::resume()
 {
     if (configurationChanged())
         recreateAlgo();
-    if (m_pAlgo)
-        m_pAlgo->resume();
+    if (!m_pAlgo)
+        return;
+    // The algorithm's resume resets state the audio thread reads: no block may run meanwhile.
+    const bool wasProcessing = holdProcessing();
+    m_pAlgo->resume();
+    if (wasProcessing)
+        m_bProcessing.store(true);
 }
 
 void QDKorrinPlugIn::suspend()

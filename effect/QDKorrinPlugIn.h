@@ -34,6 +34,10 @@ public:
     const QDKorrinAlgo* algo() const { return m_pAlgo.get(); }
 
 private:
+    // Stops new blocks from entering the algorithm and waits for a running one; answers
+    // whether processing was enabled.
+    bool holdProcessing();
+
     std::unique_ptr<QDKorrinAlgo> m_pAlgo;
     float m_fFrequencyScale = kFrequencyScale;
 };
