@@ -28,11 +28,13 @@ bool isFrequency(int index)
     return index >= kFreq1 && index <= kFreq3;
 }
 
-// Whole Hz of a frequency entry, kept inside the int range for any stored value.
+// Whole Hz of a frequency entry: the integer part of v x 20000 + 0.5, kept inside the range the
+// text can show for any stored value.
 long long frequencyInHz(float value)
 {
-    const double hz = std::floor(double(value) * kFrequencyScale + 0.5);
-    return std::isfinite(hz) ? (long long)std::clamp(hz, -1e9, 1e9) : 0;
+    constexpr float kLargest = 1e9f / kFrequencyScale;
+    const float hz = std::clamp(value, -kLargest, kLargest) * kFrequencyScale + 0.5f;
+    return std::isfinite(hz) ? (long long)hz : 0;
 }
 }  // namespace
 
