@@ -1,5 +1,5 @@
 #pragma once
-// Part of the Linux stand-in of win32_api.h (include that header, not this one): local memory,
+// Belongs to the Linux stand-in of win32_api.h (include that header, not this one): local memory,
 // memory device contexts, device-independent bitmap sections and BitBlt between them, and font
 // objects (which only keep their description: the stand-in draws no text).
 // The stand-in's bitmap sections are 32 bits per pixel, BI_RGB (other formats are refused);

@@ -1,5 +1,5 @@
 #pragma once
-// Part of the Linux stand-in of win32_api.h (include that header, not this one): windows as state
+// Belongs to the Linux stand-in of win32_api.h (include that header, not this one): windows as state
 // without pixels (style, title, parent, control id, visibility, enabling, focus, font), the
 // predefined "BUTTON" (check and pushed state, clicks) and "tooltips_class32" (registered tools)
 // classes, classes registered by the program with their window procedures, and the
