@@ -136,8 +136,27 @@ bool QDKorrinPlugIn::holdProcessing()
     return wasProcessing;
 }
 
+// Rebuilds and resumes come from the dispatcher's thread, and a block longer than the block
+// size rebuilds on the audio thread: one at a time.
+class QDKorrinPlugIn::CRebuildGuard
+{
+public:
+    explicit CRebuildGuard(std::atomic<bool>& rebuilding) : m_rebuilding(rebuilding)
+    {
+        while (m_rebuilding.exchange(true, std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~CRebuildGuard() { m_rebuilding.store(false, std::memory_order_release); }
+    CRebuildGuard(const CRebuildGuard&) = delete;
+    CRebuildGuard& operator=(const CRebuildGuard&) = delete;
+
+private:
+    std::atomic<bool>& m_rebuilding;
+};
+
 void QDKorrinPlugIn::recreateAlgo()
 {
+    CRebuildGuard guard(m_bRebuilding);
     if (holdProcessing())
         m_pAlgo.reset();
     createAlgo(m_nInputChannels, int(getSampleRate()), m_nOutputChannels);
@@ -155,6 +174,7 @@ void QDKorrinPlugIn::resume()
 {
     if (configurationChanged())
         recreateAlgo();
+    CRebuildGuard guard(m_bRebuilding);
     if (!m_pAlgo)
         return;
     // The algorithm's resume resets state the audio thread reads: no block may run meanwhile.

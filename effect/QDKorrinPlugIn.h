@@ -4,6 +4,7 @@
 #include "effect/QDKorrinParameters.h"
 #include "plugin_core/CPluginBasis.h"
 
+#include <atomic>
 #include <memory>
 
 // The effect: three adaptive notch bands per channel with a live analysis for the editor.
@@ -37,7 +38,9 @@ private:
     // Stops new blocks from entering the algorithm and waits for a running one; answers
     // whether processing was enabled.
     bool holdProcessing();
+    class CRebuildGuard;
 
     std::unique_ptr<QDKorrinAlgo> m_pAlgo;
+    std::atomic<bool> m_bRebuilding{false};  // a rebuild or resume works on the algorithm
     float m_fFrequencyScale = kFrequencyScale;
 };

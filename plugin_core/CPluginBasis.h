@@ -96,11 +96,13 @@ protected:
     std::vector<int> m_pnEntryOffsets;       // byte offset of each stored entry in a record
     std::vector<int> m_pnEntrySizes;         // its bytes, as the table declared it for the bank
     COpcodesBasis* m_pOpcodes = nullptr;     // set by the derived effect; owned from then on
-    int m_nLastBlockSize = 0;
-    int m_nInputChannels;
-    int m_nOutputChannels;
-    float m_fLastSampleRate = 0.0f;
-    bool m_bArrangementChanged = false;
+    // The configuration: set by the dispatcher, read by a rebuild that an over-long block starts
+    // on the audio thread.
+    std::atomic<int> m_nLastBlockSize{0};
+    std::atomic<int> m_nInputChannels;
+    std::atomic<int> m_nOutputChannels;
+    std::atomic<float> m_fLastSampleRate{0.0f};
+    std::atomic<bool> m_bArrangementChanged{false};
     std::atomic<bool> m_bProcessing{false};  // an algorithm exists and may run
     std::atomic<bool> m_bInProcess{false};   // the algorithm is running a block
     bool m_bForwardWheel = true;

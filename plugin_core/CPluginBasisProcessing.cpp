@@ -62,7 +62,7 @@ void CPluginBasis::setSampleRate(float rate)
 {
     if (!std::isfinite(rate) || rate < kMinSampleRate)
         return;
-    m_fLastSampleRate = sampleRate;
+    m_fLastSampleRate = sampleRate.load();
     if (rate != sampleRate)
     {
         sampleRate = rate;
@@ -76,7 +76,7 @@ void CPluginBasis::setBlockSize(VstInt32 size)
 {
     if (size < 1 || size == blockSize)
         return;
-    m_nLastBlockSize = blockSize;
+    m_nLastBlockSize = blockSize.load();
     blockSize = size;
 }
 
@@ -100,8 +100,8 @@ bool CPluginBasis::configurationChanged()
     m_bArrangementChanged = false;
     m_nInputChannels = in;
     m_nOutputChannels = out;
-    m_fLastSampleRate = sampleRate;
-    m_nLastBlockSize = blockSize;
+    m_fLastSampleRate = sampleRate.load();
+    m_nLastBlockSize = blockSize.load();
     return true;
 }
 

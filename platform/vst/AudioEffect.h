@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/vst/VstAbi.h"
 
+#include <atomic>
+
 class AEffEditor;
 
 // Base of a VST effect: owns the effect record the host talks to and maps the basic host
@@ -85,13 +87,15 @@ public:
     static void float2string(float value, char* text, VstInt32 maxLen) noexcept;
 
 protected:
-    float sampleRate = 44100.0f;
+    // Read by the audio thread, which may rebuild from an over-long block, while the dispatcher
+    // sets them.
+    std::atomic<float> sampleRate{44100.0f};
     AEffEditor* editor = nullptr;
     audioMasterCallback audioMaster = nullptr;
     VstInt32 numPrograms = 0;
     VstInt32 numParams = 0;
     VstInt32 curProgram = 0;
-    VstInt32 blockSize = 1024;
+    std::atomic<VstInt32> blockSize{1024};
     AEffect cEffect{};
     ERect editorClipRect{};
 

@@ -38,3 +38,27 @@ TEST(QDKorrinPlugInThreads, RebuildsSafelyWhileTheAudioThreadProcesses)
     audio.join();
     EXPECT_GE(plugin.m_nAlgosBuilt, 40);
 }
+
+TEST(QDKorrinPlugInThreads, RebuildsFromBothThreadsDoNotCollide)
+{
+    TestPlugIn plugin;
+    plugin.setBlockSize(16);
+    plugin.resume();
+
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        std::vector<float> buffer(2048, 0.25f);
+        std::vector<float*> channels(6, buffer.data());
+        // Every block is longer than the last: each one rebuilds on this thread.
+        for (int frames = 17; frames <= 2048 && running.load(); ++frames)
+            plugin.processReplacing(channels.data(), channels.data(), frames);
+    });
+    for (int i = 0; i < 200; ++i)
+    {
+        plugin.setSampleRate(i % 2 ? 44100.0f : 48000.0f);
+        plugin.resume();
+    }
+    running.store(false);
+    audio.join();
+    EXPECT_GT(plugin.m_nAlgosBuilt, 200);
+}
