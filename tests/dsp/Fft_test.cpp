@@ -6,6 +6,7 @@
 #include <cmath>
 #include <complex>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace
@@ -56,6 +57,181 @@ float packedIm(const std::vector<float>& x, int k)
     const int n = int(x.size());
     return (k == 0 || k == n / 2) ? 0.0f : x[size_t(n - k)];
 }
+
+// The transforms written out step by step in their plainest form: one j at a time, twiddles
+// rotated in the j loop, the textbook bit reversal. The library's loops are reorganised for
+// speed and must give the same floats bit for bit.
+namespace plain
+{
+struct Pair
+{
+    float c, s;
+};
+
+void doubleAngle(Pair& p)
+{
+    const float c = p.c * p.c - p.s * p.s;
+    const float s = p.s * p.c + p.s * p.c;
+    p = {c, s};
+}
+
+void rotate(Pair& p, const Pair& step)
+{
+    const float c = p.c * step.c - p.s * step.s;
+    const float s = p.c * step.s + p.s * step.c;
+    p = {c, s};
+}
+
+void starting(int n, Pair& first, Pair& third)
+{
+    const double a1 = 6.283185307179586 / (2.0 * n);
+    const double a3 = 18.84955592153876 / (2.0 * n);
+    first = {float(std::cos(a1)), float(std::sin(a1))};
+    third = {float(std::cos(a3)), float(std::sin(a3))};
+}
+
+template <typename F>
+void sweep(int s, int d, int lim, int b, F f)
+{
+    while (s < lim)
+    {
+        for (int i = s; i < lim; i += d)
+            f(i);
+        s = 2 * d - b;
+        d = 4 * d;
+    }
+}
+
+void bitReverse(std::vector<float*> arrays, int n)
+{
+    int j = 0;
+    for (int i = 0; i <= n - 2; ++i)
+    {
+        if (i < j)
+            for (float* a : arrays)
+                std::swap(a[i], a[j]);
+        int k = n / 2;
+        while (k <= j)
+        {
+            j -= k;
+            k /= 2;
+        }
+        j += k;
+    }
+}
+
+void pairs(std::vector<float*> arrays, int n)
+{
+    sweep(0, 4, n, 2, [&](int i) {
+        for (float* x : arrays)
+        {
+            const float a = x[i], b = x[i + 1];
+            x[i] = a + b;
+            x[i + 1] = a - b;
+        }
+    });
+}
+
+void realFft(float* x, int n)
+{
+    Pair first, third;
+    starting(n, first, third);
+    bitReverse({x}, n);
+    pairs({x}, n);
+    for (int len = 4; len <= n; len *= 2)
+    {
+        const int len4 = len / 4, len8 = len / 8;
+        sweep(0, 2 * len, n, len, [&](int i) {
+            int i1 = i, i2 = i + len4, i3 = i2 + len4, i4 = i3 + len4;
+            float t1 = x[i4] + x[i3];
+            x[i4] = x[i4] - x[i3];
+            x[i3] = x[i1] - t1;
+            x[i1] = x[i1] + t1;
+            if (len4 > 1)
+            {
+                i1 += len8, i2 += len8, i3 += len8, i4 += len8;
+                t1 = (x[i3] + x[i4]) * 0.70710677f;
+                const float t2 = (x[i3] - x[i4]) * 0.70710677f;
+                x[i4] = x[i2] - t1;
+                x[i3] = -x[i2] - t1;
+                x[i2] = x[i1] - t2;
+                x[i1] = x[i1] + t2;
+            }
+        });
+        Pair step1 = first, step3 = third;
+        for (int v = 2 * n / len; v > 1; v /= 2)
+        {
+            doubleAngle(step1);
+            doubleAngle(step3);
+        }
+        Pair w1{1.0f, 0.0f}, w3{1.0f, 0.0f};
+        for (int j = 1; j < len8; ++j)
+        {
+            rotate(w1, step1);
+            rotate(w3, step3);
+            sweep(0, 2 * len, n, len, [&](int i) {
+                const int i1 = i + j, i2 = i1 + len4, i3 = i2 + len4, i4 = i3 + len4;
+                const int i5 = i + len4 - j, i6 = i5 + len4, i7 = i6 + len4, i8 = i7 + len4;
+                const float t1 = x[i3] * w1.c + x[i7] * w1.s;
+                const float t2 = x[i7] * w1.c - x[i3] * w1.s;
+                float t3 = x[i4] * w3.c + x[i8] * w3.s;
+                float t4 = x[i8] * w3.c - x[i4] * w3.s;
+                const float t5 = t1 + t3, t6 = t2 + t4;
+                t3 = t1 - t3;
+                t4 = t2 - t4;
+                const float a2 = x[i2], a5 = x[i5];
+                x[i8] = x[i6] + t6;
+                x[i3] = t6 - x[i6];
+                x[i4] = a2 - t3;
+                x[i7] = -a2 - t3;
+                x[i6] = x[i1] - t5;
+                x[i1] = x[i1] + t5;
+                x[i5] = a5 - t4;
+                x[i2] = a5 + t4;
+            });
+        }
+    }
+}
+
+void complexFft(float* re, float* im, int n)
+{
+    Pair step1, step3;
+    starting(n, step1, step3);
+    for (int len = n; len >= 4; len /= 2)
+    {
+        const int len4 = len / 4;
+        doubleAngle(step1);
+        doubleAngle(step3);
+        Pair w1{1.0f, 0.0f}, w3{1.0f, 0.0f};
+        for (int j = 0; j < len4; ++j)
+        {
+            sweep(j, 2 * len, n - 1, len - j, [&](int i0) {
+                const int i1 = i0 + len4, i2 = i1 + len4, i3 = i2 + len4;
+                float r1 = re[i0] - re[i2];
+                re[i0] = re[i0] + re[i2];
+                float r2 = re[i1] - re[i3];
+                re[i1] = re[i1] + re[i3];
+                const float q1 = im[i0] - im[i2];
+                im[i0] = im[i0] + im[i2];
+                float q2 = im[i1] - im[i3];
+                im[i1] = im[i1] + im[i3];
+                const float q3 = r1 - q2;
+                r1 = r1 + q2;
+                q2 = r2 - q1;
+                r2 = r2 + q1;
+                re[i2] = r1 * w1.c - q2 * w1.s;
+                im[i2] = -(q2 * w1.c) - r1 * w1.s;
+                re[i3] = q3 * w3.c + r2 * w3.s;
+                im[i3] = r2 * w3.c - q3 * w3.s;
+            });
+            rotate(w1, step1);
+            rotate(w3, step3);
+        }
+    }
+    pairs({re, im}, n);
+    bitReverse({re, im}, n);
+}
+}  // namespace plain
 
 TEST(FftLog2, SizesAndRejects)
 {
@@ -189,6 +365,29 @@ TEST(Fft, RejectedSizesLeaveDataUntouched)
         complexFft(re.data(), im.data(), n);
         EXPECT_EQ(re, re0) << n;
         EXPECT_EQ(im, im0) << n;
+    }
+}
+}  // namespace
+
+namespace
+{
+TEST(Fft, SameFloatsAsThePlainStepByStepTransforms)
+{
+    for (int n = 2; n <= 16384; n *= 2)
+    {
+        SCOPED_TRACE(testing::Message() << "n = " << n);
+        std::vector<float> x = noise(n, unsigned(n) + 100u);
+        std::vector<float> expected = x;
+        realFft(x.data(), n);
+        plain::realFft(expected.data(), n);
+        EXPECT_EQ(x, expected) << "realFft";
+
+        std::vector<float> re = noise(n, unsigned(n) + 200u), im = noise(n, unsigned(n) + 300u);
+        std::vector<float> expectedRe = re, expectedIm = im;
+        complexFft(re.data(), im.data(), n);
+        plain::complexFft(expectedRe.data(), expectedIm.data(), n);
+        EXPECT_EQ(re, expectedRe) << "complexFft, real parts";
+        EXPECT_EQ(im, expectedIm) << "complexFft, imaginary parts";
     }
 }
 }  // namespace
