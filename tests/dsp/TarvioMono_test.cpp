@@ -392,3 +392,124 @@ TEST(TarvioMono, OutOfRangeSettingsStayStable)
         }
     }
 }
+
+namespace {
+
+// The band's recipe written out plainly, one field per value, in the order of the design.
+struct PlainNotch
+{
+    PlainNotch(float f, float fs, float bw) : sampleRate(fs)
+    {
+        setFrequency(f);
+        setBandwidth(bw);
+    }
+    void setFrequency(float f)
+    {
+        centre = std::sin(static_cast<float>(static_cast<double>(f) * 2.0 * kPi / static_cast<double>(sampleRate) - kPi / 2.0));
+    }
+    void setBandwidth(float bw)
+    {
+        const float t = std::tan(static_cast<float>(static_cast<double>(bw) * kPi / static_cast<double>(sampleRate)));
+        band = (1.0f - t) / (1.0f + t);
+    }
+    void process(const float* in, float* out, int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            const float x = in[i];
+            const float t = (x - outer) * band;
+            const float y = outer + t;
+            const float v = x + t;
+            const float u = (v - inner) * centre;
+            const float oldInner = inner;
+            inner = v + u;
+            outer = oldInner + u;
+            const float h = 0.5f * (x + y);
+            const float d = x - y;
+            out[i] = d * gain + h;
+            const float e = (x - h) - d * 0.01f;
+            envelope = std::fabs(e) * (1.0f - 0.993f) + 0.993f * envelope;
+            if (envelope <= lower) {
+                gain = floorGain;
+            } else if (envelope <= upper) {
+                gain = static_cast<float>(static_cast<double>(envelope * slope) - 0.06168539);
+                gain = gain < floorGain ? floorGain : gain;
+            } else {
+                gain = 0.5f;
+            }
+        }
+        for (float* state : {&inner, &outer}) {
+            if (std::fabs(*state) < 1e-30f) {
+                *state = 0.0f;
+            }
+        }
+    }
+
+    float sampleRate;
+    float centre = 0.0f, band = 0.0f, inner = 0.0f, outer = 0.0f, envelope = 0.0f;
+    float floorGain = 0.01f, upper = 0.03f, lower = 0.00333f, slope = 18.7228f, gain = 0.01f;
+};
+
+}  // namespace
+
+// Finite audio at settings inside the stable range gives the design's floats bit for bit: a
+// rising and falling tone crosses both thresholds, blocks of uneven length (0 included) end in
+// the state flush, and the settings change between blocks.
+TEST(TarvioMono, SameFloatsAsThePlainRecipe)
+{
+    struct Case
+    {
+        const char* name;
+        float fs, f0, bw;
+        float upper, lower, slope;
+        float floorDb;
+        double toneAmplitude;
+        float laterFrequency, laterBandwidth, laterFloorDb;
+    };
+    const Case cases[] = {
+        {"default law", 48000.0f, 1000.0f, 50.0f, 0.03f, 0.00333f, 18.7228f, -34.0f, 0.2, 1300.0f, 65.0f, -20.0f},
+        {"product law, hum", 44100.0f, 50.0f, 2.5f, 3.0f, 0.333f, 0.187228f, -60.0f, 12.0, 100.0f, 5.0f, -6.0f},
+        {"product law, high band", 96000.0f, 18000.0f, 900.0f, 3.0f, 0.333f, 0.187228f, -12.0f, 9.0, 20000.0f, 1000.0f,
+         0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TarvioMono band(c.f0, c.fs, c.bw);
+        PlainNotch plain(c.f0, c.fs, c.bw);
+        band.m_fUpperThreshold = plain.upper = c.upper;
+        band.m_fLowerThreshold = plain.lower = c.lower;
+        band.m_fSlope = plain.slope = c.slope;
+
+        // Up and down in level, then silence long enough for the states to fall below the flush.
+        const int frames = 340000;
+        std::vector<float> in(static_cast<size_t>(frames), 0.0f);
+        for (int i = 0; i < 40000; ++i) {
+            const double level = c.toneAmplitude * std::sin(kPi * i / 40000.0);
+            in[i] = static_cast<float>(level * std::sin(2.0 * kPi * c.f0 * i / c.fs));
+        }
+        std::vector<float> got(in.size(), 0.0f), expected(in.size(), 0.0f);
+        std::mt19937 rng(9);
+        std::uniform_int_distribution<int> length(0, 700);
+        int block = 0;
+        for (int pos = 0; pos < frames; ++block) {
+            const bool later = pos > 20000;
+            const float floorGain = static_cast<float>(0.5 * std::pow(10.0, (later ? c.laterFloorDb : c.floorDb) / 20.0));
+            band.m_fFloorGain = plain.floorGain = floorGain;
+            if (later) {
+                band.setFrequency(c.laterFrequency);
+                band.setBandwidth(c.laterBandwidth);
+                plain.setFrequency(c.laterFrequency);
+                plain.setBandwidth(c.laterBandwidth);
+            }
+            const int n = std::min(length(rng), frames - pos);
+            band.m_pProcess(&band, in.data() + pos, got.data() + pos, n);
+            plain.process(in.data() + pos, expected.data() + pos, n);
+            ASSERT_EQ(band.gain(), plain.gain) << "after block " << block;
+            ASSERT_EQ(band.innerState(), plain.inner) << "after block " << block;
+            ASSERT_EQ(band.outerState(), plain.outer) << "after block " << block;
+            pos += n;
+        }
+        EXPECT_EQ(got, expected);
+        EXPECT_EQ(band.innerState(), 0.0f) << "the silence ends in flushed states";
+        EXPECT_EQ(band.outerState(), 0.0f);
+    }
+}
