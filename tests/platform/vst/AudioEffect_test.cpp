@@ -32,7 +32,7 @@ protected:
     }
     void closeNow()
     {
-        EXPECT_EQ(call(effClose), 1);
+        EXPECT_EQ(call(effClose), 0);
         m_pRecord = nullptr;
     }
 
