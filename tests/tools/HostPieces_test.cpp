@@ -1,12 +1,15 @@
-// Pure pieces of the host: chunk comparison, sample statistics and channel buffers.
+// Pure pieces of the host: chunk comparison, sample statistics, channel buffers and the CPU clock.
 #include "tools/vsthost/CAudioBuffers.h"
 #include "tools/vsthost/CChunkCompare.h"
 #include "tools/vsthost/CSampleStats.h"
+#include "tools/vsthost/CpuClock.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -100,5 +103,22 @@ TEST(AudioBuffers, EffectsWithoutChannelsStillGetPointerTables)
     EXPECT_NE(buffers.inputs(), nullptr);
     EXPECT_NE(buffers.inputs()[0], nullptr);
     EXPECT_NE(buffers.outputs()[0], nullptr);
+}
+
+// bench reports CPU time: a sleep must not count, work must.
+TEST(CpuClock, CountsWorkButNotSleep)
+{
+    using namespace std::chrono_literals;
+    const double dBeforeSleep = processCpuSeconds();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_LT(processCpuSeconds() - dBeforeSleep, 0.15);
+
+    const double dBeforeWork = processCpuSeconds();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    volatile double dSink = 0.0;
+    while (processCpuSeconds() - dBeforeWork < 0.02 && std::chrono::steady_clock::now() < deadline)
+        for (int i = 0; i < 10000; ++i)
+            dSink = dSink + std::sqrt(static_cast<double>(i));
+    EXPECT_GE(processCpuSeconds() - dBeforeWork, 0.02);
 }
 }

@@ -4,11 +4,11 @@
 #include "tools/vsthost/CDemoSignal.h"
 #include "tools/vsthost/CPluginInstance.h"
 #include "tools/vsthost/Commands.h"
+#include "tools/vsthost/CpuClock.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <memory>
 
 namespace
@@ -29,11 +29,11 @@ struct BlockTimes
 template <typename Call>
 BlockTimes measure(Call&& call)
 {
-    const std::clock_t cpuStart = std::clock();
+    const double dCpuStart = processCpuSeconds();
     const Clock::time_point start = Clock::now();
     call();
     const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
-    return {static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC, dWall};
+    return {processCpuSeconds() - dCpuStart, dWall};
 }
 
 // What measuring an empty call costs, taken off every block (the smallest of many tries).
