@@ -124,6 +124,7 @@ void TarvioMono::keepGainLawFinite() noexcept
     replaceIfNotFinite(m_fUpperThreshold, kDefaultUpperThreshold);
     replaceIfNotFinite(m_fLowerThreshold, kDefaultLowerThreshold);
     replaceIfNotFinite(m_fSlope, kDefaultSlope);
+    replaceIfNotFinite(m_fGain, m_fFloorGain);  // a reset after a non-finite floor gain
 }
 
 void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, int n)

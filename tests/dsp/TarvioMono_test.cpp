@@ -339,11 +339,17 @@ TEST(TarvioMono, NonFiniteGainLawFieldsFallBackToDefaults)
     const std::vector<float> expected = run(reference, in);
     for (float bad : {kNaN, kInf, -kInf}) {
         for (int field = 0; field < 4; ++field) {
-            SCOPED_TRACE(::testing::Message() << "field " << field << " = " << bad);
-            TarvioMono band(1000.0f, 48000.0f, 50.0f);
-            float* fields[] = {&band.m_fFloorGain, &band.m_fUpperThreshold, &band.m_fLowerThreshold, &band.m_fSlope};
-            *fields[field] = bad;
-            EXPECT_EQ(run(band, in), expected);
+            for (bool thenReset : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "field " << field << " = " << bad << (thenReset ? ", reset" : ""));
+                TarvioMono band(1000.0f, 48000.0f, 50.0f);
+                float* fields[] = {&band.m_fFloorGain, &band.m_fUpperThreshold, &band.m_fLowerThreshold,
+                                   &band.m_fSlope};
+                *fields[field] = bad;
+                if (thenReset) {
+                    band.reset();  // takes the floor gain as the running gain
+                }
+                EXPECT_EQ(run(band, in), expected);
+            }
         }
     }
 }
