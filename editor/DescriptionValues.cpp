@@ -1,7 +1,7 @@
 #include "editor/DescriptionValues.h"
 
-#include "plugin_core/NumberText.h"
-
+#include <charconv>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -44,11 +44,35 @@ bool readIntegerAt(const char*& cursor, int32_t& value) noexcept
 }
 } // namespace
 
+double readDouble(const char* text) noexcept
+{
+    if (text == nullptr)
+        return 0.0;
+    while (isSpace(*text))
+        ++text;
+    if (*text == '+' && text[1] != '-')
+        ++text;
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(text, text + std::strlen(text), value);
+    if (error != std::errc() || end == text || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
 float readDecimal(const char* text) noexcept
 {
-    float value = 0.0f;
-    scanNumber(text, value);
-    return value;
+    const double value = readDouble(text);
+    return std::fabs(value) <= double(std::numeric_limits<float>::max()) ? static_cast<float>(value) : 0.0f;
+}
+
+int32_t readTruncated(const char* text) noexcept
+{
+    const double value = std::trunc(readDouble(text));
+    if (value <= double(std::numeric_limits<int32_t>::min()))
+        return std::numeric_limits<int32_t>::min();
+    if (value >= double(std::numeric_limits<int32_t>::max()))
+        return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
 }
 
 int32_t readInteger(const char* text) noexcept

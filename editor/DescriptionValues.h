@@ -4,8 +4,15 @@
 #include <cstddef>
 #include <cstdint>
 
-// A decimal number ("." as the decimal point); 0 when the text holds none.
+// A decimal number ("." as the decimal point) after optional white space and sign, read in
+// double precision; 0 when the text holds none or the number is not finite.
+double readDouble(const char* text) noexcept;
+
+// readDouble stored as a float; 0 for a number beyond the float range.
 float readDecimal(const char* text) noexcept;
+
+// readDouble with its fraction cut off (toward zero), clamped to 32 bits.
+int32_t readTruncated(const char* text) noexcept;
 
 // A signed decimal integer after optional white space, clamped to 32 bits; 0 when none.
 int32_t readInteger(const char* text) noexcept;

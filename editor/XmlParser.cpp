@@ -63,15 +63,6 @@ const char* resourceType(const char* element)
         return "ICON";
     return "BITMAP";
 }
-
-int32_t truncateToInt(float value)
-{
-    if (!(value > -2147483648.0f))
-        return value < 0.0f ? INT32_MIN : 0; // -inf or below, and NaN as 0
-    if (value >= 2147483648.0f)
-        return INT32_MAX;
-    return static_cast<int32_t>(value);
-}
 } // namespace
 
 XmlParser::XmlParser()
@@ -342,7 +333,7 @@ void XmlParser::readControl(const char* element, const XML_Char** attributes)
         else if (equals(name, "base"))
             control.logBase = readDecimal(value);
         else if (equals(name, "drawMode"))
-            control.drawMode = truncateToInt(readDecimal(value));
+            control.drawMode = readTruncated(value);
         else if (equals(name, "alpha"))
             control.alpha = readDecimal(value);
     });

@@ -108,6 +108,21 @@ TEST(XmlParserControls, SizeReadsAsFarAsItMatches)
     }
 }
 
+TEST(XmlParserControls, DrawModeCutsTheFractionOfTheWholeNumber)
+{
+    const std::pair<const char*, int32_t> cases[] = {
+        {"-2.9", -2},           {"2.9", 2},           {"16777217.5", 16777217}, // beyond float digits
+        {"3e9", 2147483647},    {"-3e9", -2147483647 - 1}, {"x", 0},
+    };
+    for (const auto& [text, drawMode] : cases)
+    {
+        SCOPED_TRACE(text);
+        DescriptionReading r;
+        r.read(inTemplate(std::string("<knob drawMode=\"") + text + "\"/>"));
+        EXPECT_EQ(drawMode, r.controls()[0].drawMode);
+    }
+}
+
 TEST(XmlParserControls, BitmapNamesResolveOnlyWhenDeclaredBefore)
 {
     DescriptionReading r;

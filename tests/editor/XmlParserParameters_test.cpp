@@ -74,6 +74,12 @@ TEST(XmlParserParameters, ValueConversions)
         {"min=\".5\" size=\"+12\"", 0.5f, 12},
         {"min=\"-.25e1\" size=\"3.9\"", -2.5f, 3},
         {"min=\"1e2x\" size=\"-0\"", 100.0f, 0},
+        {"min=\"+-1\" size=\"+-1\"", 0.0f, 0},
+        {"min=\"1e39\" size=\"1\"", 0.0f, 1}, // beyond the float range
+        // Read in double precision, then rounded to float: just above the midpoint between 1
+        // and the next float, the double is the midpoint itself, which rounds to even (1).
+        {"min=\"1.00000005960464477539062500000000001\" size=\"1\"", 1.0f, 1},
+        {"min=\"1.0000000596047\" size=\"1\"", 1.00000012f, 1},
     };
     for (const Case& c : cases)
     {
