@@ -188,6 +188,35 @@ TEST(HostBench, TimesTwoModulesSideBySide)
         << run.output;
 }
 
+// An input file fixes rate and channels; options that disagree are refused before any processing.
+TEST(HostProcess, RateAndChannelsMustAgreeWithTheInputFile)
+{
+    AudioData input;
+    input.nSampleRate = 32000;
+    input.channels.assign(2, std::vector<float>(100, 0.0f));
+    const std::string in = tempPath("shape_in.wav");
+    const std::string out = tempPath("shape_out.wav");
+    std::string error;
+    ASSERT_TRUE(CAudioFile::write(in, input, error)) << error;
+    const struct
+    {
+        const char* pOption;
+        int nExitCode;
+        const char* pMessagePart;
+    } cases[] = {
+        {"--rate 8000", 2, "is at 32000 Hz; --rate must match it"},
+        {"--channels 1", 2, "has 2 channels; --channels must match it"},
+        {"--rate 32000 --channels 2", 0, "processed 100 frames of 2 channels at 32000 Hz"},
+    };
+    for (const auto& c : cases)
+    {
+        const HostRun run = runHost(std::string("process ") + FIXTURE_PLUGIN + " --in " + in + " " + c.pOption +
+                                    " --out " + out);
+        EXPECT_EQ(run.nExitCode, c.nExitCode) << c.pOption << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.pMessagePart), std::string::npos) << c.pOption << "\n" << run.output;
+    }
+}
+
 TEST(HostLoading, ALibraryWithoutEntryPointIsNamedAsSuch)
 {
     const std::string library = PLAIN_LIBRARY;
@@ -236,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "cannot read /nonexistent/in.wav"},
                       ErrorCase{"UnwritableOutput", std::string("process ") + DPF_PLUGIN + " --demo hum --seconds 0.1 --out /nonexistent/o.wav",
                                 "cannot write /nonexistent/o.wav"},
-                      ErrorCase{"RateAgainstTheInputFile", std::string("process ") + DPF_PLUGIN + " --in /nonexistent/in.wav --rate 8000 --out /tmp/x.wav",
+                      ErrorCase{"MissingInputWithARate", std::string("process ") + DPF_PLUGIN + " --in /nonexistent/in.wav --rate 8000 --out /tmp/x.wav",
                                 "cannot read"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.pName); });
 }
