@@ -1,7 +1,9 @@
 #include "plugin_core/CAlgoBasis.h"
+#include "tests/signal_utils/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace
@@ -183,4 +185,42 @@ TEST(CAlgoBasis, EmptyOrNullBlocksAreIgnored)
     algo.process(block.m_inPointers.data(), block.m_outPointers.data(), -5, false);
     algo.process(nullptr, block.m_outPointers.data(), 16, false);
     EXPECT_EQ(block.m_out[0][0], -7.0f);
+}
+
+// More inputs than outputs: the bypass carries every input through buffers sized for them.
+TEST(CAlgoBasis, BypassWithMoreInputsThanOutputs)
+{
+    CTestAlgo algo(3, 1000, 1, 16, false, true);
+    algo.resume();
+    algo.setBypass(true);
+    Block block(3, 1, 16, 0.25f);
+    block.m_in[0][5] = 0.5f;
+    block.run(algo);
+    EXPECT_EQ(block.m_out[0][0], 0.25f);
+    EXPECT_EQ(block.m_out[0][5], 0.5f);
+}
+
+// Each allocation of the constructor fails in turn: what was built before it is released once.
+TEST(CAlgoBasis, AFailedAllocationInTheConstructorLeaksNothing)
+{
+    const long before = probe::liveBlocks();
+    bool built = false;
+    long failing = 0;
+    for (; !built && failing < 64; ++failing)
+    {
+        {
+            probe::ScopedAllocationFailure failure(failing);
+            try
+            {
+                CTestAlgo algo(2, 1000, 2, 64, false, true);
+                built = true;
+            }
+            catch (const std::bad_alloc&)
+            {
+            }
+        }
+        ASSERT_EQ(probe::liveBlocks(), before) << "allocation " << failing << " failing";
+    }
+    EXPECT_TRUE(built);
+    EXPECT_GT(failing, 3);
 }
