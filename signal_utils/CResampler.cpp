@@ -24,6 +24,28 @@ inline float filterPoint(const float* x, const double* h, int halfLength, int ph
         acc += double(float(double(x[m]) * h[phases * m - phase]));
     return float(acc);
 }
+
+// Two channels in one pass over the coefficients, with the arithmetic of filterPoint.
+inline void filterPair(const float* x0, const float* x1, const double* h, int halfLength, int phases, int phase,
+                       float& y0, float& y1)
+{
+    double acc0 = 0.0;
+    double acc1 = 0.0;
+    for (int m = halfLength; m >= 0; --m)
+    {
+        const double c = h[phases * m + phase];
+        acc0 += double(float(double(x0[-m]) * c));
+        acc1 += double(float(double(x1[-m]) * c));
+    }
+    for (int m = 1; m <= halfLength; ++m)
+    {
+        const double c = h[phases * m - phase];
+        acc0 += double(float(double(x0[m]) * c));
+        acc1 += double(float(double(x1[m]) * c));
+    }
+    y0 = float(acc0);
+    y1 = float(acc1);
+}
 }  // namespace
 
 CResampler::CResampler(int numChannels, int inRate, int outRate, float cutoff)
@@ -117,8 +139,17 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
     int count = 0;
     while (count < room && avail - centre >= kLookAhead + 1)
     {
-        for (int k = 0; k < m_nChannels; ++k)
-            out[k][outOffset + count] = filterPoint(rows[k] + halfLength + centre, h, halfLength, phases, int(phase));
+        const std::int64_t position = halfLength + centre;
+        if (m_nChannels == 2)
+        {
+            filterPair(rows[0] + position, rows[1] + position, h, halfLength, phases, int(phase),
+                       out[0][outOffset + count], out[1][outOffset + count]);
+        }
+        else
+        {
+            for (int k = 0; k < m_nChannels; ++k)
+                out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
+        }
         ++count;
         phase += m_nInStep;
         centre += phase / phases;

@@ -325,6 +325,26 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{48000, 40000, 2, 6000, {333}, 2048}, StreamCase{44100, 8000, 1, 20000, {4096}, 64},
         StreamCase{96000, 1000, 1, 30000, {1000, 5, 70}, 2048}, StreamCase{192000, 1000, 2, 40000, {6000}, 7}));
 
+// The two-channel pass and the general loop give every channel exactly what a one-channel
+// converter gives it.
+TEST(ResamplerTest, EveryChannelCountGivesTheOneChannelResult)
+{
+    for (const int channels : {2, 3})
+    {
+        Signal input;
+        for (int k = 0; k < channels; ++k)
+            input.push_back(sine(7000, 300.0 + 1700.0 * k, 22050, 0.8));
+        CResampler multi(channels, 22050, 40000, 0.1f);
+        const Signal output = convertAll(multi, input, {2048, 31}, 2048);
+        for (int k = 0; k < channels; ++k)
+        {
+            CResampler single(1, 22050, 40000, 0.1f);
+            EXPECT_EQ(convertAll(single, {input[k]}, {2048, 31}, 2048)[0], output[k])
+                << channels << " channels, channel " << k;
+        }
+    }
+}
+
 TEST(ResamplerTest, FewerThanThirtyTwoFramesAfterResetGiveNothing)
 {
     CResampler resampler(1, 32000, 40000, 0.1f);
