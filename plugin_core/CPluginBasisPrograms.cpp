@@ -220,7 +220,8 @@ VstInt32 CPluginBasis::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     const std::size_t expected = isPreset ? std::size_t(m_nProgramSize) : m_pBank.size();
     if (byteSize < 0 || std::size_t(byteSize) != expected)
         return 0;
-    std::memcpy(isPreset ? record : m_pBank.data(), data, expected);
+    // The host may hand back the very block getChunk gave it.
+    std::memmove(isPreset ? record : m_pBank.data(), data, expected);
     // A name from outside may lack its zero.
     for (int p = isPreset ? curProgram : 0; p < (isPreset ? curProgram + 1 : m_nPrograms); ++p)
         programName(p)[m_nProgramNameSize - 1] = '\0';

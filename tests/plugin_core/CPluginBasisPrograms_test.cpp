@@ -181,6 +181,20 @@ TEST_F(ProgramsTest, BankChunkReplacesEveryProgram)
     EXPECT_STREQ(name, "Bank 1");
 }
 
+TEST_F(ProgramsTest, TheBlockFromGetChunkCanBeHandedBack)
+{
+    m_effect.setParameter(kGain, 0.75f);
+    for (bool preset : {true, false})
+    {
+        void* data = nullptr;
+        const VstInt32 size = m_effect.getChunk(&data, preset);
+        const Bytes before(static_cast<const std::uint8_t*>(data), static_cast<const std::uint8_t*>(data) + size);
+        EXPECT_EQ(m_effect.setChunk(data, size, preset), 0);
+        EXPECT_NEAR(m_effect.getParameter(kGain), 0.75f, 1e-6f) << preset;
+        EXPECT_EQ(chunk(preset), before) << preset;
+    }
+}
+
 TEST_F(ProgramsTest, ChunksOfAnyOtherSizeAreIgnored)
 {
     const Bytes before = chunk(false);
