@@ -38,13 +38,7 @@ CPluginBasis::CPluginBasis(audioMasterCallback audioMaster, int numInputs, int n
     canProcessReplacing(true);
     programsAreChunks(true);
 
-    if (!mirrow::isVersionInRange(mirrow::kMirrowVersion))
-    {
-        const VersionRecord& v = mirrow::kMirrowVersion;
-        char text[96];
-        std::snprintf(text, sizeof text, "Please check version: %d. %d. %d. %d", v.year, v.month, v.day, v.build);
-        assertBox(false, text, "Mirrow");
-    }
+    checkMirrowVersion(mirrow::kMirrowVersion);
 
     allocateArrangement(&m_pInputArrangement, numInputs);
     allocateArrangement(&m_pOutputArrangement, numOutputs);

@@ -221,6 +221,20 @@ TEST(AssertBox, ShowsAnErrorBoxOnlyWhenTheConditionFails)
     EXPECT_EQ(boxes.boxes()[1].title, "Assertion");
 }
 
+TEST(MirrowVersion, OnlyAVersionOutsideTheLibrarysRangeShowsTheBox)
+{
+    platform::ScopedMessageBoxRecorder boxes;
+    checkMirrowVersion(mirrow::kMirrowVersion);
+    EXPECT_TRUE(boxes.boxes().empty());
+    checkMirrowVersion({2006, 1, 2, 3});
+    checkMirrowVersion({2007, 10, 15, 1});
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Please check version: 2006. 1. 2. 3");
+    EXPECT_EQ(boxes.boxes()[0].title, "Mirrow");
+    EXPECT_EQ(boxes.boxes()[0].style, unsigned(MB_ICONERROR | MB_TOPMOST));
+    EXPECT_EQ(boxes.boxes()[1].text, "Please check version: 2007. 10. 15. 1");
+}
+
 TEST(HalvexVersion, AcceptsOnlyTheExactVersion)
 {
     struct Case
