@@ -71,7 +71,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
         {
         }
         delete this;
-        return 0;
+        return 1;
     case effSetProgram:
         if (value >= 0 && value < numPrograms)
             setProgram(static_cast<VstInt32>(value));

@@ -32,7 +32,7 @@ protected:
     }
     void closeNow()
     {
-        EXPECT_EQ(call(effClose), 0);
+        EXPECT_EQ(call(effClose), 1);
         m_pRecord = nullptr;
     }
 

@@ -36,7 +36,7 @@ protected:
     {
         if (m_pEffect != nullptr)
         {
-            EXPECT_EQ(call(effClose), 0);
+            EXPECT_EQ(call(effClose), 1);
         }
         if (m_pModule != nullptr)
             dlclose(m_pModule);
@@ -83,7 +83,7 @@ TEST_F(FixtureModuleTest, TwinEntryAndRefusingHost)
     AEffect* pSecond = m_pTwin(&host);
     ASSERT_NE(pSecond, nullptr);
     EXPECT_NE(pSecond, m_pEffect);
-    EXPECT_EQ(pSecond->dispatcher(pSecond, effClose, 0, 0, nullptr, 0.0f), 0);
+    EXPECT_EQ(pSecond->dispatcher(pSecond, effClose, 0, 0, nullptr, 0.0f), 1);
     g_hostVersion = 0;
     EXPECT_EQ(m_pMain(&host), nullptr);
     EXPECT_EQ(m_pTwin(&host), nullptr);
