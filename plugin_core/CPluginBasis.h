@@ -110,6 +110,8 @@ protected:
     VstSpeakerArrangement* m_pOutputArrangement = nullptr;
 
 private:
+    // Raises the block size to a longer host block and rebuilds the algorithm for it.
+    void fitBlockSize(int frames) noexcept;
     bool hasEntry(VstInt32 index) const noexcept;
     std::uint8_t* programRecord(int program) noexcept;
     char* programName(int program) noexcept;

@@ -15,11 +15,7 @@ void CPluginBasis::processReplacing(float** inputs, float** outputs, VstInt32 fr
 {
     if (frames <= 0 || !inputs || !outputs)
         return;
-    if (frames > blockSize)
-    {
-        setBlockSize(frames);
-        recreateAlgo();
-    }
+    fitBlockSize(frames);
     if (m_bProcessing.load())
         processAlgo(inputs, outputs, frames, false);
     else
@@ -30,13 +26,24 @@ void CPluginBasis::processAccumulating(float** inputs, float** outputs, int fram
 {
     if (frames <= 0 || !inputs || !outputs)
         return;
-    if (frames > blockSize)
+    fitBlockSize(frames);
+    if (m_bProcessing.load())
+        processAlgo(inputs, outputs, frames, true);
+}
+
+void CPluginBasis::fitBlockSize(int frames) noexcept
+{
+    if (frames <= blockSize)
+        return;
+    try
     {
         setBlockSize(frames);
         recreateAlgo();
     }
-    if (m_bProcessing.load())
-        processAlgo(inputs, outputs, frames, true);
+    catch (...)
+    {
+        // A rebuild that failed (out of memory) left processing off: the block passes through.
+    }
 }
 
 void CPluginBasis::processAlgo(float** /*inputs*/, float** /*outputs*/, int /*frames*/, bool /*accumulate*/) {}

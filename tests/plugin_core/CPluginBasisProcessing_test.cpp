@@ -1,5 +1,6 @@
 #include "tests/plugin_core/test_effect/CHostRecorder.h"
 #include "tests/plugin_core/test_effect/CTestEffect.h"
+#include "tests/signal_utils/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,27 @@ TEST_F(ProcessingTest, AnOverlongBlockRaisesTheBlockSizeAndRunsOnTheNewAlgorithm
     EXPECT_EQ(m_effect.rebuilds(), 3);
     m_effect.resume();
     EXPECT_EQ(m_effect.rebuilds(), 3);
+}
+
+// The rebuild for an over-long block runs out of memory: processing stays off, the block passes
+// through, nothing is thrown at the host, and the next resume builds again.
+TEST_F(ProcessingTest, AFailedRebuildForALongBlockPassesTheBlockThrough)
+{
+    m_effect.resume();
+    m_effect.setParameter(kGain, 1.0f);  // natural 2: processed output differs from the input
+    HostBlock block(2048, 0.5f, -3.0f);
+    {
+        probe::ScopedAllocationFailure failure(0);
+        EXPECT_NO_THROW(block.run(m_effect));
+    }
+    EXPECT_FALSE(m_effect.isProcessing());
+    EXPECT_EQ(block.m_out[0][0], 0.5f);
+    EXPECT_EQ(block.m_out[1][2047], 0.5f);
+
+    m_effect.resume();
+    EXPECT_TRUE(m_effect.isProcessing());
+    block.run(m_effect);
+    EXPECT_EQ(block.m_out[0][0], 1.0f);
 }
 
 TEST_F(ProcessingTest, ANewSampleRateRebuildsAtOnceAndTheEditorHearsEveryCall)
