@@ -33,7 +33,7 @@ expatpp::~expatpp()
 void expatpp::registerHandlers()
 {
     XML_SetUserData(m_pParser, this);
-#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 6)
+#ifdef SORVANE_EXPAT_HAS_REPARSE_DEFERRAL
     // Report every complete token as soon as its piece arrives, errors and lines included.
     XML_SetReparseDeferralEnabled(m_pParser, XML_FALSE);
 #endif

@@ -60,6 +60,22 @@ TEST(XmlParserReading, TagsAcrossPieceBoundariesArriveWhole)
     }
 }
 
+// A tag that grows over several pieces is reported with the piece that completes it, also when
+// that is the text's last piece (the reader never feeds a final piece).
+TEST(XmlParserReading, TagLongerThanTwoPiecesAtTheEndOfTheText)
+{
+    for (const std::size_t tagBytes : {1200u, 1500u, 2100u})
+    {
+        SCOPED_TRACE(tagBytes);
+        DescriptionReading r;
+        ASSERT_EQ("", r.readError("<parameters>" + paddedParameter("long", tagBytes) + "</parameters>"));
+        const std::vector<OpcodeDesc> records = r.opcodes();
+        ASSERT_EQ(1u, records.size());
+        EXPECT_STREQ("long", records[0].name);
+        EXPECT_EQ(0, records[0].index); // the end of "parameters" was read too
+    }
+}
+
 TEST(XmlParserReading, TextEndsAtTheFirstZeroByte)
 {
     DescriptionReading r;
