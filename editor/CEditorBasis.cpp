@@ -145,7 +145,9 @@ int CEditorBasis::loadDescription(std::istream& text, int flags)
 
 void CEditorBasis::sizeToBackground()
 {
-    const CBitmap* background = m_bitmaps.getBackground();
+    // The bitmap of the background id itself: when the description names no declared bitmap,
+    // the table's stand-in (its lowest id) would give the editor some other bitmap's size.
+    const CBitmap* background = m_bitmaps.getBitmap(m_nBackgroundId);
     if (background != nullptr && background->isLoaded())
     {
         rect = ERect{0, 0, toEditorSize(background->getHeight()), toEditorSize(background->getWidth())};

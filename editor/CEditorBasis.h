@@ -69,8 +69,8 @@ public:
     const CBitmapTable& getBitmaps() const noexcept { return m_bitmaps; }
 
 protected:
-    // Editor rectangle from the background bitmap; without a loaded one it keeps a non-empty
-    // rectangle or falls back to kFallbackWidth by kFallbackHeight.
+    // Editor rectangle from the bitmap of m_nBackgroundId; without a loaded one it keeps a
+    // non-empty rectangle or falls back to kFallbackWidth by kFallbackHeight.
     void sizeToBackground();
 
     std::unique_ptr<XmlParser> m_pParser;

@@ -14,8 +14,8 @@
 #include <string>
 
 // The test program embeds the plain descriptions of fixtures/ as BINARY 2000 (first.xml),
-// 2001 (main.xml), 2002 (broken.xml), 2003 (cut.xml), 2004 (nobitmaps.xml) and 2005
-// (missing.xml), main.xml enciphered under the description key as 2010, and the PNGs 1001 (45 x 51), 1003 (3 x 2) and 1004 (not a PNG).
+// 2001 (main.xml), 2002 (broken.xml), 2003 (cut.xml), 2004 (nobitmaps.xml), 2005
+// (missing.xml) and 2006 (unnamed.xml), main.xml enciphered under the description key as 2010, and the PNGs 1001 (45 x 51), 1003 (3 x 2) and 1004 (not a PNG).
 
 namespace
 {
@@ -258,7 +258,9 @@ TEST_F(EditorFixture, WithoutABackgroundBitmapTheRectangleFallsBack)
         int32_t id;
         const char* what;
     };
-    const Case cases[] = {{2004, "no resources declared"}, {2005, "background without a PNG resource"}};
+    const Case cases[] = {{2004, "no resources declared"},
+                          {2005, "background without a PNG resource"},
+                          {2006, "background naming no declared bitmap"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
