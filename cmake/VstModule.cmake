@@ -7,7 +7,7 @@ set(SORVANE_VST_EXPORTS_DIR ${CMAKE_CURRENT_LIST_DIR}/../platform/vst)
 function(sorvane_add_vst_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} MODULE ${ARG_SOURCES} $<TARGET_OBJECTS:vst_entry>)
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vst)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} vst win32seam)
   set_target_properties(${name} PROPERTIES
     PREFIX ""
     CXX_VISIBILITY_PRESET hidden

@@ -1,9 +1,25 @@
 #include "platform/vst/PluginEntry.h"
 
 #include "platform/vst/AudioEffect.h"
+#include "platform/win32/message_box.h"
+#include "platform/win32/win32_api.h"
+
+#include <exception>
 
 namespace
 {
+// Tells the user why the host gets no effect; never throws itself.
+void reportCreationFailure(const char* reason) noexcept
+{
+    try
+    {
+        platform::messageBox(reason, "Plug-in not created", MB_ICONERROR | MB_TOPMOST);
+    }
+    catch (...)
+    {
+    }
+}
+
 AEffect* createEffect(audioMasterCallback audioMaster) noexcept
 {
     if (audioMaster == nullptr)
@@ -15,10 +31,19 @@ AEffect* createEffect(audioMasterCallback audioMaster) noexcept
         AudioEffect* pEffect = createEffectInstance(audioMaster);
         return pEffect != nullptr ? pEffect->getAeffect() : nullptr;
     }
+    catch (const char* text)
+    {
+        reportCreationFailure(text != nullptr ? text : "Unknown error");
+    }
+    catch (const std::exception& error)
+    {
+        reportCreationFailure(error.what());
+    }
     catch (...)
     {
-        return nullptr;
+        reportCreationFailure("Unknown error");
     }
+    return nullptr;
 }
 } // namespace
 

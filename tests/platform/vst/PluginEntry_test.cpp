@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/vst/PluginEntry.h"
+#include "platform/win32/message_box.h"
 #include "tests/platform/vst/CProbeEffect.h"
+
+#include <new>
+#include <string>
 
 namespace
 {
@@ -10,6 +14,7 @@ enum class Factory
     Creates,
     ReturnsNull,
     Throws,
+    ThrowsText,
 };
 
 Factory g_factory = Factory::Creates;
@@ -25,6 +30,8 @@ AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
         return nullptr;
     case Factory::Throws:
         throw std::bad_alloc();
+    case Factory::ThrowsText:
+        throw "Resource Not Found";
     case Factory::Creates:
         break;
     }
@@ -40,20 +47,23 @@ struct EntryCase
     Factory factory;
     bool bCreatesRecord;
     int factoryCalls;
+    const char* report;  // the text of the box that says why no effect came, or null
 };
 
 TEST(PluginEntry, BothEntriesAskTheHostThenTheFactory)
 {
     const EntryCase cases[] = {
-        {"host of version 2400", 2400, Factory::Creates, true, 1},
-        {"host of version 1", 1, Factory::Creates, true, 1},
-        {"host answering 0", 0, Factory::Creates, false, 0},
-        {"factory returning null", 2400, Factory::ReturnsNull, false, 1},
-        {"factory throwing", 2400, Factory::Throws, false, 1},
+        {"host of version 2400", 2400, Factory::Creates, true, 1, nullptr},
+        {"host of version 1", 1, Factory::Creates, true, 1, nullptr},
+        {"host answering 0", 0, Factory::Creates, false, 0, nullptr},
+        {"factory returning null", 2400, Factory::ReturnsNull, false, 1, nullptr},
+        {"factory throwing", 2400, Factory::Throws, false, 1, std::bad_alloc().what()},
+        {"factory throwing a text", 2400, Factory::ThrowsText, false, 1, "Resource Not Found"},
     };
     for (const VstPluginMainProc entry : {&VSTPluginMain, &MAIN})
         for (const EntryCase& c : cases)
         {
+            platform::ScopedMessageBoxRecorder boxes;
             CRecordingHost host;
             host.version = c.hostVersion;
             g_factory = c.factory;
@@ -77,6 +87,9 @@ TEST(PluginEntry, BothEntriesAskTheHostThenTheFactory)
                 pRecord->dispatcher(pRecord, effClose, 0, 0, nullptr, 0.0f);
             }
             EXPECT_EQ(liveProbeEffects(), 0) << c.name;
+            ASSERT_EQ(boxes.boxes().size(), c.report ? 1u : 0u) << c.name;
+            if (c.report)
+                EXPECT_EQ(boxes.boxes().front().text, std::string(c.report)) << c.name;
         }
 }
 
