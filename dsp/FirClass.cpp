@@ -6,7 +6,7 @@
 FirClass::FirClass(int channels, const float* coefs, int numTaps, int blockSize)
     : m_nChannels(std::max(channels, 0))
     , m_nTaps(std::max(numTaps, 0))
-    , m_vCoefs(static_cast<size_t>(m_nTaps), 0.0f)
+    , m_pCoefs(static_cast<size_t>(m_nTaps), 0.0f)
     , m_vHistory(static_cast<size_t>(m_nChannels))
     , m_ppHistory(static_cast<size_t>(m_nChannels), nullptr)
     , m_nBlockSize(std::max(blockSize, 1))
@@ -23,7 +23,7 @@ FirClass::~FirClass() = default;
 
 bool FirClass::isValid() const
 {
-    if (m_vCoefs.size() != static_cast<size_t>(m_nTaps) ||
+    if (m_pCoefs.size() != static_cast<size_t>(m_nTaps) ||
         m_ppHistory.size() != static_cast<size_t>(m_nChannels)) {
         return false;
     }
@@ -36,7 +36,7 @@ void FirClass::setCoefs(const double* coefs)
         return;
     }
     for (int t = 0; t < m_nTaps; ++t) {
-        m_vCoefs[t] = static_cast<float>(coefs[t]);
+        m_pCoefs[t] = static_cast<float>(coefs[t]);
     }
 }
 
@@ -45,7 +45,7 @@ void FirClass::setCoefs(const float* coefs)
     if (coefs == nullptr) {
         return;
     }
-    std::copy(coefs, coefs + m_nTaps, m_vCoefs.begin());
+    std::copy(coefs, coefs + m_nTaps, m_pCoefs.begin());
 }
 
 void FirClass::reset()
@@ -93,7 +93,7 @@ void FirClass::convolveAdd(float** src, int srcOffset, float** dst, int dstOffse
 template <bool kAdd>
 void FirClass::convolveChannels(float** src, int srcOffset, float** dst, int dstOffset, int count)
 {
-    const float* coefs = m_vCoefs.data();
+    const float* coefs = m_pCoefs.data();
     const int taps = m_nTaps;
     if (m_nChannels == 2) {
         const float* x0 = src[0] + srcOffset;

@@ -36,7 +36,7 @@ private:
 
     int m_nChannels;
     int m_nTaps;
-    std::vector<float> m_vCoefs;                 // coefficient 0 weights the newest sample
+    std::vector<float> m_pCoefs;                 // coefficient 0 weights the newest sample
     std::vector<std::vector<float>> m_vHistory;  // per channel: T history samples, then the chunk
     std::vector<float*> m_ppHistory;             // channel table into m_vHistory
     int m_nBlockSize;

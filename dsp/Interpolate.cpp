@@ -18,7 +18,7 @@ Interpolate::Interpolate(int mode, int inLength, int outLength)
     }
     selectMethod();
     m_fRatio = static_cast<float>(m_nOutLength - 1) / static_cast<float>(m_nInLength - 1);
-    m_vWork.resize(static_cast<size_t>(m_nInLength));
+    m_pWork.resize(static_cast<size_t>(m_nInLength));
 }
 
 Interpolate::~Interpolate() = default;
@@ -87,7 +87,7 @@ float Interpolate::nodePosition(int node) const noexcept
 template <bool kExact>
 void Interpolate::mapNodes(const float* in, float* out)
 {
-    float* work = m_vWork.data();
+    float* work = m_pWork.data();
     std::copy(in, in + m_nInLength, work);
     std::fill(out, out + m_nOutLength, 0.0f);
 

@@ -40,5 +40,5 @@ private:
     int m_nInLength;
     int m_nMode;
     float m_fRatio = 0.0f;
-    std::vector<float> m_vWork;
+    std::vector<float> m_pWork;
 };
