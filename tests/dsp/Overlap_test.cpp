@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,6 +63,29 @@ std::vector<std::vector<float>> noise(int channels, int frames, unsigned seed)
     return v;
 }
 
+// Multiplies every spectrum by e^(-2 pi i k d / N): a frame shifted on by d samples. Any fault in
+// the phase of what processSpectrum sees (a conjugated or swapped spectrum) moves the output.
+class ShiftingOverlap : public ScaledOverlap
+{
+public:
+    ShiftingOverlap(int mode, int channels, int n, int window, int shift)
+        : ScaledOverlap(mode, channels, n, window, 1.0f), m_nShift(shift)
+    {
+    }
+    void processSpectrum(float** re, float** im, int channels, int fftSize) override
+    {
+        for (int c = 0; c < channels; ++c)
+            for (int k = 0; k <= fftSize / 2; ++k)
+            {
+                const double angle = -6.283185307179586 * k * m_nShift / fftSize;
+                const double a = re[c][k], b = im[c][k];
+                re[c][k] = float(a * std::cos(angle) - b * std::sin(angle));
+                im[c][k] = float(a * std::sin(angle) + b * std::cos(angle));
+            }
+    }
+    int m_nShift;
+};
+
 struct DelayCase
 {
     int mode;
@@ -109,6 +133,33 @@ TEST(Overlap, DelaysInputByItsReportedLatency)
                 const float expected = t < c.delay ? 0.0f : c.gain * in[size_t(ch)][size_t(t - c.delay)];
                 ASSERT_NEAR(out[size_t(ch)][size_t(t)], expected, 2e-5f * c.gain)
                     << "channel " << ch << " sample " << t;
+            }
+    }
+}
+
+TEST(Overlap, PhaseOfTheSpectraReachesTheOutput)
+{
+    // Paths whose frames have room for the shift: overlap-save without a window (mode 2, the
+    // one-channel path with the rectangular window) and overlap-add with its zero pads.
+    const int n = 64;
+    const int shift = 5;
+    const DelayCase cases[] = {
+        {2, 1, kRect, 1.0f, 81, "OlsMono"}, {2, 2, kRect, 64.0f, 49, "Ols"}, {2, 3, kHann, 64.0f, 49, "Ols"},
+        {1, 2, kRect, 1.0f, 48, "Ola"},     {1, 1, kRect, 1.0f, 64, "OlaMono"},
+    };
+    for (const DelayCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.channels << " channels");
+        ShiftingOverlap overlap(c.mode, c.channels, n, c.window, shift);
+        auto in = noise(c.channels, 700, 5u);
+        auto out = noise(c.channels, 700, 6u);
+        overlap.run(in, out, 0, 700);
+        const int delay = c.delay + shift;
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int t = 0; t < 700; ++t)
+            {
+                const float expected = t < delay ? 0.0f : c.gain * in[size_t(ch)][size_t(t - delay)];
+                ASSERT_NEAR(out[size_t(ch)][size_t(t)], expected, 3e-5f * c.gain) << "channel " << ch << " sample " << t;
             }
     }
 }
