@@ -105,7 +105,9 @@ void QDKorrinAlgo::setBandOn(float value, int band)
 {
     if (!std::isfinite(value))
         return;
-    m_pnBandOn[band] = int(value + 0.5f);
+    // A stored value outside 0..1 (a chunk brings any float) still means on or off: it must
+    // neither overflow the conversion nor cancel another band in the switches' sum.
+    m_pnBandOn[band] = int(std::clamp(value, 0.0f, 1.0f) + 0.5f);
 }
 
 void QDKorrinAlgo::processAudio(float** inputs, float** outputs, int frames)
@@ -151,14 +153,17 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         return;
     }
 
-    // The converter writes at most one analysis buffer per call: go on until the chunk is used up.
+    // The converter writes at most one analysis buffer per call and may take more input than it
+    // has converted: go on until the chunk is used up and a call leaves room in the buffer, so
+    // the analysers get every frame of the chunk now, not with a later one.
     int offset = 0;
-    while (offset < frames)
+    int produced = 0;
+    do
     {
         for (int c = 0; c < channels; ++c)
             m_analysisPointers[c] = outputs[c] + offset;
         int consumed = 0;
-        int produced = 0;
+        produced = 0;
         m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset,
                               kAnalysisFftSize, &consumed, &produced);
         for (int c = 0; c < channels && produced > 0; ++c)
@@ -169,7 +174,7 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         if (consumed <= 0 && produced <= 0)
             break;
         offset += consumed;
-    }
+    } while (offset < frames || produced == kAnalysisFftSize);
 }
 
 int QDKorrinAlgo::getFrameCount() const

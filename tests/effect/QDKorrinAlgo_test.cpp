@@ -137,3 +137,37 @@ TEST(QDKorrinAlgo, RecoversFromNonFiniteInput)
     for (float sample : out.data[0])
         ASSERT_TRUE(std::isfinite(sample));
 }
+
+TEST(QDKorrinAlgo, BandSwitchesReadAnyStoredValueAsOnOrOff)
+{
+    // A chunk can bring any float for a switch: far outside 0..1 it must not overflow the
+    // conversion, nor may one band cancel another in the switches' sum.
+    struct Case
+    {
+        float value;
+        bool on;
+    };
+    const Case cases[] = {{0.0f, false}, {0.49f, false}, {0.5f, true},    {1.0f, true},
+                          {2.0f, true},  {1e30f, true},  {-2.0f, false}, {-1e30f, false}};
+    for (const Case& test : cases)
+    {
+        QDKorrinAlgo algo(1, 48000, 1, 1024);
+        algo.resume();
+        algo.setBandOn(1.0f, 1);
+        algo.setBandFrequency(1000.0f, 0);
+        algo.setBandFrequency(3000.0f, 1);
+        algo.setBandOn(test.value, 0);
+        EXPECT_EQ(algo.isBandOn(0), test.on) << test.value;
+
+        Block in = noiseBlock(1, 1024, 5);
+        Block out(1, 1024);
+        process(algo, in, out, 1024);
+        std::vector<float> expected = in.data[0];
+        TarvioMono first = referenceNotch(48000.0f, 1000.0f, 0.01f);
+        TarvioMono second = referenceNotch(48000.0f, 3000.0f, 0.01f);
+        if (test.on)
+            first.m_pProcess(&first, expected.data(), expected.data(), 1024);
+        second.m_pProcess(&second, expected.data(), expected.data(), 1024);
+        EXPECT_EQ(expected, out.data[0]) << test.value;
+    }
+}

@@ -172,6 +172,47 @@ TEST(QDKorrinAnalysis, AveragesTheChannelsAndResetsEveryHistory)
     EXPECT_EQ(algo.getBinCount(), kSpectrumBins);
 }
 
+// Every averaged row the analysis delivers, block by block, for two channels of a two-tone signal.
+std::vector<std::vector<float>> deliveredRows(int rate, int block, long total)
+{
+    QDKorrinAlgo algo(2, rate, 2, block);
+    algo.resume();
+    std::vector<std::vector<float>> in(2, std::vector<float>(block)), out(2, std::vector<float>(block));
+    std::vector<std::vector<float>> rows;
+    for (long done = 0; done + block <= total; done += block)
+    {
+        for (int i = 0; i < block; ++i)
+        {
+            const double n = double(done + i);
+            in[0][i] = float(0.3 * std::sin(n * 0.05) + 0.1 * std::sin(n * 1.3));
+            in[1][i] = float(0.2 * std::cos(n * 0.11));
+        }
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        algo.process(inputs, outputs, block, false);
+        const int frames = algo.getFrameCount();
+        float** taken = algo.getAveragedSpectra();
+        for (int r = 0; r < frames; ++r)
+            rows.emplace_back(taken[r], taken[r] + kSpectrumBins);
+    }
+    return rows;
+}
+
+TEST(QDKorrinAnalysis, DeliversTheSameFramesWhateverTheHostBlockLength)
+{
+    // Long host blocks reach the converter as chunks that convert to more than one analysis
+    // buffer: their frames must come with the block that completes them, in order, none twice.
+    constexpr long kTotal = 8192L * 12;
+    for (int rate : {22050, 32000, 44100, 96000})
+    {
+        const auto shortBlocks = deliveredRows(rate, 256, kTotal);
+        const auto longBlocks = deliveredRows(rate, 8192, kTotal);
+        ASSERT_GT(shortBlocks.size(), 20u) << rate;
+        EXPECT_EQ(longBlocks.size(), shortBlocks.size()) << rate;
+        EXPECT_TRUE(longBlocks == shortBlocks) << rate;
+    }
+}
+
 TEST(QDKorrinAnalysis, ConvertsLongChunksWhole)
 {
     // Below the analysis rate one host chunk of 2048 frames converts to more than one analysis
