@@ -186,6 +186,8 @@ void QDKorrinPlugIn::resume()
 
 void QDKorrinPlugIn::suspend()
 {
+    // A block longer than the block size may be replacing the algorithm on the audio thread.
+    CRebuildGuard guard(m_bRebuilding);
     if (m_pAlgo)
         m_pAlgo->suspend();
 }

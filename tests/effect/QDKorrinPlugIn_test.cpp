@@ -4,8 +4,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
+
+#if defined(__SSE__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
 
 namespace
 {
@@ -163,4 +168,102 @@ TEST(QDKorrinPlugIn, RebuildsItsAlgorithmWhenTheConfigurationChanges)
     EXPECT_EQ(plugin.m_nAlgosBuilt, 7);
     EXPECT_EQ(plugin.algo()->channelCount(), 2);
     EXPECT_EQ(plugin.getAeffect()->initialDelay, 0);
+}
+
+TEST(QDKorrinPlugIn, HandsOverSpectraOnRequestWithTheirCount)
+{
+    TestPlugIn plugin(true);
+    plugin.setSampleRate(48000.0f);
+    plugin.setBlockSize(4096);
+    plugin.resume();
+    std::vector<float> buffer(4096, 0.1f);
+    std::vector<float*> channels(6, buffer.data());
+    COpcodesBasis& table = plugin.table();
+    const auto& messages = plugin.recorder().m_messages;
+
+    struct Case
+    {
+        const char* what;
+        int frames;
+        bool request;
+        int editorBusy;
+        bool handedOver;
+    };
+    const Case cases[] = {
+        {"the initial request", 4096, true, 0, true},
+        {"no request", 4096, false, 0, false},
+        {"the editor's idle pass runs", 4096, true, 1, false},
+        {"frames kept from the blocks before", 64, true, 0, true},
+    };
+    for (const Case& test : cases)
+    {
+        table.m_bDataRequest.store(test.request);
+        table.m_nEditorBusy.store(test.editorBusy);
+        const int waiting = plugin.algo()->getFrameCount();
+        const size_t before = messages.size();
+        plugin.processReplacing(channels.data(), channels.data(), test.frames);
+        ASSERT_EQ(messages.size(), before + (test.handedOver ? 1 : 0)) << test.what;
+        EXPECT_EQ(table.m_bDataRequest.load(), test.request && !test.handedOver) << test.what;
+        if (!test.handedOver)
+        {
+            EXPECT_GE(plugin.algo()->getFrameCount(), waiting) << test.what << ": the frames stay";
+            continue;
+        }
+        // The count is in the table before the editor reads it there.
+        const auto& message = messages.back();
+        EXPECT_EQ(message.message, kSpectrumData) << test.what;
+        EXPECT_GE(message.countInTable, float(waiting)) << test.what;
+        EXPECT_LE(message.countInTable, float(waiting + test.frames / 1024 + 1)) << test.what;
+        EXPECT_EQ(message.size, int(message.countInTable) * kSpectrumBins * int(sizeof(float))) << test.what;
+        EXPECT_EQ(table.getValue(kSpectrumCount), message.countInTable) << test.what;
+        EXPECT_EQ(plugin.algo()->getFrameCount(), 0) << test.what;
+    }
+    table.m_nEditorBusy.store(0);
+
+    // Blocks too short to finish a frame still answer a request: count 0, size 0.
+    int empty = 0;
+    for (int block = 0; block < 64; ++block)
+    {
+        table.m_bDataRequest.store(true);
+        plugin.processReplacing(channels.data(), channels.data(), 16);
+        const auto& message = messages.back();
+        EXPECT_EQ(message.size, int(message.countInTable) * kSpectrumBins * int(sizeof(float)));
+        empty += message.countInTable == 0.0f ? 1 : 0;
+    }
+    EXPECT_GE(empty, 60);
+    EXPECT_EQ(table.getValue(kSpectrumCount), messages.back().countInTable);
+}
+
+TEST(QDKorrinPlugIn, SilenceAfterSoundLeavesNoSubnormalsAndTheFloatModeAsItWas)
+{
+    // After a tone the band's envelope decays into subnormal numbers and, without flushing,
+    // stays there for good, which is slow on x86.
+    TestPlugIn plugin;
+    plugin.setSampleRate(44100.0f);
+    plugin.setBlockSize(512);
+    plugin.resume();
+    for (int band = 0; band < kNumBands; ++band)
+        plugin.setParameter(kBandOn1 + band, 1.0f);
+    std::vector<float> tone(512);
+    for (int i = 0; i < 512; ++i)
+        tone[i] = float(0.5 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 44100.0));
+    std::vector<float> silence(512, 0.0f), out(512);
+    std::vector<float*> toneChannels(6, tone.data()), silentChannels(6, silence.data()), outputs(6, out.data());
+
+#if defined(__SSE__) || defined(_M_X64)
+    const unsigned floatMode = _mm_getcsr();
+#endif
+    for (int block = 0; block < 4; ++block)
+        plugin.processReplacing(toneChannels.data(), outputs.data(), 512);
+    ASSERT_GT(plugin.algo()->notch(0, 0).envelope(), 1e-3f);
+    for (int block = 0; block < 100; ++block)
+    {
+        plugin.processReplacing(silentChannels.data(), outputs.data(), 512);
+#if defined(__SSE__) || defined(_M_X64)
+        ASSERT_EQ(_mm_getcsr(), floatMode) << "block " << block;
+#endif
+    }
+    for (int c = 0; c < 6; ++c)
+        for (int band = 0; band < kNumBands; ++band)
+            EXPECT_EQ(plugin.algo()->notch(c, band).envelope(), 0.0f) << c << " " << band;
 }

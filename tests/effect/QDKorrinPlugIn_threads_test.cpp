@@ -3,10 +3,113 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
 using test_effect::TestPlugIn;
+
+namespace
+{
+thread_local bool tl_bAudioThread = false;
+
+// Holds the audio thread inside one step of a block (the parameter application before the
+// algorithm, or the spectrum hand-over after it) until the test releases it.
+class CHeldPlugIn : public TestPlugIn
+{
+public:
+    enum class Step
+    {
+        kParameters,
+        kSpectrum
+    };
+
+    explicit CHeldPlugIn(Step step) : m_step(step) {}
+
+    void applyParameters() override
+    {
+        if (m_step == Step::kParameters)
+            holdOnAudioThread();
+        TestPlugIn::applyParameters();
+    }
+    void sendSpectrum() override
+    {
+        if (m_step == Step::kSpectrum)
+            holdOnAudioThread();
+        TestPlugIn::sendSpectrum();
+    }
+
+    std::atomic<bool> m_bHeld{false};
+    std::atomic<bool> m_bRelease{false};
+
+private:
+    void holdOnAudioThread()
+    {
+        if (!tl_bAudioThread || m_bHeld.exchange(true))
+            return;
+        while (!m_bRelease.load())
+            std::this_thread::yield();
+    }
+
+    Step m_step;
+};
+}  // namespace
+
+TEST(QDKorrinPlugInThreads, RebuildWaitsForABlockInItsParameterOrSpectrumStep)
+{
+    for (CHeldPlugIn::Step step : {CHeldPlugIn::Step::kParameters, CHeldPlugIn::Step::kSpectrum})
+    {
+        CHeldPlugIn plugin(step);
+        plugin.setBlockSize(512);
+        plugin.resume();
+        plugin.setParameter(kBandOn1, 1.0f);
+
+        std::thread audio([&] {
+            tl_bAudioThread = true;
+            std::vector<float> buffer(512, 0.25f);
+            std::vector<float*> channels(6, buffer.data());
+            plugin.processReplacing(channels.data(), channels.data(), 512);
+        });
+        while (!plugin.m_bHeld.load())
+            std::this_thread::yield();
+
+        std::atomic<bool> rebuilt{false};
+        std::thread dispatcher([&] {
+            plugin.setSampleRate(96000.0f);
+            rebuilt.store(true);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(rebuilt.load()) << "the algorithm was replaced under a running block, step " << int(step);
+        plugin.m_bRelease.store(true);
+        audio.join();
+        dispatcher.join();
+        EXPECT_TRUE(rebuilt.load());
+        EXPECT_EQ(plugin.algo()->channelCount(), 6);
+    }
+}
+
+TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
+{
+    TestPlugIn plugin;
+    plugin.setBlockSize(16);
+    plugin.resume();
+
+    std::atomic<bool> running{true};
+    std::thread audio([&] {
+        std::vector<float> buffer(2048, 0.25f);
+        std::vector<float*> channels(6, buffer.data());
+        for (int frames = 17; frames <= 2048 && running.load(); ++frames)
+            plugin.processReplacing(channels.data(), channels.data(), frames);
+    });
+    for (int i = 0; i < 400; ++i)
+    {
+        plugin.suspend();
+        plugin.resume();
+    }
+    running.store(false);
+    audio.join();
+    EXPECT_GT(plugin.m_nAlgosBuilt, 1);
+}
 
 TEST(QDKorrinPlugInThreads, RebuildsSafelyWhileTheAudioThreadProcesses)
 {

@@ -4,8 +4,11 @@
 
 #include "effect/QDKorrinOpcodes.h"
 #include "effect/QDKorrinPlugIn.h"
+#include "platform/vst/AEffEditor.h"
+#include "plugin_core/CEditorLink.h"
 
 #include <string>
+#include <vector>
 
 namespace test_effect
 {
@@ -14,10 +17,41 @@ inline VstIntPtr VSTCALLBACK silentHost(AEffect*, VstInt32 opcode, VstInt32, Vst
     return opcode == audioMasterVersion ? 2400 : 0;
 }
 
+// An editor that records the messages the effect sends it, with the spectrum count the table
+// holds at the time of each call.
+class CRecordingEditor : public AEffEditor, public CEditorLink
+{
+public:
+    struct Message
+    {
+        int message;
+        void* data;
+        int size;
+        float countInTable;
+    };
+
+    CRecordingEditor(AudioEffect* effect, COpcodesBasis& table) : AEffEditor(effect), m_table(table) {}
+
+    void setParameter(VstInt32, float) override {}
+    void onPluginMessage(int message, void* data, int size) override
+    {
+        m_messages.push_back({message, data, size, m_table.getValue(kSpectrumCount)});
+    }
+    void setSampleRate(float) override {}
+
+    std::vector<Message> m_messages;
+
+private:
+    COpcodesBasis& m_table;
+};
+
 class TestPlugIn : public QDKorrinPlugIn
 {
 public:
-    TestPlugIn() : QDKorrinPlugIn(silentHost) { initialize(); }
+    explicit TestPlugIn(bool withEditor = false) : QDKorrinPlugIn(silentHost), m_bWithEditor(withEditor)
+    {
+        initialize();
+    }
 
     void createEditor() override
     {
@@ -33,6 +67,11 @@ public:
         declare(kClickBand, 0.0f, 0.0f, 1.0f, 0.0f, "");
         declare(kSpectrumData, 0.0f, 0.0f, 1.0f, 0.0f, "");
         declare(kSpectrumCount, 0.0f, 0.0f, 40.0f, 0.0f, "");
+        if (m_bWithEditor)
+        {
+            m_pEditor = new CRecordingEditor(this, *m_pOpcodes);
+            setEditor(m_pEditor);
+        }
         buildPrograms();
     }
 
@@ -43,9 +82,13 @@ public:
     }
 
     COpcodesBasis& table() { return *m_pOpcodes; }
+    CRecordingEditor& recorder() { return *m_pEditor; }
     int m_nAlgosBuilt = 0;
 
 private:
+    bool m_bWithEditor;
+    CRecordingEditor* m_pEditor = nullptr;  // owned by the effect once registered
+
     void declare(int index, float value, float min, float max, float step, const char* label)
     {
         const std::string name = "Entry" + std::to_string(index);
