@@ -9,12 +9,16 @@
 namespace
 {
 constexpr VstInt32 kLinearKnobMode = 2;
+constexpr const char* kInternalName = "QDKorrin";
 }
 
 QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, const GuiResourceRecord* record)
     : CEditorBasis(effect, opcodes, record), m_fDisplaySampleRate(float(kAnalysisSampleRate))
 {
-    kProductName = "QDKorrin";
+    // Instances may be created on several threads at once: the name is set once, and every
+    // later construction is ordered after that write.
+    static const bool named = (kProductName = kInternalName, true);
+    (void)named;
     m_nVstParameters = kNumControlsVST;
     if (effect)
         effect->setEditor(this);
