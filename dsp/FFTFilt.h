@@ -36,10 +36,10 @@ public:
     virtual void setMode(int analysisOnly);
     virtual int accumulateMulti(float** in, float** out, int n);
     virtual int accumulateMono(float** in, float** out, int n);
-    virtual int accumulateAnalysisMulti(float** in, float** out, int n);
-    virtual int accumulateAnalysisMono(float** in, float** out, int n);
     virtual void blockMulti(float** in, float** out);
     virtual void blockMono(float** in, float** out);
+    virtual int accumulateAnalysisMulti(float** in, float** out, int n);
+    virtual int accumulateAnalysisMono(float** in, float** out, int n);
     virtual void blockAnalysisMulti(float** in, float** out);
     virtual void blockAnalysisMono(float** in, float** out);
     // Bins 0 .. N/2 of m_nChannels spectra from the arrays given, times the response.
