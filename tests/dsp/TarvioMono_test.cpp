@@ -1,5 +1,7 @@
 #include "dsp/TarvioMono.h"
 
+#include "dsp/DenormalGuard.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -519,3 +521,29 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
         EXPECT_EQ(band.outerState(), 0.0f);
     }
 }
+
+#if DSP_DENORMAL_GUARD_MXCSR
+// After a tone the envelope decays by 0.993 a sample, which the state flush does not touch: with
+// gradual underflow it ends on the smallest subnormal for ever; under the audio thread's
+// denormal guard it reaches 0, and the audio of the tone is the same either way.
+TEST(TarvioMono, EnvelopeLeavesSubnormalsUnderTheDenormalGuard)
+{
+    std::vector<float> in = sine(1000.0, 48000.0, 4800, 0.5);
+    in.resize(40000, 0.0f);
+    TarvioMono plain(1000.0f, 48000.0f, 50.0f);
+    const std::vector<float> expected = run(plain, in);
+    EXPECT_GT(plain.envelope(), 0.0f);
+    EXPECT_LT(plain.envelope(), FLT_MIN);
+
+    TarvioMono guarded(1000.0f, 48000.0f, 50.0f);
+    std::vector<float> out;
+    {
+        DenormalGuard guard;
+        run(guarded, in, out);
+    }
+    EXPECT_EQ(guarded.envelope(), 0.0f);
+    for (size_t i = 0; i < 4800; ++i) {
+        ASSERT_EQ(out[i], expected[i]) << i;
+    }
+}
+#endif
