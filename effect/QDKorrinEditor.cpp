@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr VstInt32 kLinearKnobMode = 2;
 constexpr const char* kInternalName = "QDKorrin";
 }
 
@@ -22,7 +21,7 @@ QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, cons
     m_nVstParameters = kNumControlsVST;
     if (effect)
         effect->setEditor(this);
-    setKnobMode(kLinearKnobMode);
+    setKnobMode(AEffGUIEditor::kLinearKnobMode);
     InitCommonControls();
 }
 

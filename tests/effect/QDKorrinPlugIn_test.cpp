@@ -90,8 +90,9 @@ TEST(QDKorrinPlugIn, TakesTypedValues)
         const char* text;
         float expected;
     };
-    const Case switches[] = {{"on", 1.0f}, {"ON", 1.0f}, {"1.0", 1.0f}, {"Off", 0.0f},
-                             {"1", 1.0f},  {"off", 0.0f}, {"0", 0.0f},  {"On", 1.0f}};
+    const Case switches[] = {{"on", 1.0f}, {"ON", 1.0f},  {"1.0", 1.0f}, {"Off", 0.0f}, {"1", 1.0f},
+                             {"off", 0.0f}, {"0", 0.0f},   {"On", 1.0f},  {"0", 0.0f},   {"ON", 0.0f},
+                             {"1.0", 0.0f}, {" On", 0.0f}, {"On ", 0.0f}, {"yes", 0.0f}, {"1", 1.0f}};
     for (const Case& test : switches)
         EXPECT_FLOAT_EQ(typed(plugin, kClickMode, test.text), test.expected) << test.text;
     EXPECT_TRUE(plugin.string2parameter(kFreq1, nullptr));

@@ -2,10 +2,12 @@
 #include "effect/QDKorrinPlugIn.h"
 #include "platform/vst/PluginEntry.h"
 #include "platform/win32/message_box.h"
+#include "platform/win32/win32_api.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace
@@ -54,6 +56,29 @@ TEST(QDKorrinSetUp, FactoryFillsTheTableFromTheDescriptionAndBuildsThePrograms)
     EXPECT_FLOAT_EQ(editor->getDisplaySampleRate(), 40000.0f);
     plugin->setSampleRate(96000.0f);
     EXPECT_FLOAT_EQ(editor->getDisplaySampleRate(), 96000.0f);
+}
+
+TEST(QDKorrinSetUp, EditorKeepsItsRecordUsesLinearKnobsAndNamesTheProductInParseFailures)
+{
+    auto plugin = createPlugIn();
+    auto* editor = dynamic_cast<QDKorrinEditor*>(plugin->getEditor());
+    ASSERT_NE(editor, nullptr);
+    const GuiResourceRecord& record = editor->getGuiRecord();
+    EXPECT_EQ(record.firstId, 2001);
+    EXPECT_EQ(record.mainId, 2001);
+    EXPECT_EQ(record.lastId, 2001);
+    EXPECT_EQ(record.fileName, "ui.bin");
+    EXPECT_EQ(AEffGUIEditor::getKnobMode(), AEffGUIEditor::kLinearKnobMode);
+
+    const std::string firstName = plugin->getOpcodes()->m_pOpcodes[kFreq1].friendlyName;
+    platform::ScopedMessageBoxRecorder boxes;
+    std::istringstream broken("<template></other>");
+    EXPECT_EQ(editor->loadDescription(broken, CEditorBasis::kLoadAll), 0);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, "Error 21");
+    EXPECT_EQ(boxes.boxes()[0].title, "QDKorrin");
+    EXPECT_EQ(boxes.boxes()[0].style, unsigned(MB_ICONERROR | MB_TOPMOST));
+    EXPECT_EQ(plugin->getOpcodes()->m_pOpcodes[kFreq1].friendlyName, firstName) << "the table keeps its entries";
 }
 
 TEST(QDKorrinSetUp, HandsTheAveragedSpectraOverOnceWhileTheEditorDoesNotAsk)
