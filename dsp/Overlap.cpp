@@ -327,6 +327,21 @@ void Overlap::blockOlsMono(float** in, float** out, int)
     windowFrame(frameB);
     forwardPairs(2);
 
+    spectraOfFramePair(block);
+
+    const int start = hop - m_nOutputOffset;
+    const float* synth = m_pSynthWindow.data();
+    for (int i = 0; i < hop; ++i)
+        out[0][i] = frameA[start + i] * synth[i];
+    for (int i = 0; i < hop; ++i)
+        out[0][hop + i] = frameB[start + i] * synth[i];
+}
+
+// The two frames of one channel transformed together in slots 0 and 1: each spectrum goes
+// through the hooks with the hop of the block it came from, then both are transformed back.
+void Overlap::spectraOfFramePair(float* block)
+{
+    const int hop = m_nHop;
     float* newestA[1] = {block};
     float* newestB[1] = {block + hop};
     inputHook(newestA, 1, hop);
@@ -338,13 +353,6 @@ void Overlap::blockOlsMono(float** in, float** out, int)
 
     mirrorAll(2);
     inversePairs(2);
-
-    const int start = hop - m_nOutputOffset;
-    const float* synth = m_pSynthWindow.data();
-    for (int i = 0; i < hop; ++i)
-        out[0][i] = frameA[start + i] * synth[i];
-    for (int i = 0; i < hop; ++i)
-        out[0][hop + i] = frameB[start + i] * synth[i];
 }
 
 void Overlap::blockOla(float** in, float** out)
@@ -379,17 +387,7 @@ void Overlap::blockOlaMono(float** in, float** out)
     std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
     forwardPairs(2);
 
-    float* newestA[1] = {block};
-    float* newestB[1] = {block + hop};
-    inputHook(newestA, 1, hop);
-    processSpectrum(m_ppRe.table(), m_ppIm.table(), 1, m_nFftSize);
-    outputHook(newestA, 1, hop);
-    inputHook(newestB, 1, hop);
-    processSpectrum(m_ppRe.table() + 1, m_ppIm.table() + 1, 1, m_nFftSize);
-    outputHook(newestB, 1, hop);
-
-    mirrorAll(2);
-    inversePairs(2);
+    spectraOfFramePair(block);
 
     overlapAdd(0, m_ppRe[0], out[0]);
     overlapAdd(0, m_ppRe[1], out[0] + hop);

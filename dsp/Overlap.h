@@ -80,6 +80,7 @@ private:
     // Packs nothing: transforms the pairs already in m_ppRe and separates them; A's upper half.
     void forwardPairs(int pairedChannels) noexcept;
     void mirrorAll(int channels) noexcept;
+    void spectraOfFramePair(float* block);
     void inversePairs(int pairedChannels) noexcept;
     void zeroSilentChannel() noexcept;
     void windowFrame(float* frame) const noexcept;
