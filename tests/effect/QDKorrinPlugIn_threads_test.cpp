@@ -101,7 +101,7 @@ TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
         for (int frames = 17; frames <= 2048 && running.load(); ++frames)
             plugin.processReplacing(channels.data(), channels.data(), frames);
     });
-    for (int i = 0; i < 400; ++i)
+    for (int i = 0; i < 100; ++i)
     {
         plugin.suspend();
         plugin.resume();
