@@ -172,6 +172,47 @@ TEST(QDKorrinAnalysis, AveragesTheChannelsAndResetsEveryHistory)
     EXPECT_EQ(algo.getBinCount(), kSpectrumBins);
 }
 
+TEST(QDKorrinAnalysis, KeepsTheChannelsRowsInStepFromOneTakeToTheNext)
+{
+    // Every take must restart every channel's history, or later averages pair rows of
+    // different times.
+    QDKorrinAlgo stereo(2, 48000, 2, 3000), left(1, 48000, 1, 3000), right(1, 48000, 1, 3000);
+    for (QDKorrinAlgo* algo : {&stereo, &left, &right})
+        algo->resume();
+    std::vector<float> a(3000), b(3000), out0(3000), out1(3000);
+    float* inputs[2] = {a.data(), b.data()};
+    float* outputs[2] = {out0.data(), out1.data()};
+    long position = 0;
+    for (int take = 0; take < 4; ++take)
+    {
+        for (int block = 0; block <= take; ++block, position += 3000)
+        {
+            for (int i = 0; i < 3000; ++i)
+            {
+                a[i] = float(std::sin(double(position + i) * 0.01 * (take + 1)));
+                b[i] = float(0.5 * std::cos(double(position + i) * 0.3));
+            }
+            stereo.process(inputs, outputs, 3000, false);
+            left.process(&inputs[0], &outputs[0], 3000, false);
+            right.process(&inputs[1], &outputs[1], 3000, false);
+        }
+        const int frames = stereo.getFrameCount();
+        ASSERT_GT(frames, 0) << take;
+        ASSERT_EQ(left.getFrameCount(), frames);
+        float** mean = stereo.getAveragedSpectra();
+        float** leftRows = left.getAveragedSpectra();
+        float** rightRows = right.getAveragedSpectra();
+        // Stretching the mean and averaging the stretched rows differ only by rounding.
+        for (int r = 0; r < frames; ++r)
+            for (int bin = 0; bin < kSpectrumBins; ++bin)
+            {
+                const float expected = (leftRows[r][bin] + rightRows[r][bin]) * 0.5f;
+                ASSERT_NEAR(mean[r][bin], expected, 1e-5f * std::fabs(expected) + 1e-12f)
+                    << take << " " << r << " " << bin;
+            }
+    }
+}
+
 // Every averaged row the analysis delivers, block by block, for two channels of a two-tone signal.
 std::vector<std::vector<float>> deliveredRows(int rate, int block, long total)
 {
