@@ -171,3 +171,41 @@ TEST(QDKorrinAlgo, BandSwitchesReadAnyStoredValueAsOnOrOff)
         EXPECT_EQ(expected, out.data[0]) << test.value;
     }
 }
+
+TEST(QDKorrinAlgo, BandSettingsOutsideTheFiltersRangeKeepTheOutputBounded)
+{
+    // A frequency entry reaches 20 kHz, above half of the lower host rates; chunks bring any float.
+    struct Case
+    {
+        int rate;
+        float hz;
+        float dB;
+    };
+    const Case cases[] = {{22050, 20000.0f, -60.0f}, {32000, 20000.0f, -60.0f}, {44100, 1e30f, -60.0f},
+                          {44100, NAN, NAN},         {44100, INFINITY, INFINITY}, {44100, -INFINITY, -INFINITY},
+                          {48000, 24000.0f, 0.0f}};
+    for (const Case& test : cases)
+    {
+        QDKorrinAlgo algo(1, test.rate, 1, 4096);
+        algo.resume();
+        for (int band = 0; band < 3; ++band)
+        {
+            algo.setBandFrequency(test.hz, band);
+            algo.setBandReduction(test.dB, band);
+            algo.setBandOn(1.0f, band);
+        }
+        Block in = noiseBlock(1, 4096, 13);
+        for (int i = 0; i < 4096; i += 2)
+            in.data[0][i] = 0.5f;  // a strong component at half the sample rate
+        for (int i = 1; i < 4096; i += 2)
+            in.data[0][i] = -0.5f + 0.1f * in.data[0][i];
+        Block out(1, 4096);
+        for (int block = 0; block < 8; ++block)
+        {
+            process(algo, in, out, 4096);
+            for (float sample : out.data[0])
+                ASSERT_TRUE(std::isfinite(sample) && std::fabs(sample) < 10.0f)
+                    << test.rate << " Hz, band at " << test.hz << ": " << sample;
+        }
+    }
+}
