@@ -9,6 +9,8 @@
 namespace
 {
 constexpr float kMinSampleRate = 1.0f;
+// Above any audio interface's rate; the algorithm's buffers grow with the rate.
+constexpr float kMaxSampleRate = 1536000.0f;
 }  // namespace
 
 void CPluginBasis::processReplacing(float** inputs, float** outputs, VstInt32 frames)
@@ -67,7 +69,7 @@ void CPluginBasis::copyInputToOutput(float** inputs, float** outputs, int frames
 
 void CPluginBasis::setSampleRate(float rate)
 {
-    if (!std::isfinite(rate) || rate < kMinSampleRate)
+    if (!std::isfinite(rate) || rate < kMinSampleRate || rate > kMaxSampleRate)
         return;
     m_fLastSampleRate = sampleRate.load();
     if (rate != sampleRate)

@@ -140,7 +140,8 @@ TEST_F(ProcessingTest, ANewSampleRateRebuildsAtOnceAndTheEditorHearsEveryCall)
 TEST_F(ProcessingTest, UnusableRatesAndBlockSizesAreIgnored)
 {
     m_effect.resume();
-    const float rates[] = {0.0f, 0.5f, -44100.0f, std::numeric_limits<float>::quiet_NaN(),
+    const float rates[] = {0.0f, 0.5f, -44100.0f, 1.0e9f, std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
     for (float rate : rates)
     {
