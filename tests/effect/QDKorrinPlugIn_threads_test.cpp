@@ -88,12 +88,15 @@ TEST(QDKorrinPlugInThreads, RebuildWaitsForABlockInItsParameterOrSpectrumStep)
     }
 }
 
-TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
+namespace
 {
-    TestPlugIn plugin;
+// Runs blocks that are each longer than the last on an audio thread, so that every one rebuilds
+// there, while the dispatcher's calls run on this thread.
+template <typename DispatcherCalls>
+void whileTheAudioThreadRebuilds(TestPlugIn& plugin, DispatcherCalls dispatcherCalls)
+{
     plugin.setBlockSize(16);
     plugin.resume();
-
     std::atomic<bool> running{true};
     std::thread audio([&] {
         std::vector<float> buffer(2048, 0.25f);
@@ -101,13 +104,22 @@ TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
         for (int frames = 17; frames <= 2048 && running.load(); ++frames)
             plugin.processReplacing(channels.data(), channels.data(), frames);
     });
-    for (int i = 0; i < 100; ++i)
-    {
-        plugin.suspend();
-        plugin.resume();
-    }
+    dispatcherCalls();
     running.store(false);
     audio.join();
+}
+}  // namespace
+
+TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
+{
+    TestPlugIn plugin;
+    whileTheAudioThreadRebuilds(plugin, [&] {
+        for (int i = 0; i < 100; ++i)
+        {
+            plugin.suspend();
+            plugin.resume();
+        }
+    });
     EXPECT_GT(plugin.m_nAlgosBuilt, 1);
 }
 
@@ -145,23 +157,12 @@ TEST(QDKorrinPlugInThreads, RebuildsSafelyWhileTheAudioThreadProcesses)
 TEST(QDKorrinPlugInThreads, RebuildsFromBothThreadsDoNotCollide)
 {
     TestPlugIn plugin;
-    plugin.setBlockSize(16);
-    plugin.resume();
-
-    std::atomic<bool> running{true};
-    std::thread audio([&] {
-        std::vector<float> buffer(2048, 0.25f);
-        std::vector<float*> channels(6, buffer.data());
-        // Every block is longer than the last: each one rebuilds on this thread.
-        for (int frames = 17; frames <= 2048 && running.load(); ++frames)
-            plugin.processReplacing(channels.data(), channels.data(), frames);
+    whileTheAudioThreadRebuilds(plugin, [&] {
+        for (int i = 0; i < 200; ++i)
+        {
+            plugin.setSampleRate(i % 2 ? 44100.0f : 48000.0f);
+            plugin.resume();
+        }
     });
-    for (int i = 0; i < 200; ++i)
-    {
-        plugin.setSampleRate(i % 2 ? 44100.0f : 48000.0f);
-        plugin.resume();
-    }
-    running.store(false);
-    audio.join();
     EXPECT_GT(plugin.m_nAlgosBuilt, 200);
 }
