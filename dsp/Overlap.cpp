@@ -285,16 +285,7 @@ void Overlap::blockOls(float** in, float** out)
         if (m_nMode == 3)
             windowFrame(frame);
     }
-    zeroSilentChannel();
-    forwardPairs(m_nPairedChannels);
-
-    inputHook(in, m_nChannels, hop);
-    processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
-    outputHook(out, m_nChannels, hop);
-
-    mirrorAll(m_nChannels);
-    zeroSilentChannel();
-    inversePairs(m_nPairedChannels);
+    spectraOfChannels(in, out);
 
     const int start = hop - m_nOutputOffset;
     for (int c = 0; c < m_nChannels; ++c)
@@ -337,6 +328,21 @@ void Overlap::blockOlsMono(float** in, float** out, int)
         out[0][hop + i] = frameB[start + i] * synth[i];
 }
 
+// Every channel's frame transformed (in pairs), through the hooks and back.
+void Overlap::spectraOfChannels(float** in, float** out)
+{
+    zeroSilentChannel();
+    forwardPairs(m_nPairedChannels);
+
+    inputHook(in, m_nChannels, m_nHop);
+    processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
+    outputHook(out, m_nChannels, m_nHop);
+
+    mirrorAll(m_nChannels);
+    zeroSilentChannel();
+    inversePairs(m_nPairedChannels);
+}
+
 // The two frames of one channel transformed together in slots 0 and 1: each spectrum goes
 // through the hooks with the hop of the block it came from, then both are transformed back.
 void Overlap::spectraOfFramePair(float* block)
@@ -363,16 +369,7 @@ void Overlap::blockOla(float** in, float** out)
         buildOlaFrame(m_ppRe[c], m_ppPrevHop[c], in[c]);
         std::copy(in[c], in[c] + hop, m_ppPrevHop[c]);
     }
-    zeroSilentChannel();
-    forwardPairs(m_nPairedChannels);
-
-    inputHook(in, m_nChannels, hop);
-    processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
-    outputHook(out, m_nChannels, hop);
-
-    mirrorAll(m_nChannels);
-    zeroSilentChannel();
-    inversePairs(m_nPairedChannels);
+    spectraOfChannels(in, out);
 
     for (int c = 0; c < m_nChannels; ++c)
         overlapAdd(c, m_ppRe[c], out[c]);

@@ -80,6 +80,7 @@ private:
     // Packs nothing: transforms the pairs already in m_ppRe and separates them; A's upper half.
     void forwardPairs(int pairedChannels) noexcept;
     void mirrorAll(int channels) noexcept;
+    void spectraOfChannels(float** in, float** out);
     void spectraOfFramePair(float* block);
     void inversePairs(int pairedChannels) noexcept;
     void zeroSilentChannel() noexcept;
