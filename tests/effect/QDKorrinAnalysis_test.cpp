@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -262,4 +265,66 @@ TEST(QDKorrinAnalysis, ConvertsLongChunksWhole)
     run.feed(2.0, [](long n) { return float(std::sin(double(n) * 0.2)); }, true);
     const int framesOfTwoSeconds = 2 * kAnalysisSampleRate / 1024;
     EXPECT_NEAR(run.rowsCollected(), framesOfTwoSeconds, 3);
+}
+
+namespace
+{
+// FNV-1a over the bits of the first `rows` averaged rows six channels of noise deliver, fed in
+// host blocks of changing lengths.
+std::uint64_t deliveredRowsDigest(int rate, int rows)
+{
+    constexpr int kChannels = 6;
+    constexpr int kBlocks[] = {64, 512, 3000, 37, 64, 64, 1024, 200};
+    QDKorrinAlgo algo(kChannels, rate, kChannels, 4096);
+    algo.resume();
+    std::vector<std::vector<float>> in(kChannels, std::vector<float>(4096)), out = in;
+    std::uint32_t noise = 12345u;
+    std::uint64_t digest = 14695981039346656037ull;
+    int taken = 0;
+    for (int b = 0; taken < rows; ++b)
+    {
+        const int block = kBlocks[b % std::size(kBlocks)];
+        for (int c = 0; c < kChannels; ++c)
+            for (int i = 0; i < block; ++i)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                in[c][i] = float(std::int32_t(noise)) * (0.5f / 2147483648.0f) * float(c + 1) / kChannels;
+            }
+        float* inputs[kChannels];
+        float* outputs[kChannels];
+        for (int c = 0; c < kChannels; ++c)
+        {
+            inputs[c] = in[c].data();
+            outputs[c] = out[c].data();
+        }
+        algo.process(inputs, outputs, block, false);
+        const int frames = algo.getFrameCount();
+        float** averaged = algo.getAveragedSpectra();
+        for (int r = 0; r < frames && taken < rows; ++r, ++taken)
+            for (int bin = 0; bin < kSpectrumBins; ++bin)
+            {
+                const std::uint32_t bits = std::bit_cast<std::uint32_t>(averaged[r][bin]);
+                for (int shift = 0; shift < 32; shift += 8)
+                    digest = (digest ^ ((bits >> shift) & 0xFFu)) * 1099511628211ull;
+            }
+    }
+    return digest;
+}
+}  // namespace
+
+TEST(QDKorrinAnalysis, SpectraStayBitForBitWhatTheyWere)
+{
+    // Digests recorded from the plain, one-step-per-block analysis; the spectra must not move by
+    // one bit whatever the loops, the order of the channels' steps or the host blocks.
+    struct Case
+    {
+        int rate;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {22050, 4106090322259528883ull}, {32000, 16597956401177002596ull},
+        {40000, 3499671023780337160ull}, {44100, 6012668588275181606ull},
+        {48000, 16159471573339597812ull}, {96000, 16501685388804171425ull}};
+    for (const Case& c : cases)
+        EXPECT_EQ(deliveredRowsDigest(c.rate, 60), c.digest) << c.rate;
 }
