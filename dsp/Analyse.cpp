@@ -13,7 +13,8 @@ constexpr int kOlaLowOffset = 1;  // no overlap between the low band's frames
 constexpr int kAnalysisOnly = 1;
 }  // namespace
 
-Analyse::Analyse(int mode, int channels, int fftSize, int windowType, int a, int b, int sampleRate)
+Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b,
+                 int sampleRate)
     : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
       m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
       m_ppSpecRe(m_nPairedChannels, fftSize), m_ppSpecIm(m_nPairedChannels, fftSize), m_nDecimation(1),

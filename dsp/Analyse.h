@@ -29,7 +29,7 @@ using SpectrumHistory = SpectrumFrame*;
 class Analyse : public Overlap
 {
 public:
-    Analyse(int mode, int channels, int fftSize, int windowType, int a, int b, int sampleRate);
+    Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b, int sampleRate);
     ~Analyse() override;
 
     void processOlsMono(float** in, float** out, int count, int flag) override;

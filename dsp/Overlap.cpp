@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-// Limits the caller keeps (nothing is checked): N a power of two; mode 1: L = N - a - b even,
-// positive and at most N/2; modes 2 and 3: 0 <= a <= hop, and a < hop with the Hann and
+// Limits the caller keeps (nothing is checked): N a power of two; overlap-add: L = N - a - b even,
+// positive and at most N/2; overlap-save: 0 <= a <= hop, and a < hop with the Hann and
 // Blackman windows.
 
 namespace
@@ -15,16 +15,10 @@ namespace
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFourPi = 12.566370614359172;
 
-enum Window
-{
-    kRectangular = 0,
-    kHann = 1,
-    kHamming = 2,
-    kBlackman = 3,
-};
+using enum OverlapWindow;
 
 // The window's raw shape at position i of period; 0 for an unknown type.
-double windowShape(int type, int i, int period)
+double windowShape(OverlapWindow type, int i, int period)
 {
     const double x = double(i);
     const double p = double(period);
@@ -44,17 +38,17 @@ double windowShape(int type, int i, int period)
 }
 
 // Hamming is divided by 1.08, the sum of two windows half a period apart.
-double windowNorm(int type) { return type == kHamming ? 1.08 : 1.0; }
+double windowNorm(OverlapWindow type) { return type == kHamming ? 1.08 : 1.0; }
 }  // namespace
 
-Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int b)
-    : m_pProcess(&Overlap::skip), m_nChannels(channels), m_nFftSize(fftSize), m_nMode(mode), m_nLatency(0),
+Overlap::Overlap(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b)
+    : m_pProcess(&Overlap::skip), m_nChannels(channels), m_nFftSize(fftSize), m_eMode(mode), m_nLatency(0),
       m_pszName(""), m_nPairedChannels(channels + (channels & 1)), m_nPadBefore(0), m_nPadAfter(0),
       m_nOutputOffset(0), m_nLength(0), m_nSample(0), m_nHop(0)
 {
     const bool mono = channels == 1;
     const int n = fftSize;
-    if (mode == 1)
+    if (mode == OverlapMode::kOverlapAdd)
     {
         m_nPadBefore = a == -1 ? n / 4 : a;
         m_nPadAfter = b == -1 ? m_nPadBefore : b;
@@ -65,14 +59,14 @@ Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int
         m_pszName = mono ? "OlaMono" : "Ola";
         m_pProcess = mono ? &Overlap::processOlaMono : &Overlap::processOla;
     }
-    else if (mode == 2 || mode == 3)
+    else if (mode == OverlapMode::kOverlapSave || mode == OverlapMode::kWindowedOverlapSave)
     {
         m_nOutputOffset = a == -1 ? n / 4 + 1 : a;
         m_nHop = n / 2;
         m_nLength = m_nHop;
         // Every path of more than one channel steps by one hop, whatever the parity.
         m_nLatency = m_nOutputOffset + (mono ? 2 * m_nHop : m_nHop);
-        if (mode == 2)
+        if (mode == OverlapMode::kOverlapSave)
             m_pszName = mono ? "OlsMono" : "Ols";
         else
             m_pszName = mono ? "OlsWindowMono" : "OlsWindow";
@@ -88,7 +82,7 @@ Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int
     m_ppPrevHop = ChannelArrays(channels, m_nHop);
     m_ppRe = ChannelArrays(m_nPairedChannels, n);
     m_ppIm = ChannelArrays(m_nPairedChannels, n);
-    if (mode == 1)
+    if (mode == OverlapMode::kOverlapAdd)
     {
         m_resultStorage = ChannelArrays(4 * channels, n);
         for (std::vector<float*>& r : m_ppResult)
@@ -100,11 +94,11 @@ Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int
 
 Overlap::~Overlap() = default;
 
-void Overlap::computeWindows(int windowType)
+void Overlap::computeWindows(OverlapWindow windowType)
 {
     const double n = double(m_nFftSize);
     const double norm = windowNorm(windowType);
-    if (m_nMode == 1)
+    if (m_eMode == OverlapMode::kOverlapAdd)
     {
         // Two frames overlap everywhere: the rectangle is halved.
         const double rectangle = 0.5;
@@ -136,7 +130,7 @@ void Overlap::reset() noexcept
     m_ppPrevHop.zero();
     m_ppRe.zero();
     m_ppIm.zero();
-    if (m_nMode == 1)
+    if (m_eMode == OverlapMode::kOverlapAdd)
     {
         m_resultStorage.zero();
         resetResults();
@@ -282,7 +276,7 @@ void Overlap::blockOls(float** in, float** out)
         std::copy(m_ppPrevHop[c], m_ppPrevHop[c] + hop, frame);
         std::copy(in[c], in[c] + hop, frame + hop);
         std::copy(in[c], in[c] + hop, m_ppPrevHop[c]);
-        if (m_nMode == 3)
+        if (m_eMode == OverlapMode::kWindowedOverlapSave)
             windowFrame(frame);
     }
     spectraOfChannels(in, out);
@@ -291,7 +285,7 @@ void Overlap::blockOls(float** in, float** out)
     for (int c = 0; c < m_nChannels; ++c)
     {
         const float* result = m_ppRe[c] + start;
-        if (m_nMode == 3)
+        if (m_eMode == OverlapMode::kWindowedOverlapSave)
         {
             const float* synth = m_pSynthWindow.data();
             for (int i = 0; i < hop; ++i)

@@ -6,9 +6,9 @@
 
 namespace
 {
-constexpr int kAnalysisMode = 3;
-constexpr int kBlackmanWindow = 3;
-constexpr int kStretchMethod = 1001;
+constexpr OverlapMode kAnalysisMode = OverlapMode::kWindowedOverlapSave;
+constexpr OverlapWindow kAnalysisWindow = OverlapWindow::kBlackman;
+constexpr StretchMethod kStretchMethod = StretchMethod::kLinear;
 constexpr float kResamplerCutoff = 0.1f;
 constexpr float kInitialFrequency = 1000.0f;
 constexpr float kInitialBandwidth = 6000.0f;
@@ -42,7 +42,7 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
 
     for (int c = 0; c < channels; ++c)
     {
-        m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kBlackmanWindow,
+        m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kAnalysisWindow,
                                                           -1, -1, kAnalysisSampleRate));
         m_ppAnalysisBuffers.emplace_back(kAnalysisFftSize, 0.0f);
     }

@@ -14,7 +14,8 @@ constexpr int kHop = kAnalysisFftSize / 2;
 
 std::unique_ptr<Analyse> productAnalyser(int sampleRate = kAnalysisSampleRate)
 {
-    return std::make_unique<Analyse>(3, 1, kAnalysisFftSize, 3, -1, -1, sampleRate);
+    return std::make_unique<Analyse>(OverlapMode::kWindowedOverlapSave, 1, kAnalysisFftSize, OverlapWindow::kBlackman,
+                                     -1, -1, sampleRate);
 }
 
 void feed(Analyse& analyser, std::vector<float>& samples, int offset, int count)

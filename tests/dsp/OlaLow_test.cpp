@@ -17,7 +17,7 @@ constexpr double kTwoPi = 6.283185307179586;
 class RecordingClient : public Analyse
 {
 public:
-    RecordingClient() : Analyse(3, 1, kN, 3, -1, -1, 40000) {}
+    RecordingClient() : Analyse(OverlapMode::kWindowedOverlapSave, 1, kN, OverlapWindow::kBlackman, -1, -1, 40000) {}
     void addPowerSpectrum(float** re, float** im) override
     {
         std::vector<std::complex<double>> bins;

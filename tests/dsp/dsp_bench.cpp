@@ -104,7 +104,8 @@ constexpr int kAnalysisBlock = 2 * 1024;  // one block step: two frames
 
 void oursAnalyse(benchmark::State& state)
 {
-    Analyse analyser(3, 1, kAnalysisFftSize, 3, -1, -1, kAnalysisSampleRate);
+    Analyse analyser(OverlapMode::kWindowedOverlapSave, 1, kAnalysisFftSize, OverlapWindow::kBlackman, -1, -1,
+                     kAnalysisSampleRate);
     std::vector<float> x = noise(kAnalysisBlock, 4u);
     float* channel[1] = {x.data()};
     for (auto _ : state)
