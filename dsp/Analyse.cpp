@@ -1,8 +1,6 @@
 #include "dsp/Analyse.h"
 
 #include "dsp/AnalysisFilterDesign.h"
-#include "dsp/Fft.h"
-#include "dsp/SpectrumPair.h"
 
 #include <algorithm>
 
@@ -17,7 +15,7 @@ Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow wind
                  int sampleRate)
     : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
       m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
-      m_ppSpecRe(m_nPairedChannels, fftSize), m_ppSpecIm(m_nPairedChannels, fftSize), m_nDecimation(1),
+      m_nDecimation(1),
       m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0)
 {
     const RateClass& rateClass = rateClassFor(sampleRate);
@@ -63,25 +61,10 @@ void Analyse::processOlsMono(float** in, float**, int count, int)
 
 void Analyse::blockOlsMono(float** in, float**, int)
 {
-    const int hop = m_nHop;
-    const int n = m_nFftSize;
-    const float* block = in[0];
-    float* frameA = m_ppSpecRe[0];
-    float* frameB = m_ppSpecRe[1];
-    std::copy(m_ppPrevHop[0], m_ppPrevHop[0] + hop, frameA);
-    std::copy(block, block + hop, frameA + hop);
-    std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
-    std::copy(block, block + 2 * hop, frameB);
-    const float* w = m_pWindow.data();
-    for (int i = 0; i < n; ++i)
-        frameA[i] = frameA[i] * w[i];
-    for (int i = 0; i < n; ++i)
-        frameB[i] = frameB[i] * w[i];
-
-    complexFft(frameA, frameB, n);
-    separateSpectra(frameA, frameB, m_ppSpecIm[0], m_ppSpecIm[1], n);
-    processSpectrum(m_ppSpecRe.table(), m_ppSpecIm.table(), m_nChannels, n);
-    processSpectrum(m_ppSpecRe.table() + 1, m_ppSpecIm.table() + 1, m_nChannels, n);
+    frameMonoPair(in[0]);
+    transformPair(0);
+    processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
+    processSpectrum(m_ppRe.table() + 1, m_ppIm.table() + 1, m_nChannels, m_nFftSize);
 }
 
 void Analyse::processSpectrum(float** re, float** im, int, int) { addPowerSpectrum(re, im); }
@@ -154,15 +137,7 @@ void Analyse::clearHistory()
     m_bOverflow = 0;
 }
 
-void Analyse::clearBuffers()
-{
-    m_ppInBlock.zero();
-    m_ppOutBlock.zero();
-    m_ppPrevHop.zero();
-    m_ppSpecRe.zero();
-    m_ppSpecIm.zero();
-    m_nSample = 0;
-}
+void Analyse::clearBuffers() { reset(); }
 
 void Analyse::setMode(int fullBand)
 {

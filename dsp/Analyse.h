@@ -4,6 +4,7 @@
 #include "dsp/FFTFilt.h"
 #include "dsp/FirClass.h"
 #include "dsp/OlaLow.h"
+#include "dsp/OlaLowClient.h"
 #include "dsp/Overlap.h"
 
 #include <memory>
@@ -26,7 +27,7 @@ using SpectrumHistory = SpectrumFrame*;
 // setMode(0). Audio thread, one thread at a time: everything is allocated by the constructor;
 // processing and the history calls never allocate. A frame arriving while the history is full
 // restarts it at row 0 and sets the overflow flag.
-class Analyse : public Overlap
+class Analyse : public Overlap, public IOlaLowClient
 {
 public:
     Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b, int sampleRate);
@@ -47,7 +48,7 @@ public:
     virtual SpectrumHistory takeHistory();
     virtual void clearBuffers();
     virtual void processDecimated(float** in, float** out, int count, int flag);
-    virtual void addPowerSpectrum(float** re, float** im);
+    void addPowerSpectrum(float** re, float** im) override;
     virtual void addPowerSpectrumAveraged(float** re, float** im);
     // Keeps every m_nDecimation-th sample, the grid running on across calls; out may be in.
     virtual int decimate(const float* in, float* out, int count, int* outCount);
@@ -68,8 +69,6 @@ private:
 
     int m_nHistorySize;
     std::vector<float> m_pPrevSpectrum;
-    ChannelArrays m_ppSpecRe;
-    ChannelArrays m_ppSpecIm;
     std::unique_ptr<FFTFilt> m_pLowPass;
     std::unique_ptr<FirClass> m_pFir;
     ChannelArrays m_ppFiltered;

@@ -193,12 +193,17 @@ void Overlap::processOlsMono(float** in, float** out, int count, int)
             [this] { blockOlsMono(m_ppInBlock.table(), m_ppOutBlock.table(), 2 * m_nHop); });
 }
 
+void Overlap::transformPair(int k) noexcept
+{
+    complexFft(m_ppRe[k], m_ppRe[k + 1], m_nFftSize);
+    separateSpectra(m_ppRe[k], m_ppRe[k + 1], m_ppIm[k], m_ppIm[k + 1], m_nFftSize);
+}
+
 void Overlap::forwardPairs(int pairedChannels) noexcept
 {
     for (int k = 0; k < pairedChannels; k += 2)
     {
-        complexFft(m_ppRe[k], m_ppRe[k + 1], m_nFftSize);
-        separateSpectra(m_ppRe[k], m_ppRe[k + 1], m_ppIm[k], m_ppIm[k + 1], m_nFftSize);
+        transformPair(k);
         mirrorSpectrum(m_ppRe[k], m_ppIm[k], m_nFftSize);
     }
 }
@@ -298,10 +303,9 @@ void Overlap::blockOls(float** in, float** out)
     }
 }
 
-void Overlap::blockOlsMono(float** in, float** out, int)
+void Overlap::frameMonoPair(const float* block) noexcept
 {
     const int hop = m_nHop;
-    float* block = in[0];
     float* frameA = m_ppRe[0];
     float* frameB = m_ppRe[1];
     std::copy(m_ppPrevHop[0], m_ppPrevHop[0] + hop, frameA);
@@ -310,6 +314,15 @@ void Overlap::blockOlsMono(float** in, float** out, int)
     std::copy(block, block + 2 * hop, frameB);
     windowFrame(frameA);
     windowFrame(frameB);
+}
+
+void Overlap::blockOlsMono(float** in, float** out, int)
+{
+    const int hop = m_nHop;
+    float* block = in[0];
+    const float* frameA = m_ppRe[0];
+    const float* frameB = m_ppRe[1];
+    frameMonoPair(block);
     forwardPairs(2);
 
     spectraOfFramePair(block);

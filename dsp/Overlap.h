@@ -63,6 +63,11 @@ protected:
     void blockOla(float** in, float** out);
     void blockOls(float** in, float** out);
     void blockOlaMono(float** in, float** out);
+    // The one-channel frames of a block of two hops, windowed, in slots 0 and 1: the previous
+    // hop and the first hop, then the whole block; the previous hop moves on to the second.
+    void frameMonoPair(const float* block) noexcept;
+    // Transforms the frames in slots k and k + 1 and separates their spectra, bins 0 .. N/2.
+    void transformPair(int k) noexcept;
 
     int m_nChannels;
     int m_nFftSize;

@@ -78,7 +78,7 @@ TEST(Analyse, ProductConfiguration)
     EXPECT_STREQ(analyser->name(), "OlsWindowMono");
 }
 
-TEST(Analyse, FramesCoverTheDocumentedSamples)
+TEST(Analyse, EachBlockGivesThePreviousHopFrameThenItsOwn)
 {
     auto analyser = productAnalyser();
     std::mt19937 rng(1);
