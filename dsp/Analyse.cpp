@@ -16,7 +16,8 @@ Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow wind
     : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
       m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
       m_nDecimation(1),
-      m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0)
+      m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0),
+      m_bDeferSteps(false), m_eStep(Step::kIdle)
 {
     const RateClass& rateClass = rateClassFor(sampleRate);
     const int blockLength = 2 * m_nHop;
@@ -61,8 +62,27 @@ void Analyse::processOlsMono(float** in, float**, int count, int)
 
 void Analyse::blockOlsMono(float** in, float**, int)
 {
+    publishPending();
     frameMonoPair(in[0]);
+    m_eStep = Step::kFramed;
+    if (!m_bDeferSteps)
+        publishPending();
+}
+
+void Analyse::transformPending() noexcept
+{
+    if (m_eStep != Step::kFramed)
+        return;
     transformPair(0);
+    m_eStep = Step::kTransformed;
+}
+
+void Analyse::publishPending()
+{
+    if (m_eStep == Step::kIdle)
+        return;
+    transformPending();
+    m_eStep = Step::kIdle;
     processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
     processSpectrum(m_ppRe.table() + 1, m_ppIm.table() + 1, m_nChannels, m_nFftSize);
 }
@@ -137,14 +157,21 @@ void Analyse::clearHistory()
     m_bOverflow = 0;
 }
 
-void Analyse::clearBuffers() { reset(); }
+void Analyse::clearBuffers()
+{
+    reset();
+    m_eStep = Step::kIdle;
+}
 
 void Analyse::setMode(int fullBand)
 {
     const int newFullBand = fullBand != 0 ? 1 : 0;
     // The two paths collect blocks of different lengths: a partial block cannot carry over.
     if (newFullBand != m_bFullBand)
+    {
+        publishPending();
         m_nSample = 0;
+    }
     if (newFullBand != 0)
     {
         m_pProcess = &Overlap::processOlsMono;

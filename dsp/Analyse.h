@@ -27,6 +27,9 @@ using SpectrumHistory = SpectrumFrame*;
 // setMode(0). Audio thread, one thread at a time: everything is allocated by the constructor;
 // processing and the history calls never allocate. A frame arriving while the history is full
 // restarts it at row 0 and sets the overflow flag.
+// With deferred steps a completed block is only framed: its transform and its two rows wait for
+// the owner's transformPending and publishPending, so that the owner can spread the channels'
+// transforms over its blocks; a block completing while they wait runs them first.
 class Analyse : public Overlap, public IOlaLowClient
 {
 public:
@@ -53,6 +56,16 @@ public:
     // Keeps every m_nDecimation-th sample, the grid running on across calls; out may be in.
     virtual int decimate(const float* in, float* out, int count, int* outCount);
 
+    void setDeferredSteps(bool deferred) noexcept { m_bDeferSteps = deferred; }
+    bool transformWaiting() const noexcept { return m_eStep == Step::kFramed; }
+    bool rowsWaiting() const noexcept { return m_eStep != Step::kIdle; }
+    // The waiting block's transform (the costly part); nothing when no block waits for it.
+    void transformPending() noexcept;
+    // Transforms the waiting block if needed and writes its rows; nothing when none waits.
+    void publishPending();
+    // Input samples the full-band path takes before its next block is complete.
+    int samplesToBlockEnd() const noexcept { return 2 * m_nHop - m_nSample; }
+
     bool overflowed() const noexcept { return m_bOverflow != 0; }
     int historySize() const noexcept { return m_nHistorySize; }
     int decimation() const noexcept { return m_nDecimation; }
@@ -62,6 +75,13 @@ public:
     int m_nFrames;
 
 private:
+    enum class Step
+    {
+        kIdle,         // no block waits
+        kFramed,       // the frames are built, the transform waits
+        kTransformed,  // the spectra are in m_ppRe and m_ppIm, the rows wait
+    };
+
     // Advances the frame count (restarting after an overflow) and answers the row to write.
     float* nextRow() noexcept;
     void writePower(float* row, const float* re, const float* im) const noexcept;
@@ -79,4 +99,6 @@ private:
     std::unique_ptr<OlaLow> m_pOlaLow;
     ChannelArrays m_ppHistory;
     int m_nDecimationPhase;
+    bool m_bDeferSteps;
+    Step m_eStep;
 };

@@ -44,6 +44,7 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
     {
         m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kAnalysisWindow,
                                                           -1, -1, kAnalysisSampleRate));
+        m_ppAnalysers.back()->setDeferredSteps(true);
         m_ppAnalysisBuffers.emplace_back(kAnalysisFftSize, 0.0f);
     }
     m_pppSpectra.assign(channels, nullptr);
@@ -143,13 +144,12 @@ void QDKorrinAlgo::processChunk(float** inputs, float** outputs, int frames)
 void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
 {
     const int channels = CAlgoBasis::m_nInputs;
+    if (channels < 1)
+        return;
     if (!m_pResampler)
     {
-        for (int c = 0; c < channels; ++c)
-        {
-            Analyse& analyser = *m_ppAnalysers[c];
-            (analyser.*analyser.m_pProcess)(&outputs[c], &outputs[c], frames, 0);
-        }
+        feedAnalysers(outputs, frames);
+        stepAnalysers(frames);
         return;
     }
 
@@ -158,6 +158,7 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
     // the analysers get every frame of the chunk now, not with a later one.
     int offset = 0;
     int produced = 0;
+    int fed = 0;
     do
     {
         for (int c = 0; c < channels; ++c)
@@ -166,15 +167,66 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         produced = 0;
         m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset,
                               kAnalysisFftSize, &consumed, &produced);
-        for (int c = 0; c < channels && produced > 0; ++c)
-        {
-            Analyse& analyser = *m_ppAnalysers[c];
-            (analyser.*analyser.m_pProcess)(&m_analysisOutputs[c], &m_analysisOutputs[c], produced, 0);
-        }
+        if (produced > 0)
+            feedAnalysers(m_analysisOutputs.data(), produced);
+        fed += produced;
         if (consumed <= 0 && produced <= 0)
             break;
         offset += consumed;
     } while (offset < frames || produced == kAnalysisFftSize);
+    stepAnalysers(fed);
+}
+
+// Steps still waiting are finished before the samples complete the next block, so that no
+// frame is lost and every channel's history holds the same frames.
+void QDKorrinAlgo::feedAnalysers(float** blocks, int count)
+{
+    if (m_ppAnalysers.front()->samplesToBlockEnd() <= count)
+        publishAnalysis();
+    for (int c = 0; c < CAlgoBasis::m_nInputs; ++c)
+    {
+        Analyse& analyser = *m_ppAnalysers[c];
+        (analyser.*analyser.m_pProcess)(&blocks[c], &blocks[c], count, 0);
+    }
+}
+
+// The channels' transforms of one block are spread over the chunks left before the next block
+// completes (all at once for chunks of a hop or more); the rows are written when the last one
+// is done, for every channel together.
+void QDKorrinAlgo::stepAnalysers(int fed)
+{
+    const Analyse& first = *m_ppAnalysers.front();
+    int waiting = 0;
+    for (const auto& analyser : m_ppAnalysers)
+        waiting += analyser->transformWaiting() ? 1 : 0;
+    if (!first.rowsWaiting() && waiting == 0)
+        return;
+    int budget = waiting;
+    if (fed < kAnalysisFftSize / 2)
+    {
+        const int chunksLeft = first.samplesToBlockEnd() / std::max(fed, 1);
+        if (chunksLeft > 1)
+            budget = (waiting + chunksLeft - 1) / chunksLeft;
+    }
+    for (auto& analyser : m_ppAnalysers)
+    {
+        if (budget == 0)
+            break;
+        if (analyser->transformWaiting())
+        {
+            analyser->transformPending();
+            budget -= 1;
+            waiting -= 1;
+        }
+    }
+    if (waiting == 0)
+        publishAnalysis();
+}
+
+void QDKorrinAlgo::publishAnalysis()
+{
+    for (auto& analyser : m_ppAnalysers)
+        analyser->publishPending();
 }
 
 int QDKorrinAlgo::getFrameCount() const

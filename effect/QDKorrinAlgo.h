@@ -53,6 +53,9 @@ protected:
 
 private:
     void analyseChunk(float** outputs, int frames);
+    void feedAnalysers(float** blocks, int count);
+    void stepAnalysers(int fed);
+    void publishAnalysis();
 
     int m_nBins = 0;
     std::vector<std::array<std::unique_ptr<TarvioMono>, kNumBands>> m_pppNotches;

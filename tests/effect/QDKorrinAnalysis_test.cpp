@@ -252,8 +252,11 @@ TEST(QDKorrinAnalysis, DeliversTheSameFramesWhateverTheHostBlockLength)
         const auto shortBlocks = deliveredRows(rate, 256, kTotal);
         const auto longBlocks = deliveredRows(rate, 8192, kTotal);
         ASSERT_GT(shortBlocks.size(), 20u) << rate;
-        EXPECT_EQ(longBlocks.size(), shortBlocks.size()) << rate;
-        EXPECT_TRUE(longBlocks == shortBlocks) << rate;
+        // Short blocks may still hold back the last block's two rows: its channels' transforms
+        // are spread over the blocks that follow.
+        ASSERT_LE(shortBlocks.size(), longBlocks.size()) << rate;
+        EXPECT_GE(shortBlocks.size() + 2, longBlocks.size()) << rate;
+        EXPECT_TRUE(std::equal(shortBlocks.begin(), shortBlocks.end(), longBlocks.begin())) << rate;
     }
 }
 
@@ -327,4 +330,48 @@ TEST(QDKorrinAnalysis, SpectraStayBitForBitWhatTheyWere)
         {48000, 16159471573339597812ull}, {96000, 16501685388804171425ull}};
     for (const Case& c : cases)
         EXPECT_EQ(deliveredRowsDigest(c.rate, 60), c.digest) << c.rate;
+}
+
+TEST(QDKorrinAnalysis, SpreadsTheChannelsTransformsOverShortBlocks)
+{
+    // One channel's transform per block while the blocks leave room for it, as many as the
+    // blocks before the next analysis block need otherwise; the rows come for all channels at
+    // once, that many blocks after the block that completed their frames.
+    struct Case
+    {
+        int channels;
+        int block;
+        int rate;
+        int blocksLater;
+    };
+    const Case cases[] = {
+        {6, 64, 48000, 5}, {1, 64, 48000, 0}, {3, 200, 48000, 2}, {6, 512, 48000, 3},
+        {6, 2048, 48000, 0}, {6, 64, 96000, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, blocks of " << c.block << " at " << c.rate);
+        QDKorrinAlgo algo(c.channels, c.rate, c.channels, c.block);
+        algo.resume();
+        std::vector<std::vector<float>> in(size_t(c.channels), std::vector<float>(size_t(c.block), 0.25f));
+        std::vector<std::vector<float>> out = in;
+        std::vector<float*> inputs, outputs;
+        for (int ch = 0; ch < c.channels; ++ch)
+        {
+            inputs.push_back(in[size_t(ch)].data());
+            outputs.push_back(out[size_t(ch)].data());
+        }
+        // At and above the analysis rate the first block of two hops ends with host sample 2047.
+        const long completing = (kAnalysisFftSize - 1) / c.block;
+        long firstRows = -1;
+        for (long b = 0; b < 64 && firstRows < 0; ++b)
+        {
+            algo.process(inputs.data(), outputs.data(), c.block, false);
+            if (algo.getFrameCount() > 0)
+                firstRows = b;
+        }
+        ASSERT_GE(firstRows, 0);
+        EXPECT_EQ(algo.getFrameCount(), 2);
+        EXPECT_EQ(firstRows - completing, c.blocksLater);
+    }
 }
