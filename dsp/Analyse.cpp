@@ -17,7 +17,7 @@ Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow wind
       m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
       m_nDecimation(1),
       m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0),
-      m_bDeferSteps(false), m_eStep(Step::kIdle)
+      m_bDeferSteps(false), m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
 {
     const RateClass& rateClass = rateClassFor(sampleRate);
     const int blockLength = 2 * m_nHop;
@@ -54,7 +54,10 @@ void Analyse::processOlsMono(float** in, float**, int count, int)
         count -= run;
         if (m_nSample == blockLength)
         {
-            blockOlsMono(m_ppInBlock.table(), m_ppOutBlock.table(), blockLength);
+            publishPending();
+            float* block[1] = {m_ppInBlock[0]};
+            std::swap(m_ppInBlock, m_ppSpareBlock);
+            blockOlsMono(block, m_ppOutBlock.table(), blockLength);
             m_nSample = 0;
         }
     }
@@ -63,16 +66,17 @@ void Analyse::processOlsMono(float** in, float**, int count, int)
 void Analyse::blockOlsMono(float** in, float**, int)
 {
     publishPending();
-    frameMonoPair(in[0]);
-    m_eStep = Step::kFramed;
+    m_pWaitingBlock = in[0];
+    m_eStep = Step::kCollected;
     if (!m_bDeferSteps)
         publishPending();
 }
 
 void Analyse::transformPending() noexcept
 {
-    if (m_eStep != Step::kFramed)
+    if (m_eStep != Step::kCollected)
         return;
+    frameMonoPair(m_pWaitingBlock);
     transformPair(0);
     m_eStep = Step::kTransformed;
 }
@@ -160,6 +164,7 @@ void Analyse::clearHistory()
 void Analyse::clearBuffers()
 {
     reset();
+    m_ppSpareBlock.zero();
     m_eStep = Step::kIdle;
 }
 

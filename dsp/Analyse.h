@@ -27,9 +27,9 @@ using SpectrumHistory = SpectrumFrame*;
 // setMode(0). Audio thread, one thread at a time: everything is allocated by the constructor;
 // processing and the history calls never allocate. A frame arriving while the history is full
 // restarts it at row 0 and sets the overflow flag.
-// With deferred steps a completed block is only framed: its transform and its two rows wait for
-// the owner's transformPending and publishPending, so that the owner can spread the channels'
-// transforms over its blocks; a block completing while they wait runs them first.
+// With deferred steps a completed block only changes buffers: its framing, transform and two
+// rows wait for the owner's transformPending and publishPending, so that the owner can spread
+// the channels' steps over its blocks; a block completing while they wait runs them first.
 class Analyse : public Overlap, public IOlaLowClient
 {
 public:
@@ -37,6 +37,8 @@ public:
     ~Analyse() override;
 
     void processOlsMono(float** in, float** out, int count, int flag) override;
+    // in[0]: a complete block of two hops, read when its step runs: it must stay as it is until
+    // then (with deferred steps, until publishPending or the next block).
     void blockOlsMono(float** in, float** out, int count) override;
     void processSpectrum(float** re, float** im, int channels, int fftSize) override;
     // Copies the waiting rows (row 0 all ones after an overflow), empties the history and
@@ -57,7 +59,7 @@ public:
     virtual int decimate(const float* in, float* out, int count, int* outCount);
 
     void setDeferredSteps(bool deferred) noexcept { m_bDeferSteps = deferred; }
-    bool transformWaiting() const noexcept { return m_eStep == Step::kFramed; }
+    bool transformWaiting() const noexcept { return m_eStep == Step::kCollected; }
     bool rowsWaiting() const noexcept { return m_eStep != Step::kIdle; }
     // The waiting block's transform (the costly part); nothing when no block waits for it.
     void transformPending() noexcept;
@@ -78,7 +80,7 @@ private:
     enum class Step
     {
         kIdle,         // no block waits
-        kFramed,       // the frames are built, the transform waits
+        kCollected,    // the block is complete, its framing and transform wait
         kTransformed,  // the spectra are in m_ppRe and m_ppIm, the rows wait
     };
 
@@ -101,4 +103,6 @@ private:
     int m_nDecimationPhase;
     bool m_bDeferSteps;
     Step m_eStep;
+    ChannelArrays m_ppSpareBlock;  // the full-band path collects into one block while the other waits
+    const float* m_pWaitingBlock;
 };
