@@ -1,6 +1,7 @@
 #include "dsp/Analyse.h"
 
 #include "dsp/AnalysisFilterDesign.h"
+#include "dsp/FftLanes.h"
 
 #include <algorithm>
 
@@ -106,9 +107,18 @@ float* Analyse::nextRow() noexcept
 
 void Analyse::writePower(float* row, const float* re, const float* im) const noexcept
 {
+    using namespace lanes;
     const int last = m_nBins - 1;
     row[0] = re[0] * re[0] + im[0] * im[0];
-    for (int k = 1; k < last; ++k)
+    const Float4 two = splat(2.0f);
+    int k = 1;
+    for (; k + kWidth <= last; k += kWidth)
+    {
+        const Float4 r = load(re + k);
+        const Float4 i = load(im + k);
+        store(row + k, (r * r + i * i) * two);
+    }
+    for (; k < last; ++k)
         row[k] = (re[k] * re[k] + im[k] * im[k]) * 2.0f;
     row[last] = re[last] * re[last] + im[last] * im[last];
 }

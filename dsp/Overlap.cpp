@@ -1,6 +1,7 @@
 #include "dsp/Overlap.h"
 
 #include "dsp/Fft.h"
+#include "dsp/FftLanes.h"
 #include "dsp/SpectrumPair.h"
 
 #include <algorithm>
@@ -233,8 +234,12 @@ void Overlap::zeroSilentChannel() noexcept
 
 void Overlap::windowFrame(float* frame) const noexcept
 {
+    using namespace lanes;
     const float* w = m_pWindow.data();
-    for (int i = 0; i < m_nFftSize; ++i)
+    int i = 0;
+    for (; i + kWidth <= m_nFftSize; i += kWidth)
+        store(frame + i, load(frame + i) * load(w + i));
+    for (; i < m_nFftSize; ++i)
         frame[i] = frame[i] * w[i];
 }
 

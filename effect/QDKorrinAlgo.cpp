@@ -1,5 +1,7 @@
 #include "effect/QDKorrinAlgo.h"
 
+#include "dsp/FftLanes.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -246,9 +248,18 @@ float** QDKorrinAlgo::getAveragedSpectra()
 
     float** rows = m_pppSpectra[0];
     const float scale = 1.0f / float(channels);
+    const lanes::Float4 scales = lanes::splat(scale);
     for (int r = 0; r < frames; ++r)
     {
-        for (int b = 0; b < m_nBins; ++b)
+        int b = 0;
+        for (; b + lanes::kWidth <= m_nBins; b += lanes::kWidth)
+        {
+            lanes::Float4 sum = lanes::load(rows[r] + b);
+            for (int c = 1; c < channels; ++c)
+                sum = sum + lanes::load(m_pppSpectra[c][r] + b);
+            lanes::store(rows[r] + b, sum * scales);
+        }
+        for (; b < m_nBins; ++b)
         {
             float sum = rows[r][b];
             for (int c = 1; c < channels; ++c)
