@@ -1,4 +1,5 @@
 #include "effect/QDKorrinAlgo.h"
+#include "tests/signal_utils/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -374,4 +375,47 @@ TEST(QDKorrinAnalysis, SpreadsTheChannelsTransformsOverShortBlocks)
         EXPECT_EQ(algo.getFrameCount(), 2);
         EXPECT_EQ(firstRows - completing, c.blocksLater);
     }
+}
+
+TEST(QDKorrinAnalysis, SteadyStateProcessingNeverAllocates)
+{
+    // Once warmed up, blocks of every length at every rate class, all bands on and the spectra
+    // taken as the editor takes them, reach no allocation: the next one would throw.
+    for (int rate : {22050, 44100, 48000, 96000})
+        for (int block : {64, 512, 4096})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks of " << block);
+            constexpr int kChannels = 6;
+            QDKorrinAlgo algo(kChannels, rate, kChannels, block);
+            algo.resume();
+            for (int band = 0; band < kNumBands; ++band)
+            {
+                algo.setBandFrequency(100.0f * float(band + 1), band);
+                algo.setBandReduction(-30.0f, band);
+                algo.setBandOn(1.0f, band);
+            }
+            std::vector<std::vector<float>> in(kChannels, std::vector<float>(size_t(block))), out = in;
+            std::vector<float*> inputs, outputs;
+            for (int c = 0; c < kChannels; ++c)
+            {
+                for (int i = 0; i < block; ++i)
+                    in[size_t(c)][size_t(i)] = float(std::sin(0.01 * (c + 1) * i));
+                inputs.push_back(in[size_t(c)].data());
+                outputs.push_back(out[size_t(c)].data());
+            }
+            const auto run = [&](long frames) {
+                for (long done = 0; done < frames; done += block)
+                {
+                    algo.process(inputs.data(), outputs.data(), block, false);
+                    if (algo.getFrameCount() > 0)
+                        algo.getAveragedSpectra();
+                }
+            };
+            run(rate / 2);
+            {
+                probe::ScopedAllocationFailure nextFails(0);
+                run(rate);
+                EXPECT_EQ(probe::g_allocationsUntilFailure.load(), 0) << "an allocation was made";
+            }
+        }
 }
