@@ -18,20 +18,27 @@ Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow wind
       m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
       m_nDecimation(1),
       m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0),
-      m_bDeferSteps(false), m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
+      m_nSampleRate(sampleRate), m_bDeferSteps(false), m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
 {
-    const RateClass& rateClass = rateClassFor(sampleRate);
+    m_nDecimation = rateClassFor(sampleRate).nFactor;
+    clearHistory();
+}
+
+void Analyse::buildLowBand()
+{
+    if (m_pOlaLow)
+        return;
+    const RateClass& rateClass = rateClassFor(m_nSampleRate);
     const int blockLength = 2 * m_nHop;
     const std::vector<float> lowPass = designLowPassTable(rateClass);
     m_pLowPass = std::make_unique<FFTFilt>(1, blockLength, lowPass.data(), rateClass.nTaps, 0);
     const std::vector<float> fir = designLowBandFir();
     m_pFir = std::make_unique<FirClass>(1, fir.data(), kLowBandFirTaps, blockLength);
-    m_nDecimation = rateClass.nFactor;
-    m_ppFiltered = ChannelArrays(channels, blockLength);
-    m_ppDecimated = ChannelArrays(channels, blockLength);
-    m_pOlaLow = std::make_unique<OlaLow>(channels, fftSize, kOlaLowOffset);
-    m_pOlaLow->setMode(kAnalysisOnly);
-    clearHistory();
+    m_ppFiltered = ChannelArrays(m_nChannels, blockLength);
+    m_ppDecimated = ChannelArrays(m_nChannels, blockLength);
+    auto olaLow = std::make_unique<OlaLow>(m_nChannels, m_nFftSize, kOlaLowOffset);
+    olaLow->setMode(kAnalysisOnly);
+    m_pOlaLow = std::move(olaLow);
 }
 
 Analyse::~Analyse() = default;
@@ -194,13 +201,18 @@ void Analyse::setMode(int fullBand)
     }
     else
     {
+        buildLowBand();
         m_pProcess = static_cast<ProcessFn>(&Analyse::processDecimated);
         m_nHistorySize = kLowBandHistorySize;
     }
     m_bFullBand = newFullBand;
 }
 
-void Analyse::connectOlaLow() { m_pOlaLow->setClient(this); }
+void Analyse::connectOlaLow()
+{
+    buildLowBand();
+    m_pOlaLow->setClient(this);
+}
 
 int Analyse::getLatency()
 {

@@ -24,8 +24,9 @@ using SpectrumHistory = SpectrumFrame*;
 // 40 rows until the owner takes them. Windowed overlap-save framing (two frames of one channel
 // per complex FFT, forward only); the audio passes unchanged and nothing is written to out.
 // A decimating low-band path (low-pass, decimation, FIR, windowed analysis) is chosen by
-// setMode(0). Audio thread, one thread at a time: everything is allocated by the constructor;
-// processing and the history calls never allocate. A frame arriving while the history is full
+// setMode(0). One thread at a time: the constructor allocates the full-band path, and the first
+// setMode(0) or connectOlaLow the low-band one (never on the audio thread); processing and the
+// history calls never allocate. A frame arriving while the history is full
 // restarts it at row 0 and sets the overflow flag.
 // With deferred steps a completed block only changes buffers: its framing, transform and two
 // rows wait for the owner's transformPending and publishPending, so that the owner can spread
@@ -88,6 +89,7 @@ private:
     float* nextRow() noexcept;
     void writePower(float* row, const float* re, const float* im) const noexcept;
     int collect(const float* in, int count, int blockLength) noexcept;
+    void buildLowBand();
 
     int m_nHistorySize;
     std::vector<float> m_pPrevSpectrum;
@@ -101,6 +103,7 @@ private:
     std::unique_ptr<OlaLow> m_pOlaLow;
     ChannelArrays m_ppHistory;
     int m_nDecimationPhase;
+    int m_nSampleRate;
     bool m_bDeferSteps;
     Step m_eStep;
     ChannelArrays m_ppSpareBlock;  // the full-band path collects into one block while the other waits

@@ -12,6 +12,7 @@ constexpr OverlapMode kAnalysisMode = OverlapMode::kWindowedOverlapSave;
 constexpr OverlapWindow kAnalysisWindow = OverlapWindow::kBlackman;
 constexpr StretchMethod kStretchMethod = StretchMethod::kLinear;
 constexpr float kResamplerCutoff = 0.1f;
+constexpr int kLatency = 0;  // the notch bands and the analysis add none: the bypass needs no delay
 constexpr float kInitialFrequency = 1000.0f;
 constexpr float kInitialBandwidth = 6000.0f;
 constexpr float kUpperThreshold = 3.0f;
@@ -23,7 +24,7 @@ constexpr float kMinFloorGain = 0.0001f;
 }  // namespace
 
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
-    : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize),
+    : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize, kLatency),
       mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs)
 {
     m_bSilenceDetection = false;

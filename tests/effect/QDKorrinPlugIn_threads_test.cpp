@@ -98,12 +98,19 @@ void whileTheAudioThreadRebuilds(TestPlugIn& plugin, DispatcherCalls dispatcherC
     plugin.setBlockSize(16);
     plugin.resume();
     std::atomic<bool> running{true};
+    std::atomic<bool> started{false};
     std::thread audio([&] {
         std::vector<float> buffer(2048, 0.25f);
         std::vector<float*> channels(6, buffer.data());
         for (int frames = 17; frames <= 2048 && running.load(); ++frames)
+        {
             plugin.processReplacing(channels.data(), channels.data(), frames);
+            started.store(true);
+        }
     });
+    // The dispatcher's calls must meet the rebuilding blocks, however quickly they return.
+    while (!started.load())
+        std::this_thread::yield();
     dispatcherCalls();
     running.store(false);
     audio.join();
