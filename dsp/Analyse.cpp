@@ -13,11 +13,12 @@ constexpr int kAnalysisOnly = 1;
 }  // namespace
 
 Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b,
-                 int sampleRate)
+                 int sampleRate, int historyRows)
     : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
-      m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
+      m_nHistoryRows(std::clamp(historyRows, 1, kSpectrumHistorySize)),
+      m_nHistorySize(m_nHistoryRows), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
       m_nDecimation(1),
-      m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0),
+      m_bOverflow(0), m_bFullBand(1), m_ppHistory(m_nHistoryRows, m_nBins), m_nDecimationPhase(0),
       m_nSampleRate(sampleRate), m_bDeferSteps(false), m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
 {
     m_nDecimation = rateClassFor(sampleRate).nFactor;
@@ -197,13 +198,13 @@ void Analyse::setMode(int fullBand)
     if (newFullBand != 0)
     {
         m_pProcess = &Overlap::processOlsMono;
-        m_nHistorySize = kSpectrumHistorySize;
+        m_nHistorySize = m_nHistoryRows;
     }
     else
     {
         buildLowBand();
         m_pProcess = static_cast<ProcessFn>(&Analyse::processDecimated);
-        m_nHistorySize = kLowBandHistorySize;
+        m_nHistorySize = std::min(kLowBandHistorySize, m_nHistoryRows);
     }
     m_bFullBand = newFullBand;
 }

@@ -34,7 +34,10 @@ using SpectrumHistory = SpectrumFrame*;
 class Analyse : public Overlap, public IOlaLowClient
 {
 public:
-    Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b, int sampleRate);
+    // historyRows: the rows the history holds at most (1 .. kSpectrumHistorySize), for an owner
+    // that takes every block's rows at once.
+    Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b, int sampleRate,
+            int historyRows = kSpectrumHistorySize);
     ~Analyse() override;
 
     void processOlsMono(float** in, float** out, int count, int flag) override;
@@ -91,6 +94,7 @@ private:
     int collect(const float* in, int count, int blockLength) noexcept;
     void buildLowBand();
 
+    int m_nHistoryRows;
     int m_nHistorySize;
     std::vector<float> m_pPrevSpectrum;
     std::unique_ptr<FFTFilt> m_pLowPass;

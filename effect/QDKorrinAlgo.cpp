@@ -12,6 +12,7 @@ constexpr OverlapMode kAnalysisMode = OverlapMode::kWindowedOverlapSave;
 constexpr OverlapWindow kAnalysisWindow = OverlapWindow::kBlackman;
 constexpr StretchMethod kStretchMethod = StretchMethod::kLinear;
 constexpr float kResamplerCutoff = 0.1f;
+constexpr int kRowsPerStep = 2;  // each analyser's rows are averaged as soon as they are written
 constexpr int kLatency = 0;  // the notch bands and the analysis add none: the bypass needs no delay
 constexpr float kInitialFrequency = 1000.0f;
 constexpr float kInitialBandwidth = 6000.0f;
@@ -46,11 +47,12 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
     for (int c = 0; c < channels; ++c)
     {
         m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kAnalysisWindow,
-                                                          -1, -1, kAnalysisSampleRate));
+                                                          -1, -1, kAnalysisSampleRate, kRowsPerStep));
         m_ppAnalysers.back()->setDeferredSteps(true);
         m_ppAnalysisBuffers.emplace_back(kAnalysisFftSize, 0.0f);
     }
-    m_pppSpectra.assign(channels, nullptr);
+    m_ppHistory = ChannelArrays(kSpectrumHistorySize, kSpectrumBins);
+    m_pppRows.assign(channels, nullptr);
     m_analysisPointers.assign(channels, nullptr);
     for (auto& buffer : m_ppAnalysisBuffers)
         m_analysisOutputs.push_back(buffer.data());
@@ -226,52 +228,62 @@ void QDKorrinAlgo::stepAnalysers(int fed)
         publishAnalysis();
 }
 
+// Every analyser's rows of the block, averaged over the channels in channel order, go into the
+// history the editor takes.
 void QDKorrinAlgo::publishAnalysis()
 {
     for (auto& analyser : m_ppAnalysers)
         analyser->publishPending();
+    const int channels = CAlgoBasis::m_nInputs;
+    const int rows = m_ppAnalysers.front()->m_nFrames;
+    if (rows == 0)
+        return;
+    for (int c = 0; c < channels; ++c)
+        m_pppRows[c] = m_ppAnalysers[c]->takeHistory();
+    const float scale = 1.0f / float(channels);
+    const lanes::Float4 scales = lanes::splat(scale);
+    for (int r = 0; r < rows; ++r)
+    {
+        float* row = nextHistoryRow();
+        int b = 0;
+        for (; b + lanes::kWidth <= m_nBins; b += lanes::kWidth)
+        {
+            lanes::Float4 sum = lanes::load(m_pppRows[0][r] + b);
+            for (int c = 1; c < channels; ++c)
+                sum = sum + lanes::load(m_pppRows[c][r] + b);
+            lanes::store(row + b, sum * scales);
+        }
+        for (; b < m_nBins; ++b)
+        {
+            float sum = m_pppRows[0][r][b];
+            for (int c = 1; c < channels; ++c)
+                sum += m_pppRows[c][r][b];
+            row[b] = sum * scale;
+        }
+    }
+}
+
+// A row arriving while the history is full restarts it at row 0.
+float* QDKorrinAlgo::nextHistoryRow() noexcept
+{
+    m_nFrames = m_nFrames < kSpectrumHistorySize ? m_nFrames + 1 : 1;
+    return m_ppHistory[m_nFrames - 1];
 }
 
 int QDKorrinAlgo::getFrameCount() const
 {
-    return m_ppAnalysers.empty() ? 0 : m_ppAnalysers.front()->m_nFrames;
+    return m_nFrames;
 }
 
 float** QDKorrinAlgo::getAveragedSpectra()
 {
-    const int frames = getFrameCount();
-    const int channels = CAlgoBasis::m_nInputs;
-    assert(channels > 0 && "the framework refuses arrangements without channels");
-    if (channels < 1)
-        return nullptr;
-    for (int c = 0; c < channels; ++c)
-        m_pppSpectra[c] = m_ppAnalysers[c]->takeHistory();
-
-    float** rows = m_pppSpectra[0];
-    const float scale = 1.0f / float(channels);
-    const lanes::Float4 scales = lanes::splat(scale);
-    for (int r = 0; r < frames; ++r)
-    {
-        int b = 0;
-        for (; b + lanes::kWidth <= m_nBins; b += lanes::kWidth)
-        {
-            lanes::Float4 sum = lanes::load(rows[r] + b);
-            for (int c = 1; c < channels; ++c)
-                sum = sum + lanes::load(m_pppSpectra[c][r] + b);
-            lanes::store(rows[r] + b, sum * scales);
-        }
-        for (; b < m_nBins; ++b)
-        {
-            float sum = rows[r][b];
-            for (int c = 1; c < channels; ++c)
-                sum += m_pppSpectra[c][r][b];
-            rows[r][b] = sum * scale;
-        }
-    }
+    assert(CAlgoBasis::m_nInputs > 0 && "the framework refuses arrangements without channels");
+    float** rows = m_ppHistory.table();
     if (m_pStretcher)
     {
-        for (int r = 0; r < frames; ++r)
+        for (int r = 0; r < m_nFrames; ++r)
             ((*m_pStretcher).*(m_pStretcher->m_pInterpolate))(rows[r], rows[r]);
     }
+    m_nFrames = 0;
     return rows;
 }

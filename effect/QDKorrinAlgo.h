@@ -56,12 +56,15 @@ private:
     void feedAnalysers(float** blocks, int count);
     void stepAnalysers(int fed);
     void publishAnalysis();
+    float* nextHistoryRow() noexcept;
 
     int m_nBins = 0;
     std::vector<std::array<std::unique_ptr<TarvioMono>, kNumBands>> m_pppNotches;
     std::array<int, kNumBands> m_pnBandOn{};
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
-    std::vector<float**> m_pppSpectra;
+    std::vector<SpectrumHistory> m_pppRows;  // the analysers' rows while they are averaged
+    ChannelArrays m_ppHistory;  // the channels' averaged rows, kSpectrumHistorySize of them
+    int m_nFrames = 0;
     std::vector<std::vector<float>> m_ppAnalysisBuffers;
     std::vector<float*> m_analysisPointers;  // converter input: the chunk's unconverted rest
     std::vector<float*> m_analysisOutputs;   // converter output: the analysis buffers
