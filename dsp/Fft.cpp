@@ -1,5 +1,7 @@
 #include "dsp/Fft.h"
 
+#include "dsp/FftLanes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -83,24 +85,34 @@ inline void sweep(Index s, Index d, Index lim, Index b, Butterfly&& butterfly) n
     }
 }
 
-// The bit-reversal permutation: elements i and reverse(i) trade places. Stepping i flips
-// its lowest ctz(i + 1) + 1 bits, so j = reverse(i) flips that many of its highest bits.
+// The bit-reversal permutation: elements i and reverse(i) trade places. Four indices share one
+// step: with j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and
+// 2k + 1 + n/2 to j + 1 + n/2. The pair (2k + 1, j + n/2) always trades, (2k + n/2, j + 1) is
+// the same as another k's, and the other two trade when 2k < j. Stepping k flips its lowest
+// ctz(k + 1) + 1 bits, so j, reversed over the bits below n/2, flips that many of its highest.
 template <int kArrays>
 void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
+    const Index half = n / 2;
+    const auto trade = [&data](Index a, Index b) {
+        for (float* x : data)
+        {
+            const float t = x[a];
+            x[a] = x[b];
+            x[b] = t;
+        }
+    };
     Index j = 0;
-    for (Index i = 0; i < n - 1; ++i)
+    for (Index k = 0; k < n / 4; ++k)
     {
+        const Index i = 2 * k;
         if (i < j)
         {
-            for (float* a : data)
-            {
-                const float t = a[i];
-                a[i] = a[j];
-                a[j] = t;
-            }
+            trade(i, j);
+            trade(i + 1 + half, j + 1 + half);
         }
-        j ^= n - (n >> (std::countr_zero(std::uint64_t(i + 1)) + 1));
+        trade(i + 1, j + half);
+        j ^= half - (half >> (std::countr_zero(std::uint64_t(k + 1)) + 1));
     }
 }
 
@@ -120,15 +132,42 @@ void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
 }
 
 // Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
-// x5..x8 backward from i + len4 - j. A fixed count lets the compiler vectorise the loop.
-template <Index kCount>
+// x5..x8 backward from i + len4 - j; the forward and backward runs never meet. Four successive
+// j go through the lanes with the scalar steps, the rest one at a time.
 inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3,
                             float* __restrict x4, float* __restrict x5, float* __restrict x6,
                             float* __restrict x7, float* __restrict x8, const TwiddleChunk& tw,
                             Index count) noexcept
 {
-    const Index runs = kCount > 0 ? kCount : count;
-    for (Index k = 0; k < runs; ++k)
+    using namespace lanes;
+    Index k = 0;
+    for (; k + kWidth <= count; k += kWidth)
+    {
+        const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
+        const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
+        const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
+        const Float4 t1 = y3 * cc1 + y7 * ss1;
+        const Float4 t2 = y7 * cc1 - y3 * ss1;
+        Float4 t3 = y4 * cc3 + y8 * ss3;
+        Float4 t4 = y8 * cc3 - y4 * ss3;
+        const Float4 t5 = t1 + t3;
+        const Float4 t6 = t2 + t4;
+        t3 = t1 - t3;
+        t4 = t2 - t4;
+        const Float4 a1 = load(x1 + k);
+        const Float4 a2 = load(x2 + k);
+        const Float4 a5 = loadReversed(x5 - k - 3);
+        const Float4 a6 = loadReversed(x6 - k - 3);
+        storeReversed(x8 - k - 3, a6 + t6);
+        store(x3 + k, t6 - a6);
+        store(x4 + k, a2 - t3);
+        storeReversed(x7 - k - 3, -a2 - t3);
+        storeReversed(x6 - k - 3, a1 - t5);
+        store(x1 + k, a1 + t5);
+        storeReversed(x5 - k - 3, a5 - t4);
+        store(x2 + k, a5 + t4);
+    }
+    for (; k < count; ++k)
     {
         const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
         const float t1 = x3[k] * cc1 + x7[-k] * ss1;
@@ -260,16 +299,11 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
             rotate(w3, step3);
             tw.store(k, w1, w3);
         }
-        const bool full = count == kChunk;
         sweep(0, 2 * len, n, len, [&](Index i) {
             float* x1 = x + i + j0;
             float* x5 = x + i + len4 - j0;
-            if (full)
-                realButterflies<kChunk>(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4,
-                                        x5 + 2 * len4, x5 + 3 * len4, tw, count);
-            else
-                realButterflies<0>(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4,
-                                   x5 + 2 * len4, x5 + 3 * len4, tw, count);
+            realButterflies(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4, x5 + 2 * len4,
+                            x5 + 3 * len4, tw, count);
         });
     }
 }
