@@ -25,26 +25,27 @@ inline float filterPoint(const float* x, const double* h, int halfLength, int ph
     return float(acc);
 }
 
-// Two channels in one pass over the coefficients, with the arithmetic of filterPoint.
+// Two channels in the two lanes of one register (SSE2 on x86-64), lane by lane the arithmetic
+// of filterPoint: the same roundings in the same order, so the same floats bit for bit.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+
+inline Double2 roundedProduct(float a, float b, double c)
+{
+    const Double2 product = Double2{double(a), double(b)} * c;
+    return __builtin_convertvector(__builtin_convertvector(product, Float2), Double2);
+}
+
 inline void filterPair(const float* x0, const float* x1, const double* h, int halfLength, int phases, int phase,
                        float& y0, float& y1)
 {
-    double acc0 = 0.0;
-    double acc1 = 0.0;
+    Double2 acc{0.0, 0.0};
     for (int m = halfLength; m >= 0; --m)
-    {
-        const double c = h[phases * m + phase];
-        acc0 += double(float(double(x0[-m]) * c));
-        acc1 += double(float(double(x1[-m]) * c));
-    }
+        acc += roundedProduct(x0[-m], x1[-m], h[phases * m + phase]);
     for (int m = 1; m <= halfLength; ++m)
-    {
-        const double c = h[phases * m - phase];
-        acc0 += double(float(double(x0[m]) * c));
-        acc1 += double(float(double(x1[m]) * c));
-    }
-    y0 = float(acc0);
-    y1 = float(acc1);
+        acc += roundedProduct(x0[m], x1[m], h[phases * m - phase]);
+    y0 = float(acc[0]);
+    y1 = float(acc[1]);
 }
 }  // namespace
 
@@ -140,16 +141,12 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
     while (count < room && avail - centre >= kLookAhead + 1)
     {
         const std::int64_t position = halfLength + centre;
-        if (m_nChannels == 2)
-        {
-            filterPair(rows[0] + position, rows[1] + position, h, halfLength, phases, int(phase),
-                       out[0][outOffset + count], out[1][outOffset + count]);
-        }
-        else
-        {
-            for (int k = 0; k < m_nChannels; ++k)
-                out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
-        }
+        int k = 0;
+        for (; k + 1 < m_nChannels; k += 2)
+            filterPair(rows[k] + position, rows[k + 1] + position, h, halfLength, phases, int(phase),
+                       out[k][outOffset + count], out[k + 1][outOffset + count]);
+        if (k < m_nChannels)
+            out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
         ++count;
         phase += m_nInStep;
         centre += phase / phases;
