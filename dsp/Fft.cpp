@@ -85,6 +85,58 @@ inline void sweep(Index s, Index d, Index lim, Index b, Butterfly&& butterfly) n
     }
 }
 
+// The sweep's runs of bases in groups of four (group(i, d): bases i, i + d, i + 2d, i + 3d),
+// the rest one by one. Butterflies of different bases touch different elements, so the order
+// in which they run does not matter.
+template <typename Group, typename Single>
+inline void sweepInFours(Index s, Index d, Index lim, Index b, Group&& group, Single&& single) noexcept
+{
+    while (s < lim)
+    {
+        Index i = s;
+        for (; i + 3 * d < lim; i += 4 * d)
+            group(i, d);
+        for (; i < lim; i += d)
+            single(i);
+        s = 2 * d - b;
+        d = 4 * d;
+    }
+}
+
+// Elements base + 0 .. 3 of four bases, transposed: lane g of v[e] is element e of base g.
+struct Quad
+{
+    lanes::Float4 v[4];
+
+    static Quad load(const float* x, Index i, Index d) noexcept
+    {
+        using namespace lanes;
+        const Float4 a = lanes::load(x + i), b = lanes::load(x + i + d);
+        const Float4 c = lanes::load(x + i + 2 * d), e = lanes::load(x + i + 3 * d);
+        return transpose(a, b, c, e);
+    }
+
+    void store(float* x, Index i, Index d) const noexcept
+    {
+        const Quad t = transpose(v[0], v[1], v[2], v[3]);
+        lanes::store(x + i, t.v[0]);
+        lanes::store(x + i + d, t.v[1]);
+        lanes::store(x + i + 2 * d, t.v[2]);
+        lanes::store(x + i + 3 * d, t.v[3]);
+    }
+
+    static Quad transpose(lanes::Float4 a, lanes::Float4 b, lanes::Float4 c, lanes::Float4 e) noexcept
+    {
+        using lanes::Int4;
+        const lanes::Float4 t0 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
+        const lanes::Float4 t1 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
+        const lanes::Float4 t2 = __builtin_shuffle(c, e, Int4{0, 4, 1, 5});
+        const lanes::Float4 t3 = __builtin_shuffle(c, e, Int4{2, 6, 3, 7});
+        return {{__builtin_shuffle(t0, t2, Int4{0, 1, 4, 5}), __builtin_shuffle(t0, t2, Int4{2, 3, 6, 7}),
+                 __builtin_shuffle(t1, t3, Int4{0, 1, 4, 5}), __builtin_shuffle(t1, t3, Int4{2, 3, 6, 7})}};
+    }
+};
+
 // The bit-reversal permutation: elements i and reverse(i) trade places. Four indices share one
 // step: with j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and
 // 2k + 1 + n/2 to j + 1 + n/2. The pair (2k + 1, j + n/2) always trades, (2k + n/2, j + 1) is
@@ -246,12 +298,62 @@ ComplexKernel complexKernelFor(Index count) noexcept
     }
 }
 
-void realStage(float* x, Index n, Index len, const StartingValues& start, int doublings) noexcept
+// realStage for len = 4 and 8, where the butterflies of a base lie in 4 or 8 successive
+// elements: four bases at a time in lanes, with the steps of the scalar butterfly.
+void shortRealStage(float* x, Index n, Index len) noexcept
 {
-    const Index len4 = len / 4;
-    const Index len8 = len / 8;
+    using namespace lanes;
+    const auto scalar = [x, len](Index i) {
+        const Index len4 = len / 4;
+        float t1 = x[i + 3 * len4] + x[i + 2 * len4];
+        x[i + 3 * len4] = x[i + 3 * len4] - x[i + 2 * len4];
+        x[i + 2 * len4] = x[i] - t1;
+        x[i] = x[i] + t1;
+        if (len4 > 1)
+        {
+            t1 = (x[i + 5] + x[i + 7]) * kSqrtHalf;
+            const float t2 = (x[i + 5] - x[i + 7]) * kSqrtHalf;
+            x[i + 7] = x[i + 3] - t1;
+            x[i + 5] = -x[i + 3] - t1;
+            x[i + 3] = x[i + 1] - t2;
+            x[i + 1] = x[i + 1] + t2;
+        }
+    };
+    if (len == 4)
+    {
+        sweepInFours(0, 8, n, 4, [x](Index i, Index d) {
+            Quad q = Quad::load(x, i, d);
+            const Float4 t1 = q.v[3] + q.v[2];
+            q.v[3] = q.v[3] - q.v[2];
+            q.v[2] = q.v[0] - t1;
+            q.v[0] = q.v[0] + t1;
+            q.store(x, i, d);
+        }, scalar);
+        return;
+    }
+    const Float4 h = splat(kSqrtHalf);
+    sweepInFours(0, 16, n, 8, [x, h](Index i, Index d) {
+        Quad lo = Quad::load(x, i, d);
+        Quad hi = Quad::load(x + 4, i, d);
+        Float4 t1 = hi.v[2] + hi.v[0];
+        hi.v[2] = hi.v[2] - hi.v[0];
+        hi.v[0] = lo.v[0] - t1;
+        lo.v[0] = lo.v[0] + t1;
+        t1 = (hi.v[1] + hi.v[3]) * h;
+        const Float4 t2 = (hi.v[1] - hi.v[3]) * h;
+        hi.v[3] = lo.v[3] - t1;
+        hi.v[1] = -lo.v[3] - t1;
+        lo.v[3] = lo.v[1] - t2;
+        lo.v[1] = lo.v[1] + t2;
+        lo.store(x, i, d);
+        hi.store(x + 4, i, d);
+    }, scalar);
+}
 
-    sweep(0, 2 * len, n, len, [x, len4, len8](Index i) {
+// The butterflies of realFft's stage at j = 0 and j = len/8 from base i.
+inline void realCornerButterflies(float* x, Index i, Index len4, Index len8) noexcept
+{
+    {
         Index i1 = i;
         Index i2 = i1 + len4;
         Index i3 = i2 + len4;
@@ -273,10 +375,65 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
             x[i2] = x[i1] - t2;
             x[i1] = x[i1] + t2;
         }
-    });
+    }
+}
 
-    if (len8 < 2)
+// realStage for len = 16: the 16 elements of a base hold the corner butterflies and the one
+// twiddled butterfly (j = 1); four bases at a time in lanes, with the scalar steps.
+void realStage16(float* x, Index n, const TwiddleChunk& tw) noexcept
+{
+    using namespace lanes;
+    const Float4 h = splat(kSqrtHalf);
+    const Float4 cc1 = splat(tw.c1[0]), ss1 = splat(tw.s1[0]), cc3 = splat(tw.c3[0]), ss3 = splat(tw.s3[0]);
+    sweepInFours(0, 32, n, 16, [&](Index i, Index d) {
+        Quad q[4] = {Quad::load(x, i, d), Quad::load(x + 4, i, d), Quad::load(x + 8, i, d), Quad::load(x + 12, i, d)};
+        const auto e = [&q](int k) -> Float4& { return q[k / 4].v[k % 4]; };
+        Float4 t1 = e(12) + e(8);
+        e(12) = e(12) - e(8);
+        e(8) = e(0) - t1;
+        e(0) = e(0) + t1;
+        t1 = (e(10) + e(14)) * h;
+        Float4 t2 = (e(10) - e(14)) * h;
+        e(14) = e(6) - t1;
+        e(10) = -e(6) - t1;
+        e(6) = e(2) - t2;
+        e(2) = e(2) + t2;
+
+        t1 = e(9) * cc1 + e(11) * ss1;
+        t2 = e(11) * cc1 - e(9) * ss1;
+        Float4 t3 = e(13) * cc3 + e(15) * ss3;
+        Float4 t4 = e(15) * cc3 - e(13) * ss3;
+        const Float4 t5 = t1 + t3;
+        const Float4 t6 = t2 + t4;
+        t3 = t1 - t3;
+        t4 = t2 - t4;
+        const Float4 a1 = e(1), a2 = e(5), a5 = e(3), a6 = e(7);
+        e(15) = a6 + t6;
+        e(9) = t6 - a6;
+        e(13) = a2 - t3;
+        e(11) = -a2 - t3;
+        e(7) = a1 - t5;
+        e(1) = a1 + t5;
+        e(3) = a5 - t4;
+        e(5) = a5 + t4;
+        for (int k = 0; k < 4; ++k)
+            q[k].store(x + 4 * k, i, d);
+    }, [&](Index i) {
+        realCornerButterflies(x, i, 4, 2);
+        realButterflies(x + i + 1, x + i + 5, x + i + 9, x + i + 13, x + i + 3, x + i + 7, x + i + 11, x + i + 15,
+                        tw, 1);
+    });
+}
+
+void realStage(float* x, Index n, Index len, const StartingValues& start, int doublings) noexcept
+{
+    const Index len4 = len / 4;
+    const Index len8 = len / 8;
+    if (len <= 8)
+    {
+        shortRealStage(x, n, len);
         return;
+    }
     Rotation step1 = start.first;
     Rotation step3 = start.third;
     for (int k = 0; k < doublings; ++k)
@@ -284,6 +441,19 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
         doubleAngle(step1);
         doubleAngle(step3);
     }
+    if (len == 16)
+    {
+        Rotation w1{1.0f, 0.0f};
+        Rotation w3{1.0f, 0.0f};
+        rotate(w1, step1);
+        rotate(w3, step3);
+        TwiddleChunk tw;
+        tw.store(0, w1, w3);
+        realStage16(x, n, tw);
+        return;
+    }
+
+    sweep(0, 2 * len, n, len, [x, len4, len8](Index i) { realCornerButterflies(x, i, len4, len8); });
     // Butterflies of different j touch different elements: the j loop runs innermost over a
     // chunk of twiddles taken from the recurrence, so that it can be vectorised.
     Rotation w1{1.0f, 0.0f};
