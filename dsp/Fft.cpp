@@ -170,9 +170,21 @@ void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 
 // Length-2 butterflies of both transforms, on each of the arrays.
 template <int kArrays>
+// Four bases at a time go through the lanes (their elements 2 and 3 are stored back as they
+// were, before any other base's butterfly changes them).
 void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
 {
-    sweep(0, 4, n, 2, [&data](Index i) {
+    sweepInFours(0, 4, n, 2, [&data](Index i, Index d) {
+        for (float* x : data)
+        {
+            Quad q = Quad::load(x, i, d);
+            const lanes::Float4 a = q.v[0];
+            const lanes::Float4 b = q.v[1];
+            q.v[0] = a + b;
+            q.v[1] = a - b;
+            q.store(x, i, d);
+        }
+    }, [&data](Index i) {
         for (float* x : data)
         {
             const float a = x[i];
@@ -273,6 +285,69 @@ inline void complexButterflies(float* __restrict re0, float* __restrict re1, flo
         re3[k] = q3 * cc3 + r2 * ss3;
         im3[k] = r2 * cc3 - q3 * ss3;
     }
+}
+
+// complexButterflies' steps for four butterflies in lanes.
+inline void complexButterflyLanes(lanes::Float4& re0, lanes::Float4& re1, lanes::Float4& re2, lanes::Float4& re3,
+                                  lanes::Float4& im0, lanes::Float4& im1, lanes::Float4& im2, lanes::Float4& im3,
+                                  const TwiddleChunk& tw, int k) noexcept
+{
+    using namespace lanes;
+    const Float4 cc1 = splat(tw.c1[k]), ss1 = splat(tw.s1[k]), cc3 = splat(tw.c3[k]), ss3 = splat(tw.s3[k]);
+    Float4 r1 = re0 - re2;
+    re0 = re0 + re2;
+    Float4 r2 = re1 - re3;
+    re1 = re1 + re3;
+    const Float4 q1 = im0 - im2;
+    im0 = im0 + im2;
+    Float4 q2 = im1 - im3;
+    im1 = im1 + im3;
+    const Float4 q3 = r1 - q2;
+    r1 = r1 + q2;
+    q2 = r2 - q1;
+    r2 = r2 + q1;
+    re2 = r1 * cc1 - q2 * ss1;
+    im2 = -(q2 * cc1) - r1 * ss1;
+    re3 = q3 * cc3 + r2 * ss3;
+    im3 = r2 * cc3 - q3 * ss3;
+}
+
+// complexStage for len = 4 and 8, whose butterflies from a base lie in 4 or 8 successive
+// elements: four bases at a time in lanes.
+void shortComplexStage(float* re, float* im, Index n, Index len, const TwiddleChunk& tw) noexcept
+{
+    const Index len4 = len / 4;
+    const auto scalar = [&](Index base) {
+        float* r = re + base;
+        float* q = im + base;
+        complexButterflies<0>(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw,
+                              len4);
+    };
+    if (len == 4)
+    {
+        sweepInFours(0, 8, n - 1, 4, [&](Index i, Index d) {
+            Quad r = Quad::load(re, i, d);
+            Quad q = Quad::load(im, i, d);
+            complexButterflyLanes(r.v[0], r.v[1], r.v[2], r.v[3], q.v[0], q.v[1], q.v[2], q.v[3], tw, 0);
+            r.store(re, i, d);
+            q.store(im, i, d);
+        }, scalar);
+        return;
+    }
+    sweepInFours(0, 16, n - 1, 8, [&](Index i, Index d) {
+        Quad r[2] = {Quad::load(re, i, d), Quad::load(re + 4, i, d)};
+        Quad q[2] = {Quad::load(im, i, d), Quad::load(im + 4, i, d)};
+        // Element e of the eight is r[e / 4].v[e % 4]; butterfly j takes elements j, j + 2, j + 4, j + 6.
+        complexButterflyLanes(r[0].v[0], r[0].v[2], r[1].v[0], r[1].v[2], q[0].v[0], q[0].v[2], q[1].v[0], q[1].v[2],
+                              tw, 0);
+        complexButterflyLanes(r[0].v[1], r[0].v[3], r[1].v[1], r[1].v[3], q[0].v[1], q[0].v[3], q[1].v[1], q[1].v[3],
+                              tw, 1);
+        for (int h = 0; h < 2; ++h)
+        {
+            r[h].store(re + 4 * h, i, d);
+            q[h].store(im + 4 * h, i, d);
+        }
+    }, scalar);
 }
 
 using ComplexKernel = void (*)(float*, float*, float*, float*, float*, float*, float*, float*,
@@ -495,16 +570,16 @@ void complexStage(float* re, float* im, Index n, Index len, const Rotation& step
             rotate(w1, step1);
             rotate(w3, step3);
         }
+        if (len <= 8)
+        {
+            shortComplexStage(re, im, n, len, tw);
+            continue;
+        }
         const ComplexKernel kernel = complexKernelFor(count);
         sweep(j0, 2 * len, n - 1, len - j0, [&](Index base) {
             float* r = re + base;
             float* q = im + base;
-            if (count < 4)  // the short stages: keep their many small calls inline
-                complexButterflies<0>(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4,
-                                      q + 3 * len4, tw, count);
-            else
-                kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw,
-                       count);
+            kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw, count);
         });
     }
 }
