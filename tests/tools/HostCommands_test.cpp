@@ -198,7 +198,8 @@ TEST(HostBench, ComparesWithAOneChannelPeerRunPerChannel)
     EXPECT_NE(run.output.find("3 runs, interleaved"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(std::string(LSP_MONO_PLUGIN) + " (2 x 1 channels): "), std::string::npos) << run.output;
     const std::regex worst("worst block [0-9.]+ us \\([0-9.]+ % of its [0-9.]+ us, block [0-9]+ of run [1-3]\\); per "
-                           "channel min [0-9.]+ ms, median [0-9.]+ ms");
+                           "channel min [0-9.]+ ms, median [0-9.]+ ms; worst block over the runs' minima [0-9.]+ us "
+                           "\\([0-9.]+ %, block [0-9]+\\)");
     EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), worst), std::sregex_iterator()), 2)
         << run.output;
     EXPECT_TRUE(std::regex_search(run.output, std::regex("per channel, .* / .*: min [0-9.]+, median [0-9.]+")))

@@ -81,16 +81,20 @@ struct BenchSubject
     std::vector<std::unique_ptr<CAudioBuffers>> buffers;
     std::vector<double> runCpuSeconds;   // per run: process CPU time, the effect's own threads included
     std::vector<double> runWallSeconds;  // per run
-    double dWorstSeconds = 0.0;          // longest block (all instances), wall time
+    double dWorstSeconds = 0.0;          // longest block (all instances) of any run, wall time
     long long nWorstBlock = 0;
     int nWorstRun = 0;
+    std::vector<double> blockMinimum;    // per block number: its shortest time over the runs
     size_t nResidentBytes = 0;           // what the first instance added when opened and resumed
 };
 
-bool openSubject(BenchSubject& subject, int nInstances, int nRate, int nBlock, std::string& error)
+// Fresh instances for a run (the previous run's closed first), so that every run processes the
+// same blocks from the same state: block b of one run is block b of every other.
+bool openInstances(BenchSubject& subject, int nInstances, int nRate, int nBlock, std::string& error)
 {
-    if (!subject.loader.load(subject.path, error))
-        return false;
+    const bool bFirst = subject.instances.empty() && subject.runCpuSeconds.empty();
+    subject.instances.clear();
+    subject.buffers.clear();
     for (int k = 0; k < nInstances; ++k)
     {
         const size_t residentBefore = residentBytes();
@@ -110,7 +114,7 @@ bool openSubject(BenchSubject& subject, int nInstances, int nRate, int nBlock, s
         for (const auto& [index, value] : subject.parameters)
             instance.setParameter(index, value);
         instance.resume();
-        if (k == 0)
+        if (k == 0 && bFirst)
         {
             const size_t residentAfter = residentBytes();
             subject.nResidentBytes = residentAfter > residentBefore ? residentAfter - residentBefore : 0;
@@ -149,6 +153,11 @@ BlockTimes processSubject(BenchSubject& subject, int nBlock)
 
 void printSubject(const BenchSubject& subject, int nChannels, double dAudioSeconds, double dBudget)
 {
+    // The block whose shortest time over the runs is longest: what the effect itself needs at
+    // its worst, with the disturbances that hit one run but not the others left out.
+    const auto steady = std::max_element(subject.blockMinimum.begin(), subject.blockMinimum.end());
+    const double dSteadyWorst = steady != subject.blockMinimum.end() ? *steady : 0.0;
+    const long long nSteadyBlock = steady - subject.blockMinimum.begin();
     std::vector<double> cpuPerSecond;
     for (double dCpu : subject.runCpuSeconds)
         cpuPerSecond.push_back(std::max(dCpu, 0.0) / dAudioSeconds);
@@ -156,11 +165,12 @@ void printSubject(const BenchSubject& subject, int nChannels, double dAudioSecon
     const double dWallPerSecond = median(subject.runWallSeconds) / dAudioSeconds;
     std::printf("%s (%zu x %d channels): %.3f ms CPU per second of audio (%.2f %% of real time; %.3f ms wall), "
                 "worst block %.1f us (%.1f %% of its %.1f us, block %lld of run %d); per channel min %.3f ms, "
-                "median %.3f ms\n",
+                "median %.3f ms; worst block over the runs' minima %.1f us (%.1f %%, block %lld)\n",
                 subject.path.c_str(), subject.instances.size(), subject.nChannelsEach, dCpuPerSecond * 1e3,
                 dCpuPerSecond * 100.0, dWallPerSecond * 1e3, subject.dWorstSeconds * 1e6,
                 subject.dWorstSeconds / dBudget * 100.0, dBudget * 1e6, subject.nWorstBlock, subject.nWorstRun + 1,
-                minimum(cpuPerSecond) / nChannels * 1e3, dCpuPerSecond / nChannels * 1e3);
+                minimum(cpuPerSecond) / nChannels * 1e3, dCpuPerSecond / nChannels * 1e3, dSteadyWorst * 1e6,
+                dSteadyWorst / dBudget * 100.0, nSteadyBlock);
 }
 }  // namespace
 
@@ -174,6 +184,7 @@ int runBench(const HostOptions& options)
     const long long nWarmUpBlocks = std::llround(std::min(kWarmUpSeconds, dSeconds) * nRate / nBlock);
 
     std::vector<std::unique_ptr<BenchSubject>> subjects;
+    std::vector<int> instanceCounts;
     std::vector<std::string> paths = options.plugins;
     if (!options.peer.empty())
         paths.push_back(options.peer);
@@ -185,21 +196,28 @@ int runBench(const HostOptions& options)
         pSubject->nChannelsEach = bPeer ? 1 : nChannels;
         pSubject->parameters = bPeer ? options.peerParameters : options.parameters;
         std::string error;
-        if (!openSubject(*pSubject, bPeer ? nChannels : 1, nRate, nBlock, error))
+        if (!pSubject->loader.load(pSubject->path, error))
             return reportError(error);
+        pSubject->blockMinimum.assign(static_cast<size_t>(nBlocks), 1e300);
         subjects.push_back(std::move(pSubject));
+        instanceCounts.push_back(bPeer ? nChannels : 1);
     }
-
-    for (long long b = 0; b < nWarmUpBlocks; ++b)
-        for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
-        {
-            fillSubjectInputs(*pSubject, b, nChannels, nBlock);
-            processSubject(*pSubject, nBlock);
-        }
 
     const BlockTimes overhead = measurementOverhead();
     for (int run = 0; run < options.nRuns; ++run)
     {
+        for (size_t s = 0; s < subjects.size(); ++s)
+        {
+            std::string error;
+            if (!openInstances(*subjects[s], instanceCounts[s], nRate, nBlock, error))
+                return reportError(error);
+        }
+        for (long long b = 0; b < nWarmUpBlocks; ++b)
+            for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
+            {
+                fillSubjectInputs(*pSubject, b, nChannels, nBlock);
+                processSubject(*pSubject, nBlock);
+            }
         for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
         {
             pSubject->runCpuSeconds.push_back(0.0);
@@ -214,6 +232,8 @@ int runBench(const HostOptions& options)
                 const double dWall = std::max(times.dWallSeconds - overhead.dWallSeconds, 0.0);
                 subject.runCpuSeconds.back() += times.dCpuSeconds - overhead.dCpuSeconds;
                 subject.runWallSeconds.back() += dWall;
+                double& dMinimum = subject.blockMinimum[static_cast<size_t>(b)];
+                dMinimum = std::min(dMinimum, dWall);
                 if (dWall > subject.dWorstSeconds)
                 {
                     subject.dWorstSeconds = dWall;
