@@ -36,16 +36,35 @@ inline Double2 roundedProduct(float a, float b, double c)
     return __builtin_convertvector(__builtin_convertvector(product, Float2), Double2);
 }
 
-inline void filterPair(const float* x0, const float* x1, const double* h, int halfLength, int phases, int phase,
-                       float& y0, float& y1)
+// kPairs pairs of channels from rows[0] on, in one pass: each pair's sum is a chain of dependent
+// additions, and the pairs' chains run side by side.
+template <int kPairs>
+inline void filterPairs(float* const* rows, std::int64_t position, const double* h, int halfLength, int phases,
+                        int phase, float** out, int outIndex)
 {
-    Double2 acc{0.0, 0.0};
+    const float* x[2 * kPairs];
+    for (int k = 0; k < 2 * kPairs; ++k)
+        x[k] = rows[k] + position;
+    Double2 acc[kPairs];
+    for (Double2& a : acc)
+        a = Double2{0.0, 0.0};
     for (int m = halfLength; m >= 0; --m)
-        acc += roundedProduct(x0[-m], x1[-m], h[phases * m + phase]);
+    {
+        const double c = h[phases * m + phase];
+        for (int p = 0; p < kPairs; ++p)
+            acc[p] += roundedProduct(x[2 * p][-m], x[2 * p + 1][-m], c);
+    }
     for (int m = 1; m <= halfLength; ++m)
-        acc += roundedProduct(x0[m], x1[m], h[phases * m - phase]);
-    y0 = float(acc[0]);
-    y1 = float(acc[1]);
+    {
+        const double c = h[phases * m - phase];
+        for (int p = 0; p < kPairs; ++p)
+            acc[p] += roundedProduct(x[2 * p][m], x[2 * p + 1][m], c);
+    }
+    for (int p = 0; p < kPairs; ++p)
+    {
+        out[2 * p][outIndex] = float(acc[p][0]);
+        out[2 * p + 1][outIndex] = float(acc[p][1]);
+    }
 }
 }  // namespace
 
@@ -141,10 +160,20 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
     while (count < room && avail - centre >= kLookAhead + 1)
     {
         const std::int64_t position = halfLength + centre;
+        const int outIndex = outOffset + count;
         int k = 0;
-        for (; k + 1 < m_nChannels; k += 2)
-            filterPair(rows[k] + position, rows[k + 1] + position, h, halfLength, phases, int(phase),
-                       out[k][outOffset + count], out[k + 1][outOffset + count]);
+        for (; k + 6 <= m_nChannels; k += 6)
+            filterPairs<3>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
+        if (k + 4 <= m_nChannels)
+        {
+            filterPairs<2>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
+            k += 4;
+        }
+        if (k + 2 <= m_nChannels)
+        {
+            filterPairs<1>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
+            k += 2;
+        }
         if (k < m_nChannels)
             out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
         ++count;
