@@ -232,15 +232,17 @@ void Overlap::zeroSilentChannel() noexcept
     std::fill(m_ppIm[m_nChannels], m_ppIm[m_nChannels] + m_nFftSize, 0.0f);
 }
 
-void Overlap::windowFrame(float* frame) const noexcept
+// frame[from + i] = source[i] x w[from + i] for i below count: the copy and the window in one pass.
+void Overlap::windowInto(float* frame, const float* source, int from, int count) const noexcept
 {
     using namespace lanes;
-    const float* w = m_pWindow.data();
+    const float* w = m_pWindow.data() + from;
+    float* target = frame + from;
     int i = 0;
-    for (; i + kWidth <= m_nFftSize; i += kWidth)
-        store(frame + i, load(frame + i) * load(w + i));
-    for (; i < m_nFftSize; ++i)
-        frame[i] = frame[i] * w[i];
+    for (; i + kWidth <= count; i += kWidth)
+        store(target + i, load(source + i) * load(w + i));
+    for (; i < count; ++i)
+        target[i] = source[i] * w[i];
 }
 
 // a zeros, older hop x w[0 .. hop), newer hop x w[hop .. 2 hop), b zeros.
@@ -283,11 +285,17 @@ void Overlap::blockOls(float** in, float** out)
     for (int c = 0; c < m_nChannels; ++c)
     {
         float* frame = m_ppRe[c];
-        std::copy(m_ppPrevHop[c], m_ppPrevHop[c] + hop, frame);
-        std::copy(in[c], in[c] + hop, frame + hop);
-        std::copy(in[c], in[c] + hop, m_ppPrevHop[c]);
         if (m_eMode == OverlapMode::kWindowedOverlapSave)
-            windowFrame(frame);
+        {
+            windowInto(frame, m_ppPrevHop[c], 0, hop);
+            windowInto(frame, in[c], hop, hop);
+        }
+        else
+        {
+            std::copy(m_ppPrevHop[c], m_ppPrevHop[c] + hop, frame);
+            std::copy(in[c], in[c] + hop, frame + hop);
+        }
+        std::copy(in[c], in[c] + hop, m_ppPrevHop[c]);
     }
     spectraOfChannels(in, out);
 
@@ -313,12 +321,10 @@ void Overlap::frameMonoPair(const float* block) noexcept
     const int hop = m_nHop;
     float* frameA = m_ppRe[0];
     float* frameB = m_ppRe[1];
-    std::copy(m_ppPrevHop[0], m_ppPrevHop[0] + hop, frameA);
-    std::copy(block, block + hop, frameA + hop);
+    windowInto(frameA, m_ppPrevHop[0], 0, hop);
+    windowInto(frameA, block, hop, hop);
     std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
-    std::copy(block, block + 2 * hop, frameB);
-    windowFrame(frameA);
-    windowFrame(frameB);
+    windowInto(frameB, block, 0, 2 * hop);
 }
 
 void Overlap::blockOlsMono(float** in, float** out, int)

@@ -104,7 +104,7 @@ private:
     void spectraOfFramePair(float* block);
     void inversePairs(int pairedChannels) noexcept;
     void zeroSilentChannel() noexcept;
-    void windowFrame(float* frame) const noexcept;
+    void windowInto(float* frame, const float* source, int from, int count) const noexcept;
     void buildOlaFrame(float* frame, const float* older, const float* newer) const noexcept;
     void overlapAdd(int channel, const float* frame, float* out) noexcept;
 };
