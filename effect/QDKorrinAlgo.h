@@ -3,6 +3,7 @@
 #include "dsp/Analyse.h"
 #include "dsp/Interpolate.h"
 #include "dsp/TarvioMono.h"
+#include "dsp/TarvioMonoMotion.h"
 #include "effect/QDKorrinParameters.h"
 #include "plugin_core/CAlgoBasis.h"
 #include "signal_utils/CLimitSamples.h"
@@ -46,17 +47,21 @@ public:
     int channelCount() const { return CAlgoBasis::m_nInputs; }
     const TarvioMono& notch(int channel, int band) const { return *m_pppNotches[channel][band]; }
     bool isBandOn(int band) const { return m_pnBandOn[band] != 0; }
+    const TarvioMonoMotion& motion(int band) const { return m_motions[band]; }
 
 protected:
     void processAudio(float** inputs, float** outputs, int frames) override;
     void processChunk(float** inputs, float** outputs, int frames) override;
 
 private:
+    void filterChunk(float** inputs, float** outputs, int frames);
     void analyseChunk(float** outputs, int frames);
 
     int m_nBins = 0;
     std::vector<std::array<std::unique_ptr<TarvioMono>, kNumBands>> m_pppNotches;
     std::array<int, kNumBands> m_pnBandOn{};
+    std::array<std::vector<TarvioMono*>, kNumBands> m_ppBandNotches;  // per band, every channel's
+    std::vector<TarvioMonoMotion> m_motions;                          // per band
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
     std::vector<float**> m_pppSpectra;
     std::vector<std::vector<float>> m_ppAnalysisBuffers;
