@@ -23,7 +23,8 @@ constexpr float kMaxFloorGain = 0.5f;  // no cut: a reduction above 0 dB never b
 
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
     : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize),
-      mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs)
+      mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs),
+      m_lanes(CAlgoBasis::m_nInputs, kMaxChunk)
 {
     m_bSilenceDetection = false;
     m_bUseBypass = true;
@@ -47,6 +48,7 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
             m_ppBandNotches[band].push_back(bands[band].get());
         m_motions.emplace_back(m_ppBandNotches[band].data(), channels, float(sampleRate));
     }
+    m_steadyBands.assign(size_t(channels) * kNumBands, nullptr);
 
     for (int c = 0; c < channels; ++c)
     {
@@ -127,9 +129,31 @@ void QDKorrinAlgo::processChunk(float** inputs, float** outputs, int frames)
 }
 
 // The running bands in series from band 1, the first reading the input, the later ones in
-// place on the output; with none running the input is copied.
+// place on the output; with none running the input is copied. While no band moves, all of them
+// run in one pass.
 void QDKorrinAlgo::filterChunk(float** inputs, float** outputs, int frames)
 {
+    int running[kNumBands];
+    int count = 0;
+    bool steady = true;
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        if (m_motions[band].isRunning())
+        {
+            running[count++] = band;
+            steady = steady && m_motions[band].isSteady();
+        }
+    }
+    if (count > 0 && steady)
+    {
+        const int channels = CAlgoBasis::m_nInputs;
+        for (int c = 0; c < channels; ++c)
+            for (int k = 0; k < count; ++k)
+                m_steadyBands[size_t(c * count + k)] = m_pppNotches[c][running[k]].get();
+        m_lanes.process(m_steadyBands.data(), count, inputs, outputs, frames);
+        return;
+    }
+
     float* const* source = inputs;
     for (TarvioMonoMotion& motion : m_motions)
     {

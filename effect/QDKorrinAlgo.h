@@ -3,6 +3,7 @@
 #include "dsp/Analyse.h"
 #include "dsp/Interpolate.h"
 #include "dsp/TarvioMono.h"
+#include "dsp/TarvioMonoLanes.h"
 #include "dsp/TarvioMonoMotion.h"
 #include "effect/QDKorrinParameters.h"
 #include "plugin_core/CAlgoBasis.h"
@@ -48,6 +49,7 @@ public:
     const TarvioMono& notch(int channel, int band) const { return *m_pppNotches[channel][band]; }
     bool isBandOn(int band) const { return m_pnBandOn[band] != 0; }
     const TarvioMonoMotion& motion(int band) const { return m_motions[band]; }
+    TarvioMonoLanes& lanes() { return m_lanes; }
 
 protected:
     void processAudio(float** inputs, float** outputs, int frames) override;
@@ -62,6 +64,8 @@ private:
     std::array<int, kNumBands> m_pnBandOn{};
     std::array<std::vector<TarvioMono*>, kNumBands> m_ppBandNotches;  // per band, every channel's
     std::vector<TarvioMonoMotion> m_motions;                          // per band
+    TarvioMonoLanes m_lanes;                                          // the steady bands in one pass
+    std::vector<TarvioMono*> m_steadyBands;                           // its band table, per chunk
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
     std::vector<float**> m_pppSpectra;
     std::vector<std::vector<float>> m_ppAnalysisBuffers;

@@ -1,4 +1,5 @@
 #include "effect/QDKorrinAlgo.h"
+#include "tests/signal_utils/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -456,5 +457,44 @@ TEST(QDKorrinAlgo, BandAtOrAboveHalfTheRatePassesItsInput)
         algo.setBandFrequency(0.3f * float(rate), 1);
         expectSteadyBlockFromNotchesInSeries(algo, rate);
         EXPECT_TRUE(algo.motion(1).isSteady());
+    }
+}
+
+// The audio thread never allocates: not while the bands run steady on every path, nor while
+// they move, switch or rest.
+TEST(QDKorrinAlgo, FilteringMakesNoHeapCall)
+{
+    for (int channels : {1, 3, 6})
+    {
+        QDKorrinAlgo algo(channels, 48000, channels, 512);
+        algo.resume();
+        for (int band = 0; band < 3; ++band)
+        {
+            algo.setBandFrequency(300.0f * float(band + 1), band);
+            algo.setBandOn(1.0f, band);
+        }
+        Block in = noiseBlock(channels, 512, 31);
+        Block out(channels, 512);
+        bool allocated = false;
+        {
+            probe::ScopedAllocationFailure anyAllocation(0);
+            try
+            {
+                for (int block = 0; block < 400; ++block)
+                {
+                    if (block == 150)
+                        algo.setBandFrequency(2000.0f, 1);
+                    if (block == 250)
+                        algo.setBandOn(0.0f, 2);
+                    process(algo, in, out, 512);
+                }
+            }
+            catch (const std::bad_alloc&)
+            {
+                allocated = true;
+            }
+        }
+        EXPECT_FALSE(allocated) << channels << " channels";
+        EXPECT_TRUE(bandsSteady(algo));
     }
 }
