@@ -109,6 +109,7 @@ TEST(TarvioMonoLanes, EveryPathGivesThePlainRecipesFloats)
     if (TarvioMonoLanes::hasAvx()) {
         paths.push_back(TarvioMonoLanes::Path::Avx);
     }
+    RecordProperty("avx_lanes_compared", TarvioMonoLanes::hasAvx() ? "yes" : "no");
     const int frames = 200000;
     for (int channels : {1, 2, 3, 4, 5, 6, 8, 9}) {
         std::vector<std::vector<float>> in;
