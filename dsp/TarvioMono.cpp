@@ -19,7 +19,7 @@ constexpr double kMinCenterAngle = 0.0;
 constexpr double kMinBandAngle = 1e-6;
 constexpr double kMaxBandAngle = kHalfPi - 1e-3;
 // Decay times of the resonance (1/tan(π·bw/fs) samples each) after which a start from rest or
-// from another setting has faded below a hundredth of the signal.
+// from another setting has faded to about 2 % (e^-4) of its start.
 constexpr double kSettleDecayTimes = 4.0;
 
 constexpr float kDefaultFloorGain = 0.01f;
