@@ -310,7 +310,7 @@ TEST(QDKorrinAlgo, BandSettingsOutsideTheFiltersRangeKeepTheOutputBounded)
 }
 
 // A band set to any depth down to -60 dB cuts a quiet tone at its centre by that depth, from
-// 10 Hz to 0.45 of the rate; at 1 kHz and above as exactly as the filter's design gives it.
+// 20 Hz to 0.45 of the rate within 1 dB (10 Hz within 3 dB); at 1 kHz and above within 0.1 dB.
 TEST(QDKorrinAlgo, BandsReachTheirSetDepth)
 {
     struct Case
@@ -328,8 +328,7 @@ TEST(QDKorrinAlgo, BandsReachTheirSetDepth)
         for (float hz : {1000.0f, 5000.0f, 0.45f * float(rate)})
             cases.push_back({rate, hz, -60.0f, 0.1});
         cases.push_back({rate, 50.0f, -30.0f, 0.1});
-        if (rate <= 96000)
-            cases.push_back({rate, 10.0f, -60.0f, 3.0});
+        cases.push_back({rate, 10.0f, -60.0f, 3.0});
     }
     for (const Case& test : cases)
     {
