@@ -49,6 +49,7 @@ CPluginBasis::CPluginBasis(audioMasterCallback audioMaster, int numInputs, int n
 
 CPluginBasis::~CPluginBasis()
 {
+    m_pAlgo.reset();
     // The editor goes first: it may still refer to the table.
     AEffEditor* pEditor = editor;
     editor = nullptr;

@@ -227,3 +227,4 @@ TEST_F(ProcessingTest, AccumulatingAddsTheAlgorithmsOutput)
     EXPECT_EQ(block.m_out[0][0], 1.5f);
     EXPECT_EQ(block.m_out[1][31], 1.5f);
 }
+

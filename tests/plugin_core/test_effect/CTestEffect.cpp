@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace test_effect
 {
@@ -105,64 +104,24 @@ void CTestEffect::createEditor()
     buildPrograms();
 }
 
-void CTestEffect::recreateAlgo()
+std::unique_ptr<CAlgoBasis> CTestEffect::createAlgo(int numInputs, int sampleRate, int numOutputs)
 {
-    if (m_bProcessing.load())
-    {
-        m_bProcessing.store(false);
-        while (m_bInProcess.load())
-            std::this_thread::yield();
-        m_pAlgo.reset();
-    }
-    m_pAlgo = std::make_unique<CGainAlgo>(m_nInputChannels, int(getSampleRate()), m_nOutputChannels, getBlockSize());
+    auto algo = std::make_unique<CGainAlgo>(numInputs, sampleRate, numOutputs, getBlockSize());
     ++m_nRebuilds;
-    m_nBuiltInputs = m_nInputChannels;
+    m_nBuiltInputs = numInputs;
     m_nBuiltBlockSize = getBlockSize();
-    setInitialDelay(m_pAlgo->getLatency());
-    applyParameters();
-    m_bProcessing.store(true);
-    if (m_pOpcodes)
-        m_pOpcodes->markAllChanged();
-}
-
-void CTestEffect::resume()
-{
-    if (configurationChanged())
-        recreateAlgo();
-    if (m_pAlgo)
-        m_pAlgo->resume();
-}
-
-void CTestEffect::suspend()
-{
-    if (m_pAlgo)
-        m_pAlgo->suspend();
+    return algo;
 }
 
 void CTestEffect::applyParameters()
 {
-    if (!m_pOpcodes || !m_pAlgo || m_pOpcodes->m_nProgramBusy.load() > 0 || m_pOpcodes->m_nChanged.load() < 1)
+    if (!m_pOpcodes || !algorithm() || m_pOpcodes->m_nProgramBusy.load() > 0 || m_pOpcodes->m_nChanged.load() < 1)
         return;
     if (m_pOpcodes->isChanged(kGain))
     {
         const float gain = m_pOpcodes->getValueAndClear(kGain);
-        m_pAlgo->setGain(gain);
+        static_cast<CGainAlgo*>(algorithm())->setGain(gain);
         m_fAppliedGain.store(gain, std::memory_order_relaxed);
     }
-}
-
-void CTestEffect::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
-{
-    m_bInProcess.store(true);
-    if (m_bProcessing.load())
-    {
-        applyParameters();
-        m_pAlgo->process(inputs, outputs, frames, accumulate);
-    }
-    else if (!accumulate)
-    {
-        copyInputToOutput(inputs, outputs, frames);
-    }
-    m_bInProcess.store(false);
 }
 }  // namespace test_effect
