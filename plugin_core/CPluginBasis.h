@@ -21,12 +21,14 @@ class CEditorLink;
 // Threads: processReplacing on the host's audio thread, setParameter on any thread, the rest on
 // the dispatcher's thread; the audio thread never waits for another one. Owns the table (deleted
 // here after the editor), the algorithm, the bank and the arrangements. Host values that cannot
-// be used (rates outside 1 Hz..1.536 MHz, block sizes below 1, empty
+// be used (rates outside 1 Hz..1.536 MHz, block sizes outside 1..kMaxBlockSize, empty
 // arrangements, bad indexes, null pointers) are ignored.
 class CPluginBasis : public AudioEffectX
 {
 public:
     static constexpr int kProgramNameSize = 64;
+    // Longer host blocks run in pieces of this many frames; larger block sizes are ignored.
+    static constexpr int kMaxBlockSize = 65536;
 
     CPluginBasis(audioMasterCallback audioMaster, int numInputs, int numOutputs, int uniqueID, int numVstParameters,
                  int numStoredOpcodes, int numPrograms);
@@ -63,7 +65,8 @@ public:
     // Dispatcher's thread, at any time; only recorded, the next resume rebuilds.
     void setBlockSize(VstInt32 size) override;
     // Audio thread. Blocks longer than the block size rebuild the algorithm here (allocating)
-    // unless another thread is rebuilding, in which case the block passes through.
+    // unless another thread is rebuilding, in which case the block passes through; blocks over
+    // kMaxBlockSize run in pieces. Outputs beyond the arrangement's channels are silenced.
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
     // Dispatcher's thread, usually while suspended; takes effect at the next resume.
     bool setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* output) override;
@@ -158,8 +161,10 @@ protected:
 private:
     class CRebuildGuard;
 
-    // Raises the block size and rebuilds when the block is longer, then runs the algorithm
-    // inside the hand-shake or passes the block through.
+    // Splits a host block into pieces of at most kMaxBlockSize frames.
+    void processInPieces(float** inputs, float** outputs, int frames, bool accumulate) noexcept;
+    // One piece of a host block, at most kMaxBlockSize frames: raises the block size and rebuilds
+    // when the piece is longer, then runs the algorithm inside the hand-shake or passes through.
     void processPiece(float** inputs, float** outputs, int frames, bool accumulate) noexcept;
     // Audio thread: answers false, leaving everything, when another thread is rebuilding.
     bool fitBlockSize(int frames) noexcept;
@@ -167,6 +172,7 @@ private:
     void rebuildAlgo();
     // Clears m_bProcessing and waits for a running block; answers whether processing was on.
     bool holdProcessing();
+    void silenceUnusedOutputs(float** outputs, int frames) noexcept;
     bool hasEntry(VstInt32 index) const noexcept;
     std::uint8_t* programRecord(int program) noexcept;
     char* programName(int program) noexcept;
@@ -176,4 +182,6 @@ private:
     std::atomic<bool> m_bProcessing{false};  // an algorithm exists and may run
     std::atomic<bool> m_bInProcess{false};   // the audio thread is inside the hand-shake
     std::atomic<bool> m_bRebuilding{false};  // a rebuild, resume or suspend works on the algorithm
+    std::vector<float*> m_pieceInputs;       // channel pointers into a block over kMaxBlockSize
+    std::vector<float*> m_pieceOutputs;
 };

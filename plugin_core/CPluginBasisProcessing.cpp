@@ -36,14 +36,32 @@ void CPluginBasis::processReplacing(float** inputs, float** outputs, VstInt32 fr
 {
     if (frames <= 0 || !inputs || !outputs)
         return;
-    processPiece(inputs, outputs, frames, false);
+    processInPieces(inputs, outputs, frames, false);
+    silenceUnusedOutputs(outputs, frames);
 }
 
 void CPluginBasis::processAccumulating(float** inputs, float** outputs, int frames)
 {
     if (frames <= 0 || !inputs || !outputs)
         return;
-    processPiece(inputs, outputs, frames, true);
+    processInPieces(inputs, outputs, frames, true);
+}
+
+void CPluginBasis::processInPieces(float** inputs, float** outputs, int frames, bool accumulate) noexcept
+{
+    if (frames <= kMaxBlockSize)
+    {
+        processPiece(inputs, outputs, frames, accumulate);
+        return;
+    }
+    for (int done = 0; done < frames; done += kMaxBlockSize)
+    {
+        for (std::size_t k = 0; k < m_pieceInputs.size(); ++k)
+            m_pieceInputs[k] = inputs[k] ? inputs[k] + done : nullptr;
+        for (std::size_t k = 0; k < m_pieceOutputs.size(); ++k)
+            m_pieceOutputs[k] = outputs[k] ? outputs[k] + done : nullptr;
+        processPiece(m_pieceInputs.data(), m_pieceOutputs.data(), std::min(frames - done, kMaxBlockSize), accumulate);
+    }
 }
 
 void CPluginBasis::processPiece(float** inputs, float** outputs, int frames, bool accumulate) noexcept
@@ -87,6 +105,13 @@ void CPluginBasis::processAlgo(float** inputs, float** outputs, int frames, bool
 {
     applyParameters();
     m_pAlgo->process(inputs, outputs, frames, accumulate);
+}
+
+void CPluginBasis::silenceUnusedOutputs(float** outputs, int frames) noexcept
+{
+    for (int k = std::max(m_nOutputChannels.load(), 0); k < cEffect.numOutputs; ++k)
+        if (outputs[k])
+            std::fill_n(outputs[k], frames, 0.0f);
 }
 
 bool CPluginBasis::holdProcessing()
@@ -173,7 +198,7 @@ void CPluginBasis::setSampleRate(float rate)
 
 void CPluginBasis::setBlockSize(VstInt32 size)
 {
-    if (size < 1 || size == blockSize)
+    if (size < 1 || size > kMaxBlockSize || size == blockSize)
         return;
     m_nLastBlockSize = blockSize.load();
     blockSize = size;
