@@ -1,5 +1,6 @@
 // Audio and GUI threads on one effect at once; meant to run under ThreadSanitizer too.
 #include "tests/plugin_core/test_effect/CTestEffect.h"
+#include "tests/plugin_core/test_effect/OpcodeEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -93,12 +94,7 @@ TEST(CPluginBasisThreads, GuiParameterChangesReachTheAudioSide)
 TEST(CPluginBasisThreads, NoChangeIsLostBetweenReadAndClear)
 {
     COpcodesBasis table(1);
-    OpcodeDesc record;
-    record.index = 0;
-    record.min = 0.0f;
-    record.max = 1e6f;
-    record.step = 0.0f;
-    table.addOpcode(record);
+    table.addOpcode(makeEntry(0, 0.0f, 1e6f, 0.0f));
     std::atomic<bool> done{false};
     std::atomic<int> passes{0};
     std::atomic<float> seen{-1.0f};

@@ -1,28 +1,12 @@
 #include "tests/plugin_core/test_effect/CTestEffect.h"
 
+#include "tests/plugin_core/test_effect/OpcodeEntry.h"
+
 #include <cstdio>
 #include <cstring>
 
 namespace test_effect
 {
-namespace
-{
-OpcodeDesc declare(int index, const char* name, float value, float min, float max, float step, int size = 4)
-{
-    OpcodeDesc record;
-    record.index = index;
-    record.value = value;
-    record.defaultValue = value;
-    record.min = min;
-    record.max = max;
-    record.step = step;
-    record.size = size;
-    std::snprintf(record.name, sizeof record.name, "%s", name);
-    std::snprintf(record.friendlyName, sizeof record.friendlyName, "%s", name);
-    return record;
-}
-}  // namespace
-
 std::atomic<int> CTestEffect::s_nLiveEffects{0};
 
 CGainAlgo::CGainAlgo(int inputs, int sampleRate, int outputs, int blockSize)
@@ -90,13 +74,13 @@ void CTestEffect::createEditor()
     if (!m_pOpcodes)
         m_pOpcodes = new COpcodesBasis(kNumEntries);
     const OpcodeDesc records[] = {
-        declare(kGain, "gain", 1.0f, 0.0f, 2.0f, 0.0f),
-        declare(kMix, "mix", 0.5f, 0.0f, 1.0f, 0.01f),
-        declare(kSwitch, "switch", 0.0f, 0.0f, 1.0f, 1.0f),
-        declare(kMode, "mode", 2.0f, 0.0f, 3.0f, 1.0f),
-        declare(kWords, "words", 0.0f, 0.0f, 1.0f, 0.0f, 8),
-        declare(kBytes, "bytes", 0.0f, 0.0f, 1.0f, 0.0f, 6),
-        declare(kLevel, "level", 0.0f, 0.0f, 1.0f, 0.0f),
+        makeEntry(kGain, 0.0f, 2.0f, 0.0f, {.value = 1.0f, .name = "gain"}),
+        makeEntry(kMix, 0.0f, 1.0f, 0.01f, {.value = 0.5f, .name = "mix"}),
+        makeEntry(kSwitch, 0.0f, 1.0f, 1.0f, {.name = "switch"}),
+        makeEntry(kMode, 0.0f, 3.0f, 1.0f, {.value = 2.0f, .name = "mode"}),
+        makeEntry(kWords, 0.0f, 1.0f, 0.0f, {.name = "words", .size = 8}),
+        makeEntry(kBytes, 0.0f, 1.0f, 0.0f, {.name = "bytes", .size = 6}),
+        makeEntry(kLevel, 0.0f, 1.0f, 0.0f, {.name = "level"}),
     };
     m_pOpcodes->loadOpcodes(records, kNumEntries, false);
     if (m_bWithEditor)
