@@ -2,9 +2,8 @@
 // Files of the tests that run programs: a private temporary directory per test program, and
 // paths quoted for the shell that runs the program.
 
-#include <stdlib.h>
-
 #include <filesystem>
+#include <random>
 #include <string>
 #include <system_error>
 
@@ -21,11 +20,18 @@ inline std::string shellQuoted(const std::string& text)
 class CTestDirectory
 {
 public:
+    // A random name that nobody else holds: create_directory answers false for an existing one.
     CTestDirectory()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "sorvane_test_XXXXXX").string();
-        if (mkdtemp(pattern.data()))
-            m_path = pattern;
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt)
+        {
+            const auto candidate =
+                std::filesystem::temp_directory_path() / ("sorvane_test_" + std::to_string(random()));
+            std::error_code error;
+            if (std::filesystem::create_directory(candidate, error))
+                m_path = candidate;
+        }
     }
     ~CTestDirectory()
     {
