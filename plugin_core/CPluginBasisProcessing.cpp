@@ -71,9 +71,16 @@ void CPluginBasis::processPiece(float** inputs, float** outputs, int frames, boo
         // Raised before processing is tested: a rebuild that cleared the processing flag either
         // is seen here or sees this block and waits for it.
         m_bInProcess.store(true);
-        const bool processing = m_bProcessing.load();
-        if (processing)
-            processAlgo(inputs, outputs, frames, accumulate);
+        bool processing = m_bProcessing.load();
+        try
+        {
+            if (processing)
+                processAlgo(inputs, outputs, frames, accumulate);
+        }
+        catch (...)
+        {
+            processing = false;  // the block passes through; the flag below is lowered either way
+        }
         m_bInProcess.store(false);
         if (processing)
             return;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 using namespace test_effect;
@@ -272,4 +273,29 @@ TEST_F(ProcessingTest, BlockSizesAboveTheMaximumAreIgnoredAndLongerBlocksRunInPi
     for (int i : {0, CPluginBasis::kMaxBlockSize - 1, CPluginBasis::kMaxBlockSize, kFrames - 1})
         for (int k = 0; k < kChannels; ++k)
             EXPECT_EQ(block.m_out[std::size_t(k)][std::size_t(i)], 1.0f) << "frame " << i << ", channel " << k;
+}
+
+namespace
+{
+class CThrowingEffect : public CTestEffect
+{
+public:
+    CThrowingEffect() : CTestEffect(nullptr, false) {}
+    void processAlgo(float**, float**, int, bool) override { throw std::runtime_error("block"); }
+};
+}  // namespace
+
+// A derived block that throws lets the block pass through and leaves the hand-shake open, so the
+// next rebuild does not wait for a block that ended long ago.
+TEST(ProcessingFaultTest, AThrowingBlockPassesThroughAndRebuildsGoOn)
+{
+    CThrowingEffect effect;
+    effect.initialize();
+    effect.resume();
+    HostBlock block(64, 0.5f, -3.0f);
+    EXPECT_NO_THROW(block.run(effect));
+    EXPECT_EQ(block.m_out[0][0], 0.5f);
+    EXPECT_EQ(block.m_out[1][63], 0.5f);
+    effect.setSampleRate(48000.0f);
+    EXPECT_EQ(effect.rebuilds(), 2);
 }
