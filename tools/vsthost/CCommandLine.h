@@ -27,6 +27,7 @@ struct HostOptions
     std::string peer;                    // --peer: a one-channel module, one instance per channel
     std::vector<std::pair<int, float>> peerParameters;  // --peer-param i=v
     int nRuns = 1;                       // --runs: bench repetitions
+    std::vector<double> levelsAt;        // --levels-at F1,F2,...: frequencies in Hz to report
 };
 
 // Parses and checks the arguments after the program name. Pure; any thread.
