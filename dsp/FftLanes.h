@@ -20,12 +20,24 @@ inline Float4 load(const float* p) noexcept
     return v;
 }
 
-inline void store(float* p, Float4 v) noexcept { std::memcpy(p, &v, sizeof v); }
+inline void store(float* p, Float4 v) noexcept
+{
+    std::memcpy(p, &v, sizeof v);
+}
 
 // p[0 .. 3] in the order p[3], p[2], p[1], p[0].
-inline Float4 loadReversed(const float* p) noexcept { return __builtin_shuffle(load(p), Int4{3, 2, 1, 0}); }
+inline Float4 loadReversed(const float* p) noexcept
+{
+    return __builtin_shuffle(load(p), Int4{3, 2, 1, 0});
+}
 
-inline void storeReversed(float* p, Float4 v) noexcept { store(p, __builtin_shuffle(v, Int4{3, 2, 1, 0})); }
+inline void storeReversed(float* p, Float4 v) noexcept
+{
+    store(p, __builtin_shuffle(v, Int4{3, 2, 1, 0}));
+}
 
-inline Float4 splat(float x) noexcept { return Float4{x, x, x, x}; }
+inline Float4 splat(float x) noexcept
+{
+    return Float4{x, x, x, x};
+}
 }  // namespace lanes

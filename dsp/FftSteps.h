@@ -159,34 +159,36 @@ void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 template <int kArrays>
 void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
 {
-    sweepInFours(0, 4, n, 2, [&data](Index i, Index d) {
-        for (float* x : data)
-        {
-            Quad q = Quad::load(x, i, d);
-            const lanes::Float4 a = q.v[0];
-            const lanes::Float4 b = q.v[1];
-            q.v[0] = a + b;
-            q.v[1] = a - b;
-            q.store(x, i, d);
-        }
-    }, [&data](Index i) {
-        for (float* x : data)
-        {
-            const float a = x[i];
-            const float b = x[i + 1];
-            x[i] = a + b;
-            x[i + 1] = a - b;
-        }
-    });
+    sweepInFours(
+        0, 4, n, 2,
+        [&data](Index i, Index d) {
+            for (float* x : data)
+            {
+                Quad q = Quad::load(x, i, d);
+                const lanes::Float4 a = q.v[0];
+                const lanes::Float4 b = q.v[1];
+                q.v[0] = a + b;
+                q.v[1] = a - b;
+                q.store(x, i, d);
+            }
+        },
+        [&data](Index i) {
+            for (float* x : data)
+            {
+                const float a = x[i];
+                const float b = x[i + 1];
+                x[i] = a + b;
+                x[i + 1] = a - b;
+            }
+        });
 }
 
 // Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
 // x5..x8 backward from i + len4 - j; the forward and backward runs never meet. Four successive
 // j go through the lanes with the scalar steps, the rest one at a time.
-inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3,
-                            float* __restrict x4, float* __restrict x5, float* __restrict x6,
-                            float* __restrict x7, float* __restrict x8, const TwiddleChunk& tw,
-                            Index count) noexcept
+inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3, float* __restrict x4,
+                            float* __restrict x5, float* __restrict x6, float* __restrict x7, float* __restrict x8,
+                            const TwiddleChunk& tw, Index count) noexcept
 {
     using namespace lanes;
     Index k = 0;

@@ -3,7 +3,8 @@
 
 #define PSAPI_VERSION 2
 #include <windows.h>
-#include <psapi.h>
+
+#include <psapi.h>  // after windows.h, whose types it uses
 
 std::size_t residentBytes() noexcept
 {
