@@ -233,10 +233,10 @@ TEST(CSlider, DragFollowsTheMouseAlongTheTravelAndFreeClickJumps)
     CPoint up(55, 120); // 20 pixels up on an 80-pixel travel
     slider.onMouseMoved(up, kLButton);
     EXPECT_NEAR(0.75f, slider.getValue(), 1e-6f);
-    CPoint far(55, 0);
-    slider.onMouseMoved(far, kLButton);
+    CPoint beyond(55, 0);
+    slider.onMouseMoved(beyond, kLButton);
     EXPECT_EQ(1.0f, slider.getValue()) << "clamped";
-    slider.onMouseUp(far, 0);
+    slider.onMouseUp(beyond, 0);
     EXPECT_EQ("begin", listener.m_calls.front());
     EXPECT_EQ("end", listener.m_calls.back());
 
