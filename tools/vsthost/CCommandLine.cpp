@@ -1,5 +1,6 @@
 #include "tools/vsthost/CCommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -36,7 +37,7 @@ constexpr OptionDesc kOptions[] = {
     {"--rate", kProcess | kBench | kEditor}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
     {"--seconds", kProcess | kBench | kEditor}, {"--param", kProcess | kEditor}, {"--save-bank", kProcess},
     {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
-    {"--program", kProcess},     {"--seed", kValidate},
+    {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
     {"--move", kEditor},         {"--click", kEditor},
 };
 
@@ -139,6 +140,18 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             return bad("X,Y in editor pixels from 0");
         options.pointer.push_back({name == "--click", static_cast<int>(number), static_cast<int>(y)});
     }
+    else if (name == "--levels-at")
+    {
+        options.levelsAt.clear();
+        for (std::size_t start = 0; start <= value.size();)
+        {
+            const std::size_t comma = std::min(value.find(',', start), value.size());
+            if (!parseReal(value.substr(start, comma - start), real) || !(real > 0.0))
+                return bad("frequencies in Hz above 0, separated by commas");
+            options.levelsAt.push_back(real);
+            start = comma + 1;
+        }
+    }
     else if (name == "--seed")
     {
         if (!parseInteger(value, 0, 0xFFFFFFFFll, number))
@@ -238,6 +251,7 @@ const char* CCommandLine::usage() noexcept
            "  vsthost process PLUGIN (--in FILE | --demo sweep|hum|noise|sine:FREQ) --out FILE.wav\n"
            "          [--rate R] [--block N] [--channels C] [--seconds S] [--param I=V ...]\n"
            "          [--load-bank F] [--program K] [--load-preset F] [--save-bank F] [--save-preset F]\n"
+           "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
