@@ -46,7 +46,7 @@ public:
 
 constexpr CColor kBackdrop{0, 0, 0, 255};
 
-bool near(const CColor& a, const CColor& b, int tolerance)
+bool isNear(const CColor& a, const CColor& b, int tolerance)
 {
     return std::abs(a.red - b.red) <= tolerance && std::abs(a.green - b.green) <= tolerance &&
            std::abs(a.blue - b.blue) <= tolerance;
@@ -101,7 +101,7 @@ protected:
         for (const CExpectedPixel& e : expected)
         {
             const CColor got = pixels.at(e.x, e.y);
-            EXPECT_TRUE(near(got, e.color, e.tolerance))
+            EXPECT_TRUE(isNear(got, e.color, e.tolerance))
                 << "(" << e.x << ", " << e.y << "): " << text(got) << ", expected " << text(e.color);
         }
     }
