@@ -39,18 +39,21 @@ INT fontStyle(int32_t style) noexcept
     return result;
 }
 
-// A GDI+ font for the description; Arial stands in for a face that is not installed.
+// A GDI+ font for the description. A face that is not installed falls back to Arial, then to
+// Arial's metric-compatible substitute (systems without Microsoft's fonts, Wine among them).
 GpFont* createFont(const CFontDesc& desc)
 {
-    GpFontFamily* family = nullptr;
     std::vector<WCHAR> name = widen(CP_UTF8, desc.getName());
     name.push_back(0);
-    if (GdipCreateFontFamilyFromName(name.data(), nullptr, &family) != Ok)
-    {
-        family = nullptr;
-        if (GdipCreateFontFamilyFromName(WIDE_TEXT("Arial"), nullptr, &family) != Ok)
-            return nullptr;
-    }
+    const WCHAR* const faces[] = {name.data(), WIDE_TEXT("Arial"), WIDE_TEXT("Liberation Sans")};
+    GpFontFamily* family = nullptr;
+    for (const WCHAR* face : faces)
+        if (GdipCreateFontFamilyFromName(face, nullptr, &family) == Ok)
+            break;
+        else
+            family = nullptr;
+    if (family == nullptr)
+        return nullptr;
     GpFont* font = nullptr;
     if (GdipCreateFont(family, static_cast<REAL>(desc.getSize()), fontStyle(desc.getStyle()), UnitPixel,
                        &font) != Ok)
