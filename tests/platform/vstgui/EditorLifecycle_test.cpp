@@ -80,6 +80,10 @@ TEST(EditorLifecycle, OpenAndCloseLeaveNoWindowFontBrushOrTooltipBehind)
     editor.open(parent.handle());
     editor.close();
     const CLiveObjects before = liveObjects();
+    editor.open(parent.handle());
+    const CLiveObjects open = liveObjects();
+    editor.close();
+    EXPECT_GE(open.nWindows, before.nWindows + 2) << "the frame's and the edit field's windows are seen";
     for (int round = 0; round < 200; ++round)
     {
         ASSERT_TRUE(editor.open(parent.handle()));
