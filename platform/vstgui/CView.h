@@ -104,7 +104,8 @@ public:
     virtual void looseFocus() {}
     virtual bool wantsFocus() const { return m_bWantsFocus; }
 
-    // Called when the view is placed into, and taken out of, a container or frame.
+    // Called when the view is placed into, and taken out of, a container or frame; the base
+    // records (and forgets) the parent and the parent's frame.
     virtual bool attached(CView* parent);
     virtual bool removed(CView* parent);
     virtual bool isAttached() const { return m_bAttached; }

@@ -223,9 +223,10 @@ bool CViewContainer::hitTest(const CPoint& where, const long&)
 
 bool CViewContainer::attached(CView* parent)
 {
+    CFrame* const own = m_pParentFrame;
     CView::attached(parent);
-    if (parent != nullptr && parent->getFrame() != nullptr)
-        m_pParentFrame = parent->getFrame();
+    if (m_pParentFrame == nullptr)
+        m_pParentFrame = own; // the frame it was made for
     setFrameBelow(m_pParentFrame);
     return true;
 }
@@ -265,7 +266,6 @@ bool CViewContainer::addView(CView* view)
 
 void CViewContainer::adoptView(CView* view)
 {
-    view->m_pParentFrame = m_pParentFrame;
     view->attached(this);
 }
 
