@@ -355,3 +355,16 @@ TEST(EditorEdits, GesturesOfAControlReachTheHostThroughFrameAndEditor)
               g_hostCalls);
     editor.close();
 }
+
+TEST(EditorOpen, AParentThatIsNoWindowOpensNothing)
+{
+    CQuietEffect effect;
+    CProbeEditor editor(&effect);
+    for (void* parent : {static_cast<void*>(nullptr), reinterpret_cast<void*>(std::uintptr_t{0x3a00007})})
+    {
+        EXPECT_FALSE(editor.open(parent));
+        EXPECT_FALSE(editor.isOpen());
+        CFrame frame(CRect(0, 0, 10, 10), parent, &editor);
+        EXPECT_FALSE(frame.isOpen()) << "no window made in a foreign parent";
+    }
+}
