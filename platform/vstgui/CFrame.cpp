@@ -527,7 +527,9 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MBUTTONDOWN:
     case WM_MBUTTONDBLCLK:
     {
-        SetFocus(window);
+        // A click beside an open edit field ends the edit; the keyboard stays with the host.
+        if (CTextEdit* edit = frame->m_pActiveEdit)
+            edit->looseFocus();
         CPoint where = pointOf(lParam);
         const long buttons = buttonsFromKeys(wParam) | buttonOfMessage(message);
         if (frame->onMouseDown(where, buttons) == kMouseEventHandled)

@@ -113,3 +113,14 @@ TEST_F(CTextEditTest, LongTextIsCutAtACharacterBoundary)
     m_pEdit->looseFocus();
     EXPECT_EQ(std::string(254, 'a'), m_pEdit->text()) << "the edit's text is cut before a split character";
 }
+
+TEST_F(CTextEditTest, AClickBesideTheFieldEndsTheEdit)
+{
+    click();
+    const HWND edit = m_pEdit->getEditWindow();
+    ASSERT_NE(nullptr, edit);
+    SetWindowTextW(edit, WIDE_TEXT("7"));
+    SendMessageW(m_pFrame->getSystemWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(150, 80));
+    EXPECT_EQ(nullptr, m_pEdit->getEditWindow());
+    EXPECT_STREQ("7", m_pEdit->text());
+}
