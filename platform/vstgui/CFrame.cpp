@@ -37,6 +37,7 @@ CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
 {
     m_pParentFrame = this;
     m_bAttached = true;
+    CView::setDirty(false); // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
     if (m_hParent != nullptr)
         createWindow();
@@ -131,7 +132,8 @@ void CFrame::idle()
     context->setClipRect(area);
     CDrawContext* const outer = std::exchange(m_pPaintContext, context);
     redrawDirty(context);
-    if (m_pModalView != nullptr && m_pModalView->isDirty())
+    // Views redrawn under the modal view may have painted over it: it goes on top again.
+    if (m_pModalView != nullptr)
     {
         CRect modalClip = m_pModalView->getViewSize();
         modalClip.bound(area);

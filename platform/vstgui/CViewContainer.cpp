@@ -93,6 +93,12 @@ void CViewContainer::redrawDirty(CDrawContext* context)
 {
     if (context == nullptr)
         return;
+    // The container itself changed (its background, say): all of it is painted again.
+    if (CView::isDirty())
+    {
+        drawRect(context, m_size);
+        return;
+    }
     CRect savedClip;
     context->getClipRect(savedClip);
     const CPoint savedOffset = context->getOffset();

@@ -229,6 +229,11 @@ TEST_F(CFrameWindowTest, ModalViewTakesTheMouseAndIsDrawnOverTheRest)
     SendMessageW(window(), WM_LBUTTONUP, 0, at(150, 150));
     m_pFrame->idle();
     EXPECT_EQ(1, modal->m_nDraws);
+    m_pFrame->idle();
+    EXPECT_EQ(1, modal->m_nDraws) << "nothing dirty, nothing drawn";
+    under->setDirty(true);
+    m_pFrame->idle();
+    EXPECT_EQ(2, modal->m_nDraws) << "drawn over again after what lies under it was redrawn";
     EXPECT_TRUE(m_pFrame->setModalView(nullptr));
     modal->forget();
 }
