@@ -18,7 +18,8 @@ void CControl::draw(CDrawContext* context)
 
 bool CControl::isDirty() const
 {
-    return m_fValue.load(std::memory_order_relaxed) != m_fOldValue.load(std::memory_order_relaxed) ||
+    return m_fValue.load(std::memory_order_relaxed) !=
+               m_fOldValue.load(std::memory_order_relaxed) ||
            CView::isDirty();
 }
 

@@ -95,7 +95,8 @@ private:
     void applyClip();
     GpPen* pen();
     GpSolidFill* fillBrush();
-    void drawText(const WCHAR* text, int length, const CRect& rect, CHoriTxtAlign align, bool antialias);
+    void drawText(const WCHAR* text, int length, const CRect& rect, CHoriTxtAlign align,
+                  bool antialias);
 
     CFrame* m_pFrame;
     HDC m_hDC;

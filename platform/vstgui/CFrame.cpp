@@ -31,9 +31,7 @@ CPoint toParentOf(const CView* view, const CFrame* frame, const CPoint& where) n
 
 CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
     : CViewContainer(CRect(0, 0, size.getWidth(), size.getHeight()), this),
-      m_hParent(static_cast<HWND>(parent)),
-      m_pEditor(editor),
-      m_windowPosition(size.left, size.top)
+      m_hParent(static_cast<HWND>(parent)), m_pEditor(editor), m_windowPosition(size.left, size.top)
 {
     m_pParentFrame = this;
     m_bAttached = true;
@@ -318,7 +316,8 @@ void CFrame::updateMouseOver(const CPoint& where, const long& buttons)
 bool CFrame::onWheel(const CPoint& where, const float& distance, const long& buttons)
 {
     if (m_pModalView != nullptr)
-        return m_pModalView->hitTest(where, buttons) && m_pModalView->onWheel(where, distance, buttons);
+        return m_pModalView->hitTest(where, buttons) &&
+               m_pModalView->onWheel(where, distance, buttons);
     return CViewContainer::onWheel(where, distance, buttons);
 }
 

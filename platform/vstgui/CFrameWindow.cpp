@@ -96,9 +96,10 @@ bool CFrame::createWindow()
     if (!acquireFrameClass())
         return false;
     m_hWnd = CreateWindowExW(0, kFrameClassName, WIDE_TEXT(""),
-                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, m_windowPosition.h,
-                             m_windowPosition.v, m_size.getWidth(), m_size.getHeight(), m_hParent, nullptr,
-                             platform::moduleInstance(), nullptr);
+                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                             m_windowPosition.h, m_windowPosition.v, m_size.getWidth(),
+                             m_size.getHeight(), m_hParent, nullptr, platform::moduleInstance(),
+                             nullptr);
     if (m_hWnd == nullptr)
     {
         releaseFrameClass();
@@ -150,7 +151,8 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         PAINTSTRUCT paint{};
         const HDC dc = BeginPaint(window, &paint);
         auto* context = new CDrawContext(frame, dc, window);
-        CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+        CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
+                     paint.rcPaint.bottom);
         frame->drawRect(context, update);
         context->forget();
         EndPaint(window, &paint);
@@ -177,7 +179,8 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     {
         CTextEdit* edit = frame->m_pActiveEdit;
         if (edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->getEditWindow())
-            return reinterpret_cast<LRESULT>(edit->editBackgroundBrush(reinterpret_cast<HDC>(wParam)));
+            return reinterpret_cast<LRESULT>(
+                edit->editBackgroundBrush(reinterpret_cast<HDC>(wParam)));
         break;
     }
     case WM_ERASEBKGND:

@@ -12,7 +12,8 @@ namespace
 class CSplashScreenView : public CControl
 {
 public:
-    CSplashScreenView(const CRect& size, CSplashScreen* owner, CBitmap* background, const CPoint& offset)
+    CSplashScreenView(const CRect& size, CSplashScreen* owner, CBitmap* background,
+                      const CPoint& offset)
         : CControl(size, owner, 0, background), m_pOwner(owner), m_offset(offset)
     {
     }
@@ -40,8 +41,8 @@ private:
 };
 } // namespace
 
-CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
-                             const CRect& toDisplay, const CPoint& offset)
+CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int32_t tag,
+                             CBitmap* background, const CRect& toDisplay, const CPoint& offset)
     : CControl(size, listener, tag, background), m_toDisplay(toDisplay), m_offset(offset)
 {
     m_pSplashView = new CSplashScreenView(toDisplay, this, background, offset);
@@ -107,7 +108,8 @@ bool CSplashScreen::isTypeOf(const char* name) const
 
 CView* CSplashScreen::newCopy() const
 {
-    auto* copy = new CSplashScreen(m_size, m_pListener, m_nTag, m_pBackground, m_toDisplay, m_offset);
+    auto* copy =
+        new CSplashScreen(m_size, m_pListener, m_nTag, m_pBackground, m_toDisplay, m_offset);
     copy->setTransparency(getTransparency());
     return copy;
 }

@@ -53,8 +53,8 @@ inline constexpr unsigned char kVstModifierShift = 1;
 
 inline constexpr uint32_t makeFourCharCode(char a, char b, char c, char d) noexcept
 {
-    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
-           uint32_t(uint8_t(d));
+    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) |
+           (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d));
 }
 // A view's tooltip: UTF-8 text with its terminating zero.
 inline constexpr uint32_t kCViewTooltipAttribute = makeFourCharCode('c', 'v', 't', 't');

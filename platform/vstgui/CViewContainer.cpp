@@ -57,7 +57,8 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& rect
     {
         if (m_bTransparent)
         {
-            context->fillButtonFace(CRect(0, 0, m_pBackground->getWidth(), m_pBackground->getHeight()));
+            context->fillButtonFace(
+                CRect(0, 0, m_pBackground->getWidth(), m_pBackground->getHeight()));
             m_pBackground->drawTransparent(context, whole, m_backgroundOffset);
         }
         else
@@ -150,7 +151,8 @@ bool CViewContainer::isDirty() const
 {
     if (CView::isDirty())
         return true;
-    return std::any_of(m_children.begin(), m_children.end(), [](const CView* child) { return child->isDirty(); });
+    return std::any_of(m_children.begin(), m_children.end(),
+                       [](const CView* child) { return child->isDirty(); });
 }
 
 CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const

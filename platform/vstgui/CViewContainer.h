@@ -48,7 +48,10 @@ public:
     virtual CView* getViewAt(const CPoint& where, bool deep = false) const;
 
     // Turns a point of the parent's coordinates into the container's own.
-    CPoint toLocal(const CPoint& where) const noexcept { return {where.h - m_size.left, where.v - m_size.top}; }
+    CPoint toLocal(const CPoint& where) const noexcept
+    {
+        return {where.h - m_size.left, where.v - m_size.top};
+    }
 
 protected:
     // Draws the children that meet update (container coordinates) and the background under it.

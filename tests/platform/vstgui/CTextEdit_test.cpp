@@ -15,7 +15,8 @@ void upperCase(char* input, char* output)
 {
     size_t i = 0;
     for (; input[i] != '\0'; ++i)
-        output[i] = (input[i] >= 'a' && input[i] <= 'z') ? static_cast<char>(input[i] - 'a' + 'A') : input[i];
+        output[i] = (input[i] >= 'a' && input[i] <= 'z') ? static_cast<char>(input[i] - 'a' + 'A')
+                                                         : input[i];
     output[i] = '\0';
 }
 
@@ -65,8 +66,8 @@ TEST_F(CTextEditTest, ClickOpensANativeEditWithTheTextInUtf16)
     EXPECT_EQ(u"Gain \u00e9", windowText(edit));
     EXPECT_EQ(edit, GetFocus());
     const HDC dc = GetDC(edit);
-    EXPECT_NE(0, SendMessageW(m_pFrame->getSystemWindow(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
-                              reinterpret_cast<LPARAM>(edit)))
+    EXPECT_NE(0, SendMessageW(m_pFrame->getSystemWindow(), WM_CTLCOLOREDIT,
+                              reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)))
         << "the frame answers the edit's colours with the field's brush";
     ReleaseDC(edit, dc);
 }
@@ -111,7 +112,8 @@ TEST_F(CTextEditTest, LongTextIsCutAtACharacterBoundary)
     EXPECT_EQ(255u, std::strlen(m_pEdit->text())) << "setText keeps 255 bytes";
     click();
     m_pEdit->looseFocus();
-    EXPECT_EQ(std::string(254, 'a'), m_pEdit->text()) << "the edit's text is cut before a split character";
+    EXPECT_EQ(std::string(254, 'a'), m_pEdit->text())
+        << "the edit's text is cut before a split character";
 }
 
 TEST_F(CTextEditTest, AClickBesideTheFieldEndsTheEdit)

@@ -128,8 +128,8 @@ TEST(CKnob, LinearDragCoversTheRangeIn200PixelsOr300WithShift)
         int pixelsUp;
         float expected;
     };
-    for (const Case& c : {Case{kLButton, 200, 1.0f}, Case{kLButton, 100, 0.5f}, Case{kLButton | kShift, 300, 1.0f},
-                          Case{kLButton | kShift, 150, 0.5f}})
+    for (const Case& c : {Case{kLButton, 200, 1.0f}, Case{kLButton, 100, 0.5f},
+                          Case{kLButton | kShift, 300, 1.0f}, Case{kLButton | kShift, 150, 0.5f}})
     {
         CKnob knob(kKnobRect, &listener, 3, nullptr, nullptr);
         knob.setValue(0.0f);
@@ -141,7 +141,8 @@ TEST(CKnob, LinearDragCoversTheRangeIn200PixelsOr300WithShift)
             CPoint to(120, 400 - moved);
             knob.onMouseMoved(to, c.buttons);
         }
-        EXPECT_NEAR(c.expected, knob.getValue(), 1e-4f) << c.pixelsUp << (c.buttons & kShift ? " shift" : "");
+        EXPECT_NEAR(c.expected, knob.getValue(), 1e-4f)
+            << c.pixelsUp << (c.buttons & kShift ? " shift" : "");
         knob.onMouseUp(where, 0);
         EXPECT_FALSE(knob.isEditing());
     }
@@ -190,7 +191,8 @@ TEST(CKnob, ControlClickResetsToTheDefaultWithoutADrag)
     knob.setValue(0.9f);
     knob.setDirty(false);
     CPoint where(120, 120);
-    EXPECT_EQ(kMouseDownEventHandledButDontNeedMovedOrUpEvents, knob.onMouseDown(where, kLButton | kControl));
+    EXPECT_EQ(kMouseDownEventHandledButDontNeedMovedOrUpEvents,
+              knob.onMouseDown(where, kLButton | kControl));
     EXPECT_NEAR(0.3f, knob.getValue(), 1e-6f);
     EXPECT_FALSE(knob.isEditing()) << "the gesture closed at once";
 }
@@ -205,18 +207,23 @@ TEST(CSlider, HandleTravelsBetweenItsPositionsFromTheStyledEnd)
     };
     // Handle 10 x 20 (no bitmap: 1 x 1 here), travel 100 to 180.
     const Case cases[] = {
-        {kBottom, 0.0f, CRect(50, 180, 51, 181)}, {kBottom, 1.0f, CRect(50, 100, 51, 101)},
-        {kBottom, 0.25f, CRect(50, 160, 51, 161)}, {kTop, 0.25f, CRect(50, 120, 51, 121)},
+        {kBottom, 0.0f, CRect(50, 180, 51, 181)},
+        {kBottom, 1.0f, CRect(50, 100, 51, 101)},
+        {kBottom, 0.25f, CRect(50, 160, 51, 161)},
+        {kTop, 0.25f, CRect(50, 120, 51, 121)},
     };
     for (const Case& c : cases)
     {
-        CVerticalSlider slider(CRect(50, 100, 60, 200), nullptr, 0, 100, 180, nullptr, nullptr, CPoint(), c.style);
+        CVerticalSlider slider(CRect(50, 100, 60, 200), nullptr, 0, 100, 180, nullptr, nullptr,
+                               CPoint(), c.style);
         slider.setValue(c.value);
         EXPECT_EQ(c.handle, slider.getHandleRect()) << c.style << " " << c.value;
     }
-    for (const auto& [style, value, left] : {std::tuple{kLeft, 0.5f, 140}, {kRight, 0.25f, 160}, {kLeft, 1.0f, 180}})
+    for (const auto& [style, value, left] :
+         {std::tuple{kLeft, 0.5f, 140}, {kRight, 0.25f, 160}, {kLeft, 1.0f, 180}})
     {
-        CHorizontalSlider slider(CRect(100, 10, 200, 30), nullptr, 0, 100, 180, nullptr, nullptr, CPoint(), style);
+        CHorizontalSlider slider(CRect(100, 10, 200, 30), nullptr, 0, 100, 180, nullptr, nullptr,
+                                 CPoint(), style);
         slider.setValue(value);
         EXPECT_EQ(left, slider.getHandleRect().left) << style << " " << value;
     }

@@ -20,7 +20,8 @@ class COffscreenView : public CView
 {
 public:
     COffscreenView(CFrame* frame, const CRect& size)
-        : CView(size), m_pOffscreen(new COffscreenContext(frame, size.getWidth(), size.getHeight(), kRedCColor))
+        : CView(size),
+          m_pOffscreen(new COffscreenContext(frame, size.getWidth(), size.getHeight(), kRedCColor))
     {
     }
     ~COffscreenView() override { delete m_pOffscreen; }
@@ -56,7 +57,8 @@ public:
         auto* edit = new CTextEdit(CRect(50, 30, 100, 50), nullptr, 1, "12.5");
         frame->addView(edit);
         frame->addView(new COffscreenView(frame, CRect(100, 60, 150, 100)));
-        auto* splash = new CSplashScreen(CRect(0, 100, 20, 120), nullptr, 2, bitmap, CRect(0, 0, 45, 51));
+        auto* splash =
+            new CSplashScreen(CRect(0, 100, 20, 120), nullptr, 2, bitmap, CRect(0, 0, 45, 51));
         frame->addView(splash);
         bitmap->forget();
 
@@ -83,7 +85,8 @@ TEST(EditorLifecycle, OpenAndCloseLeaveNoWindowFontBrushOrTooltipBehind)
     editor.open(parent.handle());
     const CLiveObjects open = liveObjects();
     editor.close();
-    EXPECT_GE(open.nWindows, before.nWindows + 2) << "the frame's and the edit field's windows are seen";
+    EXPECT_GE(open.nWindows, before.nWindows + 2)
+        << "the frame's and the edit field's windows are seen";
     for (int round = 0; round < 200; ++round)
     {
         ASSERT_TRUE(editor.open(parent.handle()));

@@ -5,5 +5,6 @@
 CLiveObjects liveObjects()
 {
     const platform::standin::CLiveCounts counts = platform::standin::liveCounts();
-    return {counts.nWindows, counts.nGdiObjects, counts.nDeviceContexts + counts.nGdiplusObjects + counts.nTooltips};
+    return {counts.nWindows, counts.nGdiObjects,
+            counts.nDeviceContexts + counts.nGdiplusObjects + counts.nTooltips};
 }

@@ -23,7 +23,8 @@ BOOL CALLBACK countTopLevel(HWND window, LPARAM count)
 CLiveObjects liveObjects()
 {
     CLiveObjects counts;
-    EnumThreadWindows(GetCurrentThreadId(), &countTopLevel, reinterpret_cast<LPARAM>(&counts.nWindows));
+    EnumThreadWindows(GetCurrentThreadId(), &countTopLevel,
+                      reinterpret_cast<LPARAM>(&counts.nWindows));
     counts.nGdiObjects = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
     counts.nOther = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
     return counts;

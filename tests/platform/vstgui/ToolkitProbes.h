@@ -65,7 +65,8 @@ public:
 
     void record(const char* what, const CPoint& where, long buttons)
     {
-        m_events.push_back(std::string(what) + " " + std::to_string(where.h) + "," + std::to_string(where.v));
+        m_events.push_back(std::string(what) + " " + std::to_string(where.h) + "," +
+                           std::to_string(where.v));
         m_lastButtons = buttons;
     }
 
@@ -84,7 +85,10 @@ public:
 class CRecordingListener : public CControlListener
 {
 public:
-    void valueChanged(CControl* control) override { m_calls.push_back("changed " + std::to_string(control->getValue())); }
+    void valueChanged(CControl* control) override
+    {
+        m_calls.push_back("changed " + std::to_string(control->getValue()));
+    }
     void controlBeginEdit(CControl*) override { m_calls.push_back("begin"); }
     void controlEndEdit(CControl*) override { m_calls.push_back("end"); }
 
@@ -94,7 +98,10 @@ public:
 class CRecordingEditor : public VSTGUIEditorInterface
 {
 public:
-    void beginEdit(int32_t tag) override { m_calls.push_back("editor begin " + std::to_string(tag)); }
+    void beginEdit(int32_t tag) override
+    {
+        m_calls.push_back("editor begin " + std::to_string(tag));
+    }
     void endEdit(int32_t tag) override { m_calls.push_back("editor end " + std::to_string(tag)); }
 
     std::vector<std::string> m_calls;
