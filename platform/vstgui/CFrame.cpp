@@ -338,7 +338,7 @@ int32_t CFrame::onKeyUp(VstKeyCode& keyCode)
 int32_t CFrame::onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam,
                                 LPARAM lParam)
 {
-    // Children may leave the list while they handle the command: walk a snapshot by index.
+    // By index: a child leaving the list while it handles the command breaks no iterator.
     for (size_t i = 0; i < m_children.size(); ++i)
     {
         CView* child = m_children[i];
