@@ -5,8 +5,8 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
 
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* pEffect) noexcept : AEffEditor(pEffect) {}
 

@@ -11,8 +11,7 @@
 CBitmap::CBitmap(const CResourceDescription& description) : m_nResourceId(description.id)
 {
     const HMODULE module = platform::moduleInstance();
-    const HRSRC found =
-        FindResourceW(module, MAKEINTRESOURCEW(ULONG_PTR(m_nResourceId)), WIDE_TEXT("PNG"));
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(ULONG_PTR(m_nResourceId)), WIDE_TEXT("PNG"));
     if (found == nullptr)
         return;
     const HGLOBAL loaded = LoadResource(module, found);
@@ -47,8 +46,7 @@ const uint32_t* CBitmap::premultiplied()
         {
             const uint32_t alpha = rgba[3];
             const auto scale = [alpha](uint32_t channel) { return (channel * alpha + 127) / 255; };
-            m_vPremultiplied[i] =
-                (alpha << 24) | (scale(rgba[0]) << 16) | (scale(rgba[1]) << 8) | scale(rgba[2]);
+            m_vPremultiplied[i] = (alpha << 24) | (scale(rgba[0]) << 16) | (scale(rgba[1]) << 8) | scale(rgba[2]);
         }
     }
     return m_vPremultiplied.data();
@@ -62,8 +60,7 @@ const uint32_t* CBitmap::opaque()
         m_vOpaque.resize(count);
         const uint8_t* rgba = m_image.pixels();
         for (size_t i = 0; i < count; ++i, rgba += 4)
-            m_vOpaque[i] =
-                0xFF000000u | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
+            m_vOpaque[i] = 0xFF000000u | (uint32_t(rgba[0]) << 16) | (uint32_t(rgba[1]) << 8) | rgba[2];
     }
     return m_vOpaque.data();
 }
@@ -83,12 +80,10 @@ void CBitmap::blit(CDrawContext* context, const CRect& rect, const CPoint& offse
     const uint32_t* pixels = blend ? premultiplied() : opaque();
     GpBitmap* bitmap = nullptr;
     if (GdipCreateBitmapFromScan0(getWidth(), getHeight(), getWidth() * 4, PixelFormat32bppPARGB,
-                                  reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels)),
-                                  &bitmap) != Ok)
+                                  reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels)), &bitmap) != Ok)
         return;
     const CPoint& shift = context->getOffset();
-    GdipDrawImageRectRectI(context->getGraphics(), bitmap, target.left + shift.h,
-                           target.top + shift.v, width, height, offset.h, offset.v, width, height,
-                           UnitPixel, nullptr, nullptr, nullptr);
+    GdipDrawImageRectRectI(context->getGraphics(), bitmap, target.left + shift.h, target.top + shift.v, width, height,
+                           offset.h, offset.v, width, height, UnitPixel, nullptr, nullptr, nullptr);
     GdipDisposeImage(bitmap);
 }

@@ -32,11 +32,9 @@ public:
 
     // Copies the part of the bitmap from offset into rect of the context (its offset and clip
     // applied), blending by the bitmap's alpha unless it is drawn without.
-    virtual void draw(CDrawContext* context, const CRect& rect,
-                      const CPoint& offset = CPoint(0, 0));
+    virtual void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0));
     // The same, always blending by the alpha channel.
-    virtual void drawTransparent(CDrawContext* context, const CRect& rect,
-                                 const CPoint& offset = CPoint(0, 0));
+    virtual void drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0));
 
 private:
     void blit(CDrawContext* context, const CRect& rect, const CPoint& offset, bool blend);

@@ -7,8 +7,7 @@
 
 namespace
 {
-void drawImage(CBitmap* bitmap, CDrawContext* context, const CRect& rect, const CPoint& from,
-               bool transparent)
+void drawImage(CBitmap* bitmap, CDrawContext* context, const CRect& rect, const CPoint& from, bool transparent)
 {
     if (bitmap == nullptr)
         return;
@@ -17,10 +16,10 @@ void drawImage(CBitmap* bitmap, CDrawContext* context, const CRect& rect, const 
     else
         bitmap->draw(context, rect, from);
 }
-} // namespace
+}  // namespace
 
-COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int32_t tag,
-                           CBitmap* background, int32_t style)
+COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
+                           int32_t style)
     : CControl(size, listener, tag, background), m_nStyle(style)
 {
 }
@@ -59,10 +58,9 @@ CView* COnOffButton::newCopy() const
     return copy;
 }
 
-CKickButton::CKickButton(const CRect& size, CControlListener* listener, int32_t tag,
-                         CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
-    : CControl(size, listener, tag, background), m_offset(offset),
-      m_nHeightOfOneImage(heightOfOneImage)
+CKickButton::CKickButton(const CRect& size, CControlListener* listener, int32_t tag, CCoord heightOfOneImage,
+                         CBitmap* background, const CPoint& offset)
+    : CControl(size, listener, tag, background), m_offset(offset), m_nHeightOfOneImage(heightOfOneImage)
 {
 }
 
@@ -119,8 +117,7 @@ bool CKickButton::isTypeOf(const char* name) const
 
 CView* CKickButton::newCopy() const
 {
-    auto* copy =
-        new CKickButton(m_size, m_pListener, m_nTag, m_nHeightOfOneImage, m_pBackground, m_offset);
+    auto* copy = new CKickButton(m_size, m_pListener, m_nTag, m_nHeightOfOneImage, m_pBackground, m_offset);
     copy->m_fValue = m_fValue.load();
     copy->setTransparency(getTransparency());
     return copy;

@@ -9,8 +9,7 @@ constexpr CCoord kUnbounded = 32767;
 
 ARGB toArgb(const CColor& color) noexcept
 {
-    return (ARGB(color.alpha) << 24) | (ARGB(color.red) << 16) | (ARGB(color.green) << 8) |
-           ARGB(color.blue);
+    return (ARGB(color.alpha) << 24) | (ARGB(color.red) << 16) | (ARGB(color.green) << 8) | ARGB(color.blue);
 }
 
 // UTF-16 of text in the code page, without the terminating zero.
@@ -56,17 +55,15 @@ GpFont* createFont(const CFontDesc& desc)
     if (family == nullptr)
         return nullptr;
     GpFont* font = nullptr;
-    if (GdipCreateFont(family, static_cast<REAL>(desc.getSize()), fontStyle(desc.getStyle()),
-                       UnitPixel, &font) != Ok)
+    if (GdipCreateFont(family, static_cast<REAL>(desc.getSize()), fontStyle(desc.getStyle()), UnitPixel, &font) != Ok)
         font = nullptr;
     GdipDeleteFontFamily(family);
     return font;
 }
-} // namespace
+}  // namespace
 
 CDrawContext::CDrawContext(CFrame* frame, HDC systemContext, HWND window)
-    : m_pFrame(frame), m_hDC(systemContext), m_hWnd(window),
-      m_clipRect(0, 0, kUnbounded, kUnbounded)
+    : m_pFrame(frame), m_hDC(systemContext), m_hWnd(window), m_clipRect(0, 0, kUnbounded, kUnbounded)
 {
     if (m_hDC == nullptr && m_hWnd != nullptr)
     {
@@ -150,8 +147,8 @@ void CDrawContext::setFont(const CFontRef font, int32_t size, int32_t style)
         return;
     CFontRef chosen = font;
     if ((size > 0 && size != font->getSize()) || (style >= 0 && style != font->getStyle()))
-        chosen = new CFontDesc(font->getName(), size > 0 ? size : font->getSize(),
-                               style >= 0 ? style : font->getStyle());
+        chosen =
+            new CFontDesc(font->getName(), size > 0 ? size : font->getSize(), style >= 0 ? style : font->getStyle());
     else
         chosen->remember();
     if (m_pFont != nullptr)
@@ -203,16 +200,15 @@ void CDrawContext::resetClipRect()
 void CDrawContext::applyClip()
 {
     if (m_pGraphics != nullptr)
-        GdipSetClipRectI(m_pGraphics, m_clipRect.left, m_clipRect.top, m_clipRect.getWidth(),
-                         m_clipRect.getHeight(), CombineModeReplace);
+        GdipSetClipRectI(m_pGraphics, m_clipRect.left, m_clipRect.top, m_clipRect.getWidth(), m_clipRect.getHeight(),
+                         CombineModeReplace);
 }
 
 GpPen* CDrawContext::pen()
 {
     if (m_pPen == nullptr && m_pGraphics != nullptr)
     {
-        if (GdipCreatePen1(toArgb(m_frameColor), static_cast<REAL>(m_nLineWidth), UnitPixel,
-                           &m_pPen) != Ok)
+        if (GdipCreatePen1(toArgb(m_frameColor), static_cast<REAL>(m_nLineWidth), UnitPixel, &m_pPen) != Ok)
             m_pPen = nullptr;
         else if (m_lineStyle == kLineOnOffDash)
             GdipSetPenDashStyle(m_pPen, DashStyleDash);
@@ -231,8 +227,8 @@ GpSolidFill* CDrawContext::fillBrush()
 void CDrawContext::lineTo(const CPoint& point)
 {
     if (GpPen* linePen = pen())
-        GdipDrawLineI(m_pGraphics, linePen, m_penPosition.h + m_offset.h,
-                      m_penPosition.v + m_offset.v, point.h + m_offset.h, point.v + m_offset.v);
+        GdipDrawLineI(m_pGraphics, linePen, m_penPosition.h + m_offset.h, m_penPosition.v + m_offset.v,
+                      point.h + m_offset.h, point.v + m_offset.v);
     m_penPosition = point;
 }
 
@@ -245,8 +241,8 @@ void CDrawContext::drawLines(const CPoint* points, int32_t count)
     {
         const CPoint& from = points[2 * i];
         const CPoint& to = points[2 * i + 1];
-        GdipDrawLineI(m_pGraphics, linePen, from.h + m_offset.h, from.v + m_offset.v,
-                      to.h + m_offset.h, to.v + m_offset.v);
+        GdipDrawLineI(m_pGraphics, linePen, from.h + m_offset.h, from.v + m_offset.v, to.h + m_offset.h,
+                      to.v + m_offset.v);
     }
 }
 
@@ -263,8 +259,7 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
     // The outline runs along the rectangle's inner edge.
     if (style != kDrawFilled && r.getWidth() > 0 && r.getHeight() > 0)
         if (GpPen* linePen = pen())
-            GdipDrawRectangleI(m_pGraphics, linePen, r.left, r.top, r.getWidth() - 1,
-                               r.getHeight() - 1);
+            GdipDrawRectangleI(m_pGraphics, linePen, r.left, r.top, r.getWidth() - 1, r.getHeight() - 1);
 }
 
 void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
@@ -279,8 +274,7 @@ void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
             GdipFillEllipseI(m_pGraphics, brush, r.left, r.top, r.getWidth(), r.getHeight());
     if (style != kDrawFilled)
         if (GpPen* linePen = pen())
-            GdipDrawEllipseI(m_pGraphics, linePen, r.left, r.top, r.getWidth() - 1,
-                             r.getHeight() - 1);
+            GdipDrawEllipseI(m_pGraphics, linePen, r.left, r.top, r.getWidth() - 1, r.getHeight() - 1);
 }
 
 void CDrawContext::drawString(const char* text, const CRect& rect, bool opaque, CHoriTxtAlign align)
@@ -292,24 +286,21 @@ void CDrawContext::drawString(const char* text, const CRect& rect, bool opaque, 
         drawText(wide.data(), static_cast<int>(wide.size()), rect, align, true);
 }
 
-void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, CHoriTxtAlign align,
-                                  bool antialias)
+void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, CHoriTxtAlign align, bool antialias)
 {
     const std::vector<WCHAR> wide = widen(CP_UTF8, text);
     if (!wide.empty())
         drawText(wide.data(), static_cast<int>(wide.size()), rect, align, antialias);
 }
 
-void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CHoriTxtAlign align,
-                            bool antialias)
+void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CHoriTxtAlign align, bool antialias)
 {
     if (m_pGraphics == nullptr || m_pFont == nullptr)
         return;
     GpFont* font = createFont(*m_pFont);
     GpStringFormat* format = nullptr;
     GpSolidFill* brush = nullptr;
-    if (font != nullptr &&
-        GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format) == Ok &&
+    if (font != nullptr && GdipCreateStringFormat(StringFormatFlagsNoWrap, LANG_NEUTRAL, &format) == Ok &&
         GdipCreateSolidFill(toArgb(m_fontColor), &brush) == Ok)
     {
         const StringAlignment horizontal = align == kLeftText    ? StringAlignmentNear
@@ -317,14 +308,12 @@ void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CH
                                                                  : StringAlignmentCenter;
         GdipSetStringFormatAlign(format, horizontal);
         GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
-        GdipSetTextRenderingHint(m_pGraphics, antialias
-                                                  ? TextRenderingHintAntiAlias
-                                                  : TextRenderingHintSingleBitPerPixelGridFit);
+        GdipSetTextRenderingHint(m_pGraphics,
+                                 antialias ? TextRenderingHintAntiAlias : TextRenderingHintSingleBitPerPixelGridFit);
         CRect r = rect;
         r.normalize();
-        const RectF layout(static_cast<REAL>(r.left + m_offset.h),
-                           static_cast<REAL>(r.top + m_offset.v), static_cast<REAL>(r.getWidth()),
-                           static_cast<REAL>(r.getHeight()));
+        const RectF layout(static_cast<REAL>(r.left + m_offset.h), static_cast<REAL>(r.top + m_offset.v),
+                           static_cast<REAL>(r.getWidth()), static_cast<REAL>(r.getHeight()));
         GdipDrawString(m_pGraphics, text, length, font, &layout, format, brush);
     }
     if (brush != nullptr)
@@ -346,8 +335,8 @@ CCoord CDrawContext::getStringWidthUTF8(const char* text)
     const RectF layout(0, 0, 32767, 32767);
     RectF bounds;
     CCoord width = 0;
-    if (GdipMeasureString(m_pGraphics, wide.data(), static_cast<INT>(wide.size()), font, &layout,
-                          nullptr, &bounds, nullptr, nullptr) == Ok)
+    if (GdipMeasureString(m_pGraphics, wide.data(), static_cast<INT>(wide.size()), font, &layout, nullptr, &bounds,
+                          nullptr, nullptr) == Ok)
         width = static_cast<CCoord>(bounds.Width + 0.5f);
     GdipDeleteFont(font);
     return width;

@@ -27,15 +27,15 @@ CPoint toParentOf(const CView* view, const CFrame* frame, const CPoint& where) n
     const CRect parentRect = parent->getFrameRect();
     return {where.h - parentRect.left, where.v - parentRect.top};
 }
-} // namespace
+}  // namespace
 
 CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
-    : CViewContainer(CRect(0, 0, size.getWidth(), size.getHeight()), this),
-      m_hParent(static_cast<HWND>(parent)), m_pEditor(editor), m_windowPosition(size.left, size.top)
+    : CViewContainer(CRect(0, 0, size.getWidth(), size.getHeight()), this), m_hParent(static_cast<HWND>(parent)),
+      m_pEditor(editor), m_windowPosition(size.left, size.top)
 {
     m_pParentFrame = this;
     m_bAttached = true;
-    CView::setDirty(false); // the new window's first paint draws all of it
+    CView::setDirty(false);  // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
     if (m_hParent != nullptr)
         createWindow();
@@ -316,8 +316,7 @@ void CFrame::updateMouseOver(const CPoint& where, const long& buttons)
 bool CFrame::onWheel(const CPoint& where, const float& distance, const long& buttons)
 {
     if (m_pModalView != nullptr)
-        return m_pModalView->hitTest(where, buttons) &&
-               m_pModalView->onWheel(where, distance, buttons);
+        return m_pModalView->hitTest(where, buttons) && m_pModalView->onWheel(where, distance, buttons);
     return CViewContainer::onWheel(where, distance, buttons);
 }
 
@@ -335,8 +334,7 @@ int32_t CFrame::onKeyUp(VstKeyCode& keyCode)
     return m_pFocusView != nullptr ? m_pFocusView->onKeyUp(keyCode) : -1;
 }
 
-int32_t CFrame::onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam,
-                                LPARAM lParam)
+int32_t CFrame::onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
     // By index: a child leaving the list while it handles the command breaks no iterator.
     for (size_t i = 0; i < m_children.size(); ++i)

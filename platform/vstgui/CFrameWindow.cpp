@@ -25,7 +25,7 @@ bool acquireFrameClass()
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = &CFrame::frameWindowProc;
         windowClass.hInstance = platform::moduleInstance();
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // the arrow
         windowClass.lpszClassName = kFrameClassName;
         if (RegisterClassW(&windowClass) == 0)
             return false;
@@ -89,17 +89,16 @@ CPoint pointOf(LPARAM lParam) noexcept
     return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-} // namespace
+}  // namespace
 
 bool CFrame::createWindow()
 {
     if (!acquireFrameClass())
         return false;
-    m_hWnd = CreateWindowExW(0, kFrameClassName, WIDE_TEXT(""),
-                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-                             m_windowPosition.h, m_windowPosition.v, m_size.getWidth(),
-                             m_size.getHeight(), m_hParent, nullptr, platform::moduleInstance(),
-                             nullptr);
+    m_hWnd =
+        CreateWindowExW(0, kFrameClassName, WIDE_TEXT(""), WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+                        m_windowPosition.h, m_windowPosition.v, m_size.getWidth(), m_size.getHeight(), m_hParent,
+                        nullptr, platform::moduleInstance(), nullptr);
     if (m_hWnd == nullptr)
     {
         releaseFrameClass();
@@ -151,8 +150,7 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         PAINTSTRUCT paint{};
         const HDC dc = BeginPaint(window, &paint);
         auto* context = new CDrawContext(frame, dc, window);
-        CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right,
-                     paint.rcPaint.bottom);
+        CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
         frame->drawRect(context, update);
         context->forget();
         EndPaint(window, &paint);
@@ -179,12 +177,11 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     {
         CTextEdit* edit = frame->m_pActiveEdit;
         if (edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->getEditWindow())
-            return reinterpret_cast<LRESULT>(
-                edit->editBackgroundBrush(reinterpret_cast<HDC>(wParam)));
+            return reinterpret_cast<LRESULT>(edit->editBackgroundBrush(reinterpret_cast<HDC>(wParam)));
         break;
     }
     case WM_ERASEBKGND:
-        return 1; // the frame paints every pixel
+        return 1;  // the frame paints every pixel
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDOWN:

@@ -21,14 +21,8 @@ struct CPoint
         return *this;
     }
     constexpr bool operator==(const CPoint&) const noexcept = default;
-    constexpr CPoint operator+(const CPoint& other) const noexcept
-    {
-        return {h + other.h, v + other.v};
-    }
-    constexpr CPoint operator-(const CPoint& other) const noexcept
-    {
-        return {h - other.h, v - other.v};
-    }
+    constexpr CPoint operator+(const CPoint& other) const noexcept { return {h + other.h, v + other.v}; }
+    constexpr CPoint operator-(const CPoint& other) const noexcept { return {h - other.h, v - other.v}; }
 };
 
 // Left and top inside, right and bottom outside.
@@ -40,10 +34,7 @@ struct CRect
     CCoord bottom = 0;
 
     constexpr CRect() noexcept = default;
-    constexpr CRect(CCoord l, CCoord t, CCoord r, CCoord b) noexcept
-        : left(l), top(t), right(r), bottom(b)
-    {
-    }
+    constexpr CRect(CCoord l, CCoord t, CCoord r, CCoord b) noexcept : left(l), top(t), right(r), bottom(b) {}
     constexpr CRect(const CPoint& origin, const CPoint& extent) noexcept
         : left(origin.h), top(origin.v), right(origin.h + extent.h), bottom(origin.v + extent.v)
     {
@@ -130,8 +121,7 @@ struct CColor
     constexpr bool operator==(const CColor&) const noexcept = default;
 };
 
-inline constexpr CColor MakeCColor(uint8_t red, uint8_t green, uint8_t blue,
-                                   uint8_t alpha = 255) noexcept
+inline constexpr CColor MakeCColor(uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) noexcept
 {
     return {red, green, blue, alpha};
 }

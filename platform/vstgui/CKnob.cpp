@@ -13,10 +13,10 @@ namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kLinearMode = 2;
-} // namespace
+}  // namespace
 
-CKnob::CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
-             CBitmap* handle, const CPoint& offset)
+CKnob::CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, CBitmap* handle,
+             const CPoint& offset)
     : CControl(size, listener, tag, background), m_offset(offset), m_fStartAngle(5.0f * kPi / 4.0f),
       m_fRangeAngle(-3.0f * kPi / 2.0f)
 {
@@ -76,8 +76,7 @@ void CKnob::valueToPoint(CPoint& point) const
 {
     const float radius = static_cast<float>(getWidth()) / 2.0f;
     const float length = radius - static_cast<float>(m_nInset);
-    const float alpha =
-        m_fAngleCoef != 0.0f ? (m_fValue - m_fAngleBase) / m_fAngleCoef : m_fStartAngle;
+    const float alpha = m_fAngleCoef != 0.0f ? (m_fValue - m_fAngleBase) / m_fAngleCoef : m_fStartAngle;
     point.h = static_cast<CCoord>(std::floor(radius + std::cos(alpha) * length + 0.5f));
     point.v = static_cast<CCoord>(std::floor(radius - std::sin(alpha) * length + 0.5f));
 }
@@ -85,8 +84,7 @@ void CKnob::valueToPoint(CPoint& point) const
 float CKnob::valueFromPoint(CPoint& point) const
 {
     const float radius = static_cast<float>(getWidth()) / 2.0f;
-    const float alpha =
-        std::atan2(radius - static_cast<float>(point.v), static_cast<float>(point.h) - radius);
+    const float alpha = std::atan2(radius - static_cast<float>(point.v), static_cast<float>(point.h) - radius);
     const float range = std::fabs(m_fRangeAngle);
     if (range == 0.0f)
         return m_fMin;
@@ -314,8 +312,8 @@ bool CAnimKnob::isTypeOf(const char* name) const
 
 CView* CAnimKnob::newCopy() const
 {
-    auto* copy = new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage,
-                               m_pBackground, m_offset);
+    auto* copy =
+        new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage, m_pBackground, m_offset);
     copyKnobState(*copy);
     copy->m_bInverseBitmap = m_bInverseBitmap;
     return copy;

@@ -1,14 +1,12 @@
 #include "platform/vstgui/COffscreenContext.h"
 #include <algorithm>
 
-COffscreenContext::COffscreenContext(CFrame* frame, CCoord width, CCoord height,
-                                     const CColor& background)
+COffscreenContext::COffscreenContext(CFrame* frame, CCoord width, CCoord height, const CColor& background)
     : CDrawContext(frame, nullptr, nullptr), m_nWidth(width), m_nHeight(height)
 {
     if (width <= 0 || height <= 0)
         return;
-    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &m_pBitmap) !=
-        Ok)
+    if (GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &m_pBitmap) != Ok)
     {
         m_pBitmap = nullptr;
         return;
@@ -41,7 +39,6 @@ void COffscreenContext::copyFrom(CDrawContext* target, CRect destination, CPoint
     if (width <= 0 || height <= 0 || source.h < 0 || source.v < 0)
         return;
     const CPoint& offset = target->getOffset();
-    GdipDrawImageRectRectI(target->getGraphics(), m_pBitmap, destination.left + offset.h,
-                           destination.top + offset.v, width, height, source.h, source.v, width,
-                           height, UnitPixel, nullptr, nullptr, nullptr);
+    GdipDrawImageRectRectI(target->getGraphics(), m_pBitmap, destination.left + offset.h, destination.top + offset.v,
+                           width, height, source.h, source.v, width, height, UnitPixel, nullptr, nullptr, nullptr);
 }

@@ -12,8 +12,7 @@ namespace
 class CSplashScreenView : public CControl
 {
 public:
-    CSplashScreenView(const CRect& size, CSplashScreen* owner, CBitmap* background,
-                      const CPoint& offset)
+    CSplashScreenView(const CRect& size, CSplashScreen* owner, CBitmap* background, const CPoint& offset)
         : CControl(size, owner, 0, background), m_pOwner(owner), m_offset(offset)
     {
     }
@@ -39,10 +38,10 @@ private:
     CSplashScreen* m_pOwner;
     CPoint m_offset;
 };
-} // namespace
+}  // namespace
 
-CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int32_t tag,
-                             CBitmap* background, const CRect& toDisplay, const CPoint& offset)
+CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
+                             const CRect& toDisplay, const CPoint& offset)
     : CControl(size, listener, tag, background), m_toDisplay(toDisplay), m_offset(offset)
 {
     m_pSplashView = new CSplashScreenView(toDisplay, this, background, offset);
@@ -108,8 +107,7 @@ bool CSplashScreen::isTypeOf(const char* name) const
 
 CView* CSplashScreen::newCopy() const
 {
-    auto* copy =
-        new CSplashScreen(m_size, m_pListener, m_nTag, m_pBackground, m_toDisplay, m_offset);
+    auto* copy = new CSplashScreen(m_size, m_pListener, m_nTag, m_pBackground, m_toDisplay, m_offset);
     copy->setTransparency(getTransparency());
     return copy;
 }

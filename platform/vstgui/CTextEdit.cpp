@@ -3,8 +3,8 @@
 #include "platform/vstgui/CFrame.h"
 #include "platform/win32/module_handle.h"
 
-#include <utility>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,8 +37,7 @@ void windowTextUtf8(HWND window, char* text, int capacity)
         return;
     std::vector<WCHAR> wide(static_cast<size_t>(length) + 1, 0);
     GetWindowTextW(window, wide.data(), length + 1);
-    const int bytes =
-        WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide.data(), -1, nullptr, 0, nullptr, nullptr);
     if (bytes <= 0)
         return;
     std::vector<char> utf8(static_cast<size_t>(bytes), 0);
@@ -47,17 +46,16 @@ void windowTextUtf8(HWND window, char* text, int capacity)
     if (used >= capacity)
     {
         used = capacity - 1;
-        while (used > 0 &&
-               (static_cast<unsigned char>(utf8[static_cast<size_t>(used)]) & 0xC0) == 0x80)
+        while (used > 0 && (static_cast<unsigned char>(utf8[static_cast<size_t>(used)]) & 0xC0) == 0x80)
             --used;
     }
     std::memcpy(text, utf8.data(), static_cast<size_t>(used));
     text[used] = '\0';
 }
-} // namespace
+}  // namespace
 
-CTextEdit::CTextEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text,
-                     CBitmap* background, int32_t style)
+CTextEdit::CTextEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text, CBitmap* background,
+                     int32_t style)
     : CParamDisplay(size, background, style)
 {
     setListener(listener);
@@ -156,25 +154,21 @@ void CTextEdit::takeFocus()
         other->looseFocus();
 
     DWORD style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL;
-    style |= m_horiAlign == kCenterText  ? ES_CENTER
-             : m_horiAlign == kRightText ? ES_RIGHT
-                                         : ES_LEFT;
+    style |= m_horiAlign == kCenterText ? ES_CENTER : m_horiAlign == kRightText ? ES_RIGHT : ES_LEFT;
     const CRect area = getFrameRect();
     const std::vector<WCHAR> text = toWide(m_text);
-    m_hEdit = CreateWindowExW(0, WIDE_TEXT("EDIT"), text.data(), style, area.left, area.top,
-                              area.getWidth(), area.getHeight(), frame->getSystemWindow(), nullptr,
-                              platform::moduleInstance(), nullptr);
+    m_hEdit = CreateWindowExW(0, WIDE_TEXT("EDIT"), text.data(), style, area.left, area.top, area.getWidth(),
+                              area.getHeight(), frame->getSystemWindow(), nullptr, platform::moduleInstance(), nullptr);
     if (m_hEdit == nullptr)
         return;
     if (m_pFont != nullptr)
     {
         const std::vector<WCHAR> face = toWide(m_pFont->getName());
         const int32_t fontStyle = m_pFont->getStyle();
-        m_hFont = CreateFontW(
-            -m_pFont->getSize(), 0, 0, 0, (fontStyle & kBoldFace) != 0 ? FW_BOLD : FW_NORMAL,
-            (fontStyle & kItalicFace) != 0 ? TRUE : FALSE,
-            (fontStyle & kUnderlineFace) != 0 ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
-            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.data());
+        m_hFont = CreateFontW(-m_pFont->getSize(), 0, 0, 0, (fontStyle & kBoldFace) != 0 ? FW_BOLD : FW_NORMAL,
+                              (fontStyle & kItalicFace) != 0 ? TRUE : FALSE,
+                              (fontStyle & kUnderlineFace) != 0 ? TRUE : FALSE, FALSE, DEFAULT_CHARSET,
+                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face.data());
         if (m_hFont != nullptr)
             SendMessageW(m_hEdit, WM_SETFONT, reinterpret_cast<WPARAM>(m_hFont), TRUE);
     }

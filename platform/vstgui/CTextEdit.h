@@ -14,8 +14,8 @@ public:
     using EditConvert = void (*)(char* input, char* output);
     using EditConvertWithData = void (*)(char* input, char* output, void* userData);
 
-    CTextEdit(const CRect& size, CControlListener* listener, int32_t tag,
-              const char* text = nullptr, CBitmap* background = nullptr, int32_t style = 0);
+    CTextEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text = nullptr,
+              CBitmap* background = nullptr, int32_t style = 0);
     // Ends an edit still open, dropping what was typed.
     ~CTextEdit() override;
 

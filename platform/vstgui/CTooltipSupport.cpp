@@ -6,10 +6,7 @@
 #include <utility>
 #include <vector>
 
-CTooltipSupport::CTooltipSupport(CFrame* frame, int32_t delayMs)
-    : m_pFrame(frame), m_nDelayMs(delayMs)
-{
-}
+CTooltipSupport::CTooltipSupport(CFrame* frame, int32_t delayMs) : m_pFrame(frame), m_nDelayMs(delayMs) {}
 
 CTooltipSupport::~CTooltipSupport()
 {
@@ -76,14 +73,13 @@ void CTooltipSupport::show()
     if (!m_pView->getAttribute(kCViewTooltipAttribute, size, utf8.data(), size))
         return;
     std::vector<WCHAR> text(utf8.size(), 0);
-    if (MultiByteToWideChar(CP_UTF8, 0, utf8.data(), -1, text.data(),
-                            static_cast<int>(text.size())) == 0)
+    if (MultiByteToWideChar(CP_UTF8, 0, utf8.data(), -1, text.data(), static_cast<int>(text.size())) == 0)
         return;
 
     const HWND frameWindow = m_pFrame->getSystemWindow();
-    m_hTooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, WIDE_TEXT(""), WS_POPUP, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, frameWindow, nullptr,
-                                 platform::moduleInstance(), nullptr);
+    m_hTooltip =
+        CreateWindowExW(0, TOOLTIPS_CLASSW, WIDE_TEXT(""), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, frameWindow, nullptr, platform::moduleInstance(), nullptr);
     if (m_hTooltip == nullptr)
         return;
     const CRect area = m_pView->getFrameRect();

@@ -197,9 +197,8 @@ bool CView::getAttribute(uint32_t id, int32_t capacity, void* data, int32_t& siz
 
 bool CView::removeAttribute(uint32_t id)
 {
-    const auto found =
-        std::find_if(m_attributes.begin(), m_attributes.end(),
-                     [id](const Attribute& attribute) { return attribute.id == id; });
+    const auto found = std::find_if(m_attributes.begin(), m_attributes.end(),
+                                    [id](const Attribute& attribute) { return attribute.id == id; });
     if (found == m_attributes.end())
         return false;
     m_attributes.erase(found);

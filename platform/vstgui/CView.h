@@ -21,7 +21,7 @@ class CFrame;
 enum CMouseEventResult : int32_t
 {
     kMouseEventNotImplemented = 0,
-    kMouseEventHandled = 1, // a mouse-down that wants the moves and the release
+    kMouseEventHandled = 1,  // a mouse-down that wants the moves and the release
     kMouseEventNotHandled = 2,
     kMouseDownEventHandledButDontNeedMovedOrUpEvents = 3,
 };
@@ -53,8 +53,8 @@ inline constexpr unsigned char kVstModifierShift = 1;
 
 inline constexpr uint32_t makeFourCharCode(char a, char b, char c, char d) noexcept
 {
-    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) |
-           (uint32_t(uint8_t(c)) << 8) | uint32_t(uint8_t(d));
+    return (uint32_t(uint8_t(a)) << 24) | (uint32_t(uint8_t(b)) << 16) | (uint32_t(uint8_t(c)) << 8) |
+           uint32_t(uint8_t(d));
 }
 // A view's tooltip: UTF-8 text with its terminating zero.
 inline constexpr uint32_t kCViewTooltipAttribute = makeFourCharCode('c', 'v', 't', 't');
@@ -114,8 +114,7 @@ public:
     virtual bool isTypeOf(const char* name) const;
     virtual CView* newCopy() const;
     // A native child window's notification through the frame's window: 0 handled, 1 not.
-    virtual int32_t onNativeCommand(CDrawContext* context, HWND window, uint32_t message,
-                                    WPARAM wParam, LPARAM lParam);
+    virtual int32_t onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     // Attributes: tagged byte blocks kept with the view (the tooltip among them).
     bool setAttribute(uint32_t id, int32_t size, const void* data);
@@ -137,13 +136,13 @@ public:
     CPoint localToFrame(const CPoint& where) const noexcept;
 
 protected:
-    friend class CViewContainer; // places and removes its children
+    friend class CViewContainer;  // places and removes its children
 
     CRect m_size;
     CRect m_mouseableArea;
     CFrame* m_pParentFrame = nullptr;
     CView* m_pParentView = nullptr;
-    CBitmap* m_pBackground = nullptr; // one reference held
+    CBitmap* m_pBackground = nullptr;  // one reference held
     bool m_bMouseEnabled = true;
     bool m_bTransparent = false;
     bool m_bWantsFocus = false;

@@ -4,9 +4,9 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
 
-#include <utility>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 CViewContainer::CViewContainer(const CRect& size, CFrame* frame, CBitmap* background) : CView(size)
 {
@@ -57,8 +57,7 @@ void CViewContainer::drawBackgroundRect(CDrawContext* context, const CRect& rect
     {
         if (m_bTransparent)
         {
-            context->fillButtonFace(
-                CRect(0, 0, m_pBackground->getWidth(), m_pBackground->getHeight()));
+            context->fillButtonFace(CRect(0, 0, m_pBackground->getWidth(), m_pBackground->getHeight()));
             m_pBackground->drawTransparent(context, whole, m_backgroundOffset);
         }
         else
@@ -151,8 +150,7 @@ bool CViewContainer::isDirty() const
 {
     if (CView::isDirty())
         return true;
-    return std::any_of(m_children.begin(), m_children.end(),
-                       [](const CView* child) { return child->isDirty(); });
+    return std::any_of(m_children.begin(), m_children.end(), [](const CView* child) { return child->isDirty(); });
 }
 
 CView* CViewContainer::getViewAt(const CPoint& where, bool deep) const
@@ -217,8 +215,7 @@ bool CViewContainer::onWheel(const CPoint& where, const float& distance, const l
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
     {
         CView* child = *it;
-        if (child->getMouseEnabled() && child->hitTest(local, buttons) &&
-            child->onWheel(local, distance, buttons))
+        if (child->getMouseEnabled() && child->hitTest(local, buttons) && child->onWheel(local, distance, buttons))
             return true;
     }
     return false;
@@ -234,7 +231,7 @@ bool CViewContainer::attached(CView* parent)
     CFrame* const own = m_pParentFrame;
     CView::attached(parent);
     if (m_pParentFrame == nullptr)
-        m_pParentFrame = own; // the frame it was made for
+        m_pParentFrame = own;  // the frame it was made for
     setFrameBelow(m_pParentFrame);
     return true;
 }

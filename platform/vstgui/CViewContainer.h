@@ -48,10 +48,7 @@ public:
     virtual CView* getViewAt(const CPoint& where, bool deep = false) const;
 
     // Turns a point of the parent's coordinates into the container's own.
-    CPoint toLocal(const CPoint& where) const noexcept
-    {
-        return {where.h - m_size.left, where.v - m_size.top};
-    }
+    CPoint toLocal(const CPoint& where) const noexcept { return {where.h - m_size.left, where.v - m_size.top}; }
 
 protected:
     // Draws the children that meet update (container coordinates) and the background under it.
@@ -62,7 +59,7 @@ protected:
     // Gives every view below the frame (null when the container leaves it).
     void setFrameBelow(CFrame* frame);
 
-    std::vector<CView*> m_children; // one reference each
+    std::vector<CView*> m_children;  // one reference each
     CColor m_backgroundColor = kBlackCColor;
     CPoint m_backgroundOffset;
     CView* m_pMouseDownView = nullptr;

@@ -6,10 +6,9 @@
 #include <cmath>
 #include <cstring>
 
-CVuMeter::CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int32_t nbLed,
-                   int32_t style)
-    : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap),
-      m_nNbLed(nbLed), m_nStyle(style)
+CVuMeter::CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int32_t nbLed, int32_t style)
+    : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap), m_nNbLed(nbLed),
+      m_nStyle(style)
 {
     if (m_pOnBitmap != nullptr)
         m_pOnBitmap->remember();
@@ -43,8 +42,7 @@ void CVuMeter::draw(CDrawContext* context)
     const float range = m_fMax - m_fMin;
     float normalised = range != 0.0f ? (shown - m_fMin) / range : 0.0f;
     if (m_nNbLed > 0)
-        normalised = std::floor(normalised * static_cast<float>(m_nNbLed) + 0.5f) /
-                     static_cast<float>(m_nNbLed);
+        normalised = std::floor(normalised * static_cast<float>(m_nNbLed) + 0.5f) / static_cast<float>(m_nNbLed);
     CRect lit = m_size;
     CRect dark = m_size;
     CPoint litFrom;
@@ -63,8 +61,7 @@ void CVuMeter::draw(CDrawContext* context)
         dark.bottom = lit.top;
         litFrom = CPoint(0, getHeight() - height);
     }
-    const auto blit = [&](CBitmap* bitmap, const CRect& rect, const CPoint& from)
-    {
+    const auto blit = [&](CBitmap* bitmap, const CRect& rect, const CPoint& from) {
         if (bitmap == nullptr || rect.isEmpty())
             return;
         if (m_bTransparent)

@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<std::pair<VstInt32, VstInt32>> g_hostCalls; // opcode, index
+std::vector<std::pair<VstInt32, VstInt32>> g_hostCalls;  // opcode, index
 
 VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float)
 {
@@ -78,7 +78,7 @@ protected:
     CRecordingEditor m_editor;
     CFrame* m_pFrame;
 };
-} // namespace
+}  // namespace
 
 TEST_F(CFrameWindowTest, IsAChildWindowOfTheHostsParentThatKnowsItsFrame)
 {
@@ -119,8 +119,7 @@ TEST_F(CFrameWindowTest, IdleRedrawsDirtyViewsOnlyAndLeavesTheirDirtyStateToThem
 
 TEST_F(CFrameWindowTest, WindowMessagesGiveTheViewsTheirButtonBits)
 {
-    CProbeView* probe = add(
-        new CProbeView(CRect(10, 10, 100, 100), kMouseDownEventHandledButDontNeedMovedOrUpEvents));
+    CProbeView* probe = add(new CProbeView(CRect(10, 10, 100, 100), kMouseDownEventHandledButDontNeedMovedOrUpEvents));
     struct Case
     {
         UINT message;
@@ -185,8 +184,7 @@ TEST_F(CFrameWindowTest, MouseReachesNestedViewsInTheirContainersCoordinates)
     SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(115, 75));
     SendMessageW(window(), WM_LBUTTONUP, 0, at(120, 80));
     SendMessageW(window(), WM_MOUSEMOVE, 0, at(5, 5));
-    EXPECT_EQ((std::vector<std::string>{"entered 15,25", "moved 15,25", "down 15,25", "up 20,30",
-                                        "exited -95,-45"}),
+    EXPECT_EQ((std::vector<std::string>{"entered 15,25", "moved 15,25", "down 15,25", "up 20,30", "exited -95,-45"}),
               probe->m_events);
     EXPECT_EQ(nullptr, m_pFrame->getViewUnderMouse());
 }
@@ -194,8 +192,7 @@ TEST_F(CFrameWindowTest, MouseReachesNestedViewsInTheirContainersCoordinates)
 TEST_F(CFrameWindowTest, WheelGoesToTheViewUnderTheMouse)
 {
     CProbeView* probe = add(new CProbeView(CRect(0, 0, 100, 100)));
-    SendMessageW(window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA * 2)),
-                 at(10, 10));
+    SendMessageW(window(), WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA * 2)), at(10, 10));
     EXPECT_EQ(-2.0f, probe->m_fWheel);
 }
 
@@ -230,10 +227,8 @@ TEST_F(CFrameWindowTest, ModalViewTakesTheMouseAndIsDrawnOverTheRest)
     EXPECT_FALSE(m_pFrame->setModalView(modal)) << "one at a time";
     SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(10, 10));
     SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(150, 150));
-    EXPECT_TRUE(std::find(under->m_events.begin(), under->m_events.end(), "down 10,10") ==
-                under->m_events.end());
-    EXPECT_NE(std::find(modal->m_events.begin(), modal->m_events.end(), "down 150,150"),
-              modal->m_events.end());
+    EXPECT_TRUE(std::find(under->m_events.begin(), under->m_events.end(), "down 10,10") == under->m_events.end());
+    EXPECT_NE(std::find(modal->m_events.begin(), modal->m_events.end(), "down 150,150"), modal->m_events.end());
     SendMessageW(window(), WM_LBUTTONUP, 0, at(150, 150));
     m_pFrame->idle();
     EXPECT_EQ(1, modal->m_nDraws);
@@ -253,23 +248,15 @@ TEST(EditorDraw, PaintsTheAreaHeldInsideTheEffectsClipRectangle)
     struct Case
     {
         const char* name;
-        ERect clip; // top, left, bottom, right
+        ERect clip;  // top, left, bottom, right
         bool hasArea;
         ERect area;
-        CRect painted; // left, top, right, bottom
+        CRect painted;  // left, top, right, bottom
     };
     const Case cases[] = {
         {"no clip: the whole frame", {0, 0, 0, 0}, false, {}, CRect(0, 0, 450, 517)},
-        {"no clip: the area, corners in any order",
-         {0, 0, 0, 0},
-         true,
-         {50, 60, 5, 6},
-         CRect(6, 5, 60, 50)},
-        {"clip: exactly the clip",
-         {10, 20, 110, 220},
-         true,
-         {0, 0, 517, 450},
-         CRect(20, 10, 220, 110)},
+        {"no clip: the area, corners in any order", {0, 0, 0, 0}, true, {50, 60, 5, 6}, CRect(6, 5, 60, 50)},
+        {"clip: exactly the clip", {10, 20, 110, 220}, true, {0, 0, 517, 450}, CRect(20, 10, 220, 110)},
         {"clip: an area outside still paints the clip",
          {10, 20, 110, 220},
          true,
@@ -307,8 +294,7 @@ TEST(FramePaint, UpdateRectangleIsClampedToTheClipAndNothingOutsideIsPainted)
     EXPECT_EQ(CRect(20, 10, 220, 110), update);
     EXPECT_EQ(CRect(20, 10, 220, 110), probe->m_lastClip);
     CRect clipAfter;
-    EXPECT_EQ(CRect(0, 0, 32767, 32767), context.getClipRect(clipAfter))
-        << "the context's clip is restored";
+    EXPECT_EQ(CRect(0, 0, 32767, 32767), context.getClipRect(clipAfter)) << "the context's clip is restored";
 
     probe->m_nDraws = 0;
     CRect outside(300, 200, 400, 300);
@@ -351,8 +337,7 @@ TEST_F(CFrameWindowTest, TooltipOfTheViewUnderTheMouseShowsOnTheTimerAndGoesWhen
 TEST_F(CFrameWindowTest, SplashScreenShowsItsViewModallyUntilTheViewIsClicked)
 {
     CRecordingListener listener;
-    auto* splash =
-        add(new CSplashScreen(CRect(0, 0, 20, 20), &listener, 9, nullptr, CRect(50, 50, 150, 150)));
+    auto* splash = add(new CSplashScreen(CRect(0, 0, 20, 20), &listener, 9, nullptr, CRect(50, 50, 150, 150)));
     SendMessageW(window(), WM_RBUTTONDOWN, MK_RBUTTON, at(5, 5));
     EXPECT_EQ(nullptr, m_pFrame->getModalView()) << "only the left button";
     SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
@@ -377,8 +362,7 @@ TEST(EditorEdits, GesturesOfAControlReachTheHostThroughFrameAndEditor)
     g_hostCalls.clear();
     control->beginEdit();
     control->endEdit();
-    EXPECT_EQ((std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterBeginEdit, 5},
-                                                          {audioMasterEndEdit, 5}}),
+    EXPECT_EQ((std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterBeginEdit, 5}, {audioMasterEndEdit, 5}}),
               g_hostCalls);
     editor.close();
 }
@@ -387,8 +371,7 @@ TEST(EditorOpen, AParentThatIsNoWindowOpensNothing)
 {
     CQuietEffect effect;
     CProbeEditor editor(&effect);
-    for (void* parent :
-         {static_cast<void*>(nullptr), reinterpret_cast<void*>(std::uintptr_t{0x3a00007})})
+    for (void* parent : {static_cast<void*>(nullptr), reinterpret_cast<void*>(std::uintptr_t{0x3a00007})})
     {
         EXPECT_FALSE(editor.open(parent));
         EXPECT_FALSE(editor.isOpen());

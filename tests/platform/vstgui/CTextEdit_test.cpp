@@ -15,8 +15,7 @@ void upperCase(char* input, char* output)
 {
     size_t i = 0;
     for (; input[i] != '\0'; ++i)
-        output[i] = (input[i] >= 'a' && input[i] <= 'z') ? static_cast<char>(input[i] - 'a' + 'A')
-                                                         : input[i];
+        output[i] = (input[i] >= 'a' && input[i] <= 'z') ? static_cast<char>(input[i] - 'a' + 'A') : input[i];
     output[i] = '\0';
 }
 
@@ -55,7 +54,7 @@ protected:
     CFrame* m_pFrame;
     CTextEdit* m_pEdit;
 };
-} // namespace
+}  // namespace
 
 TEST_F(CTextEditTest, ClickOpensANativeEditWithTheTextInUtf16)
 {
@@ -66,8 +65,8 @@ TEST_F(CTextEditTest, ClickOpensANativeEditWithTheTextInUtf16)
     EXPECT_EQ(u"Gain \u00e9", windowText(edit));
     EXPECT_EQ(edit, GetFocus());
     const HDC dc = GetDC(edit);
-    EXPECT_NE(0, SendMessageW(m_pFrame->getSystemWindow(), WM_CTLCOLOREDIT,
-                              reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(edit)))
+    EXPECT_NE(0, SendMessageW(m_pFrame->getSystemWindow(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc),
+                              reinterpret_cast<LPARAM>(edit)))
         << "the frame answers the edit's colours with the field's brush";
     ReleaseDC(edit, dc);
 }
@@ -107,13 +106,12 @@ TEST_F(CTextEditTest, EscapeFromTheHostKeepsTheOldText)
 TEST_F(CTextEditTest, LongTextIsCutAtACharacterBoundary)
 {
     std::string longText(254, 'a');
-    longText += "\xC3\xA9\xC3\xA9"; // two 2-byte characters: only the first fits in 255 bytes
+    longText += "\xC3\xA9\xC3\xA9";  // two 2-byte characters: only the first fits in 255 bytes
     m_pEdit->setText(longText.c_str());
     EXPECT_EQ(255u, std::strlen(m_pEdit->text())) << "setText keeps 255 bytes";
     click();
     m_pEdit->looseFocus();
-    EXPECT_EQ(std::string(254, 'a'), m_pEdit->text())
-        << "the edit's text is cut before a split character";
+    EXPECT_EQ(std::string(254, 'a'), m_pEdit->text()) << "the edit's text is cut before a split character";
 }
 
 TEST_F(CTextEditTest, AClickBesideTheFieldEndsTheEdit)

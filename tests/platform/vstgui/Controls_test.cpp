@@ -28,7 +28,7 @@ private:
 };
 
 const CRect kKnobRect(100, 100, 140, 140);
-} // namespace
+}  // namespace
 
 TEST(CControl, DirtyWhileTheValueDiffersFromTheOldValueOrFlagged)
 {
@@ -128,8 +128,8 @@ TEST(CKnob, LinearDragCoversTheRangeIn200PixelsOr300WithShift)
         int pixelsUp;
         float expected;
     };
-    for (const Case& c : {Case{kLButton, 200, 1.0f}, Case{kLButton, 100, 0.5f},
-                          Case{kLButton | kShift, 300, 1.0f}, Case{kLButton | kShift, 150, 0.5f}})
+    for (const Case& c : {Case{kLButton, 200, 1.0f}, Case{kLButton, 100, 0.5f}, Case{kLButton | kShift, 300, 1.0f},
+                          Case{kLButton | kShift, 150, 0.5f}})
     {
         CKnob knob(kKnobRect, &listener, 3, nullptr, nullptr);
         knob.setValue(0.0f);
@@ -141,8 +141,7 @@ TEST(CKnob, LinearDragCoversTheRangeIn200PixelsOr300WithShift)
             CPoint to(120, 400 - moved);
             knob.onMouseMoved(to, c.buttons);
         }
-        EXPECT_NEAR(c.expected, knob.getValue(), 1e-4f)
-            << c.pixelsUp << (c.buttons & kShift ? " shift" : "");
+        EXPECT_NEAR(c.expected, knob.getValue(), 1e-4f) << c.pixelsUp << (c.buttons & kShift ? " shift" : "");
         knob.onMouseUp(where, 0);
         EXPECT_FALSE(knob.isEditing());
     }
@@ -155,7 +154,7 @@ TEST(CKnob, AltSwapsToCircularDragAndMovesWithoutTheLeftButtonAreIgnored)
     knob.setValue(0.0f);
     CPoint start(120, 101);
     knob.onMouseDown(start, kLButton | kAlt);
-    CPoint top(120, 101); // straight above the centre
+    CPoint top(120, 101);  // straight above the centre
     CPoint right(139, 120);
     knob.onMouseMoved(right, kLButton | kAlt);
     EXPECT_NEAR(5.0f / 6.0f, knob.getValue(), 0.02f) << "circular: the angle decides";
@@ -191,8 +190,7 @@ TEST(CKnob, ControlClickResetsToTheDefaultWithoutADrag)
     knob.setValue(0.9f);
     knob.setDirty(false);
     CPoint where(120, 120);
-    EXPECT_EQ(kMouseDownEventHandledButDontNeedMovedOrUpEvents,
-              knob.onMouseDown(where, kLButton | kControl));
+    EXPECT_EQ(kMouseDownEventHandledButDontNeedMovedOrUpEvents, knob.onMouseDown(where, kLButton | kControl));
     EXPECT_NEAR(0.3f, knob.getValue(), 1e-6f);
     EXPECT_FALSE(knob.isEditing()) << "the gesture closed at once";
 }
@@ -214,16 +212,13 @@ TEST(CSlider, HandleTravelsBetweenItsPositionsFromTheStyledEnd)
     };
     for (const Case& c : cases)
     {
-        CVerticalSlider slider(CRect(50, 100, 60, 200), nullptr, 0, 100, 180, nullptr, nullptr,
-                               CPoint(), c.style);
+        CVerticalSlider slider(CRect(50, 100, 60, 200), nullptr, 0, 100, 180, nullptr, nullptr, CPoint(), c.style);
         slider.setValue(c.value);
         EXPECT_EQ(c.handle, slider.getHandleRect()) << c.style << " " << c.value;
     }
-    for (const auto& [style, value, left] :
-         {std::tuple{kLeft, 0.5f, 140}, {kRight, 0.25f, 160}, {kLeft, 1.0f, 180}})
+    for (const auto& [style, value, left] : {std::tuple{kLeft, 0.5f, 140}, {kRight, 0.25f, 160}, {kLeft, 1.0f, 180}})
     {
-        CHorizontalSlider slider(CRect(100, 10, 200, 30), nullptr, 0, 100, 180, nullptr, nullptr,
-                                 CPoint(), style);
+        CHorizontalSlider slider(CRect(100, 10, 200, 30), nullptr, 0, 100, 180, nullptr, nullptr, CPoint(), style);
         slider.setValue(value);
         EXPECT_EQ(left, slider.getHandleRect().left) << style << " " << value;
     }
@@ -237,7 +232,7 @@ TEST(CSlider, DragFollowsTheMouseAlongTheTravelAndFreeClickJumps)
     slider.setValue(0.5f);
     CPoint down(55, 140);
     ASSERT_EQ(kMouseEventHandled, slider.onMouseDown(down, kLButton));
-    CPoint up(55, 120); // 20 pixels up on an 80-pixel travel
+    CPoint up(55, 120);  // 20 pixels up on an 80-pixel travel
     slider.onMouseMoved(up, kLButton);
     EXPECT_NEAR(0.75f, slider.getValue(), 1e-6f);
     CPoint beyond(55, 0);

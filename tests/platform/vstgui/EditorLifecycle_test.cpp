@@ -20,8 +20,7 @@ class COffscreenView : public CView
 {
 public:
     COffscreenView(CFrame* frame, const CRect& size)
-        : CView(size),
-          m_pOffscreen(new COffscreenContext(frame, size.getWidth(), size.getHeight(), kRedCColor))
+        : CView(size), m_pOffscreen(new COffscreenContext(frame, size.getWidth(), size.getHeight(), kRedCColor))
     {
     }
     ~COffscreenView() override { delete m_pOffscreen; }
@@ -57,8 +56,7 @@ public:
         auto* edit = new CTextEdit(CRect(50, 30, 100, 50), nullptr, 1, "12.5");
         frame->addView(edit);
         frame->addView(new COffscreenView(frame, CRect(100, 60, 150, 100)));
-        auto* splash =
-            new CSplashScreen(CRect(0, 100, 20, 120), nullptr, 2, bitmap, CRect(0, 0, 45, 51));
+        auto* splash = new CSplashScreen(CRect(0, 100, 20, 120), nullptr, 2, bitmap, CRect(0, 0, 45, 51));
         frame->addView(splash);
         bitmap->forget();
 
@@ -72,7 +70,7 @@ public:
         return true;
     }
 };
-} // namespace
+}  // namespace
 
 TEST(EditorLifecycle, OpenAndCloseLeaveNoWindowFontBrushOrTooltipBehind)
 {
@@ -85,8 +83,7 @@ TEST(EditorLifecycle, OpenAndCloseLeaveNoWindowFontBrushOrTooltipBehind)
     editor.open(parent.handle());
     const CLiveObjects open = liveObjects();
     editor.close();
-    EXPECT_GE(open.nWindows, before.nWindows + 2)
-        << "the frame's and the edit field's windows are seen";
+    EXPECT_GE(open.nWindows, before.nWindows + 2) << "the frame's and the edit field's windows are seen";
     for (int round = 0; round < 200; ++round)
     {
         ASSERT_TRUE(editor.open(parent.handle()));
@@ -114,6 +111,6 @@ TEST(EditorLifecycle, TheFrameWindowGoesWithTheFrameEvenWhenTheHostDestroyedItsP
     }
     EXPECT_FALSE(IsWindow(frameWindow));
     EXPECT_FALSE(editor.getFrame()->isOpen());
-    editor.idle(); // nothing to paint on
+    editor.idle();  // nothing to paint on
     editor.close();
 }

@@ -5,6 +5,5 @@
 CLiveObjects liveObjects()
 {
     const platform::standin::CLiveCounts counts = platform::standin::liveCounts();
-    return {counts.nWindows, counts.nGdiObjects,
-            counts.nDeviceContexts + counts.nGdiplusObjects + counts.nTooltips};
+    return {counts.nWindows, counts.nGdiObjects, counts.nDeviceContexts + counts.nGdiplusObjects + counts.nTooltips};
 }

@@ -16,15 +16,14 @@ BOOL CALLBACK countTopLevel(HWND window, LPARAM count)
     EnumChildWindows(window, &countChild, count);
     return TRUE;
 }
-} // namespace
+}  // namespace
 
 // Windows of this thread, children included; GDI objects as the system counts them (Wine
 // answers 0 there, so under Wine only the windows are checked for real).
 CLiveObjects liveObjects()
 {
     CLiveObjects counts;
-    EnumThreadWindows(GetCurrentThreadId(), &countTopLevel,
-                      reinterpret_cast<LPARAM>(&counts.nWindows));
+    EnumThreadWindows(GetCurrentThreadId(), &countTopLevel, reinterpret_cast<LPARAM>(&counts.nWindows));
     counts.nGdiObjects = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
     counts.nOther = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
     return counts;

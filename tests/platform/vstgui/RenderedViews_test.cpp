@@ -54,8 +54,7 @@ bool isNear(const CColor& a, const CColor& b, int tolerance)
 
 std::string text(const CColor& c)
 {
-    return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " +
-           std::to_string(c.blue) + ")";
+    return "(" + std::to_string(c.red) + ", " + std::to_string(c.green) + ", " + std::to_string(c.blue) + ")";
 }
 
 CColor buttonFace()
@@ -67,8 +66,9 @@ CColor buttonFace()
 // Straight colour c at alpha a over the backdrop b.
 CColor over(const CColor& c, int a, const CColor& b)
 {
-    const auto mix = [a](int top, int bottom)
-    { return static_cast<uint8_t>((top * a + bottom * (255 - a) + 127) / 255); };
+    const auto mix = [a](int top, int bottom) {
+        return static_cast<uint8_t>((top * a + bottom * (255 - a) + 127) / 255);
+    };
     return {mix(c.red, b.red), mix(c.green, b.green), mix(c.blue, b.blue), 255};
 }
 
@@ -104,8 +104,7 @@ protected:
         {
             const CColor got = pixels.at(e.x, e.y);
             EXPECT_TRUE(isNear(got, e.color, e.tolerance))
-                << "(" << e.x << ", " << e.y << "): " << text(got) << ", expected "
-                << text(e.color);
+                << "(" << e.x << ", " << e.y << "): " << text(got) << ", expected " << text(e.color);
         }
     }
     static CBitmap* bitmap(int id) { return new CBitmap(CResourceDescription(id)); }
@@ -115,7 +114,7 @@ protected:
     CTestEditor m_editor;
     CFrame* m_pFrame = nullptr;
 };
-} // namespace
+}  // namespace
 
 TEST_F(CRenderedViews, BitmapAlphaBlendsOverTheButtonFaceOfATransparentFrame)
 {
@@ -145,8 +144,7 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
     const CColor white{255, 255, 255, 255};
     const std::vector<Case> cases = {
         {"knob handle at the minimum",
-         [](CFrame* frame)
-         {
+         [](CFrame* frame) {
              CBitmap* handle = bitmap(1006);
              auto* knob = new CKnob(CRect(0, 0, 40, 40), nullptr, 0, nullptr, handle);
              knob->setValue(0.0f);
@@ -155,8 +153,7 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
          },
          {{8, 32, red}, {9, 32, white}, {20, 3, kBackdrop}, {32, 32, kBackdrop}}},
         {"knob handle at the middle",
-         [](CFrame* frame)
-         {
+         [](CFrame* frame) {
              CBitmap* handle = bitmap(1006);
              auto* knob = new CKnob(CRect(0, 0, 40, 40), nullptr, 0, nullptr, handle);
              knob->setValue(0.5f);
@@ -165,8 +162,7 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
          },
          {{20, 3, red}, {20, 5, white}, {8, 32, kBackdrop}}},
         {"knob handle at the maximum, knob moved",
-         [](CFrame* frame)
-         {
+         [](CFrame* frame) {
              CBitmap* handle = bitmap(1006);
              auto* knob = new CKnob(CRect(100, 50, 140, 90), nullptr, 0, nullptr, handle);
              knob->setValue(1.0f);
@@ -175,26 +171,19 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
          },
          {{132, 82, red}, {108, 82, kBackdrop}}},
         {"slider handle at the bottom, the middle and the top of its travel",
-         [](CFrame* frame)
-         {
+         [](CFrame* frame) {
              CBitmap* handle = bitmap(1006);
              for (const auto& [left, value] : {std::pair{100, 0.0f}, {120, 0.5f}, {140, 1.0f}})
              {
-                 auto* slider = new CVerticalSlider(CRect(left, 0, left + 9, 100), nullptr, 0, 0,
-                                                    91, handle, nullptr);
+                 auto* slider = new CVerticalSlider(CRect(left, 0, left + 9, 100), nullptr, 0, 0, 91, handle, nullptr);
                  slider->setValue(value);
                  frame->addView(slider);
              }
              handle->forget();
          },
-         {{104, 95, red},
-          {124, 50, red},
-          {144, 4, red},
-          {104, 4, kBackdrop},
-          {144, 95, kBackdrop}}},
+         {{104, 95, red}, {124, 50, red}, {144, 4, red}, {104, 4, kBackdrop}, {144, 95, kBackdrop}}},
         {"animation knob shows the image of its value",
-         [](CFrame* frame)
-         {
+         [](CFrame* frame) {
              CBitmap* strip = bitmap(1001);
              auto* middle = new CAnimKnob(CRect(0, 0, 45, 17), nullptr, 0, 3, 17, strip);
              middle->setValue(0.5f);
@@ -206,8 +195,7 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
          },
          {{10, 5, CColor{50, 110, 128, 255}}, {60, 5, CColor{50, 195, 128, 255}}}},
         {"opaque container fills its colour, children in its coordinates",
-         [](CFrame* frame)
-         {
+         [](CFrame* frame) {
              auto* container = new CViewContainer(CRect(20, 20, 120, 120), frame);
              container->setBackgroundColor(CColor{0, 128, 0, 255});
              CBitmap* strip = bitmap(1001);
@@ -217,9 +205,7 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
              frame->addView(container);
              strip->forget();
          },
-         {{25, 25, CColor{0, 128, 0, 255}},
-          {40, 35, CColor{50, 25, 128, 255}},
-          {10, 10, kBackdrop}}},
+         {{25, 25, CColor{0, 128, 0, 255}}, {40, 35, CColor{50, 25, 128, 255}}, {10, 10, kBackdrop}}},
     };
     for (const Case& c : cases)
     {
@@ -233,15 +219,14 @@ TEST_F(CRenderedViews, ViewsDrawTheirPictures)
 TEST_F(CRenderedViews, DisplayDrawsItsTextInItsAlignmentInsideItsRectangle)
 {
     // The centre of the lit pixels across the display, for each alignment.
-    const auto litCentre = [this](CHoriTxtAlign align)
-    {
+    const auto litCentre = [this](CHoriTxtAlign align) {
         auto* display = new CParamDisplay(CRect(10, 10, 110, 30));
         display->setFont(kNormalFontBig);
         display->setBackColor(kBackdrop);
         display->setFrameColor(kBackdrop);
         display->setFontColor(CColor{255, 255, 255, 255});
         display->setHoriAlign(align);
-        display->setValue(0.5f); // "0.50"
+        display->setValue(0.5f);  // "0.50"
         m_pFrame->addView(display);
         const CPixels pixels = paint();
         m_pFrame->removeAll();
@@ -251,8 +236,7 @@ TEST_F(CRenderedViews, DisplayDrawsItsTextInItsAlignmentInsideItsRectangle)
             for (int x = 0; x < 120; ++x)
                 if (pixels.at(x, y).green > 128)
                 {
-                    EXPECT_TRUE(x >= 10 && x < 110 && y >= 10 && y < 30)
-                        << "lit outside at " << x << ", " << y;
+                    EXPECT_TRUE(x >= 10 && x < 110 && y >= 10 && y < 30) << "lit outside at " << x << ", " << y;
                     sum += x;
                     ++count;
                 }
@@ -274,7 +258,7 @@ TEST_F(CRenderedViews, ClippedDrawRepaintsOnlyTheClipRectangle)
     m_pFrame->addView(container);
     paint();
     container->setBackgroundColor(CColor{0, 0, 255, 255});
-    ERect clip{10, 20, 60, 80}; // top, left, bottom, right
+    ERect clip{10, 20, 60, 80};  // top, left, bottom, right
     m_effect.setEditorClipRect(&clip);
     ERect area{0, 0, 200, 200};
     m_editor.draw(&area);
@@ -282,10 +266,5 @@ TEST_F(CRenderedViews, ClippedDrawRepaintsOnlyTheClipRectangle)
     ASSERT_TRUE(paintAndRead(m_pFrame->getSystemWindow(), pixels));
     const CColor blue{0, 0, 255, 255};
     const CColor red{255, 0, 0, 255};
-    expectPixels(pixels, {{20, 10, blue},
-                          {79, 59, blue},
-                          {19, 10, red},
-                          {20, 9, red},
-                          {80, 30, red},
-                          {30, 60, red}});
+    expectPixels(pixels, {{20, 10, blue}, {79, 59, blue}, {19, 10, red}, {20, 9, red}, {80, 30, red}, {30, 60, red}});
 }

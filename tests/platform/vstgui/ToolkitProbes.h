@@ -65,8 +65,7 @@ public:
 
     void record(const char* what, const CPoint& where, long buttons)
     {
-        m_events.push_back(std::string(what) + " " + std::to_string(where.h) + "," +
-                           std::to_string(where.v));
+        m_events.push_back(std::string(what) + " " + std::to_string(where.h) + "," + std::to_string(where.v));
         m_lastButtons = buttons;
     }
 
@@ -98,10 +97,7 @@ public:
 class CRecordingEditor : public VSTGUIEditorInterface
 {
 public:
-    void beginEdit(int32_t tag) override
-    {
-        m_calls.push_back("editor begin " + std::to_string(tag));
-    }
+    void beginEdit(int32_t tag) override { m_calls.push_back("editor begin " + std::to_string(tag)); }
     void endEdit(int32_t tag) override { m_calls.push_back("editor end " + std::to_string(tag)); }
 
     std::vector<std::string> m_calls;

@@ -25,7 +25,7 @@ public:
 private:
     int* m_pDestroyed;
 };
-} // namespace
+}  // namespace
 
 TEST(ViewTree, ContainersOwnTheirViewsThroughTheReferenceCount)
 {
@@ -68,7 +68,7 @@ TEST(ViewTree, OwningHandleAdoptsSharesAndReleases)
         EXPECT_FALSE(second);
         EXPECT_EQ(2, moved->getNbReference());
         auto* container = new CViewContainer(CRect(0, 0, 50, 50), nullptr);
-        container->addView(moved.release()); // the container takes that reference over
+        container->addView(moved.release());  // the container takes that reference over
         container->forget();
         EXPECT_EQ(0, destroyed);
     }
@@ -104,8 +104,7 @@ TEST(ViewTree, AttributesKeepTaggedBytes)
     ASSERT_TRUE(view.getAttributeSize(kCViewTooltipAttribute, size));
     EXPECT_EQ(static_cast<int32_t>(sizeof(tip)), size);
     char small[4];
-    EXPECT_FALSE(view.getAttribute(kCViewTooltipAttribute, sizeof(small), small, size))
-        << "too small";
+    EXPECT_FALSE(view.getAttribute(kCViewTooltipAttribute, sizeof(small), small, size)) << "too small";
     char copy[32] = {};
     ASSERT_TRUE(view.getAttribute(kCViewTooltipAttribute, sizeof(copy), copy, size));
     EXPECT_STREQ(tip, copy);
@@ -122,16 +121,16 @@ TEST(ViewTree, TypeTestsNameTheClassAndItsBasesMostDerivedFirst)
         std::unique_ptr<CView, void (*)(CView*)> view;
         std::vector<const char*> names;
     };
-    const auto owned = [](CView* view)
-    { return std::unique_ptr<CView, void (*)(CView*)>(view, [](CView* v) { v->forget(); }); };
+    const auto owned = [](CView* view) {
+        return std::unique_ptr<CView, void (*)(CView*)>(view, [](CView* v) { v->forget(); });
+    };
     Case cases[] = {
         {owned(new CView(r)), {"CView"}},
         {owned(new CControl(r)), {"CControl", "CView"}},
         {owned(new CViewContainer(r, nullptr)), {"CViewContainer", "CView"}},
         {owned(new CFrame(r, nullptr, nullptr)), {"CFrame", "CViewContainer", "CView"}},
         {owned(new CKnob(r, nullptr, 0, nullptr, nullptr)), {"CKnob", "CControl", "CView"}},
-        {owned(new CAnimKnob(r, nullptr, 0, 3, 20, nullptr)),
-         {"CAnimKnob", "CKnob", "CControl", "CView"}},
+        {owned(new CAnimKnob(r, nullptr, 0, 3, 20, nullptr)), {"CAnimKnob", "CKnob", "CControl", "CView"}},
         {owned(new CVerticalSlider(r, nullptr, 0, 0, 10, nullptr, nullptr)),
          {"CVerticalSlider", "CSlider", "CControl", "CView"}},
         {owned(new CHorizontalSlider(r, nullptr, 0, 0, 10, nullptr, nullptr)),
@@ -141,22 +140,20 @@ TEST(ViewTree, TypeTestsNameTheClassAndItsBasesMostDerivedFirst)
         {owned(new CParamDisplay(r)), {"CParamDisplay", "CControl", "CView"}},
         {owned(new CTextEdit(r, nullptr, 0)), {"CTextEdit", "CParamDisplay", "CControl", "CView"}},
         {owned(new CVuMeter(r, nullptr, nullptr, 10)), {"CVuMeter", "CControl", "CView"}},
-        {owned(new CSplashScreen(r, nullptr, 0, nullptr, r)),
-         {"CSplashScreen", "CControl", "CView"}},
+        {owned(new CSplashScreen(r, nullptr, 0, nullptr, r)), {"CSplashScreen", "CControl", "CView"}},
     };
-    const char* const all[] = {"CView",        "CControl",        "CViewContainer",
-                               "CFrame",       "CKnob",           "CAnimKnob",
-                               "CSlider",      "CVerticalSlider", "CHorizontalSlider",
-                               "COnOffButton", "CKickButton",     "CParamDisplay",
-                               "CTextEdit",    "CVuMeter",        "CSplashScreen"};
+    const char* const all[] = {
+        "CView",     "CControl",        "CViewContainer",    "CFrame",       "CKnob",       "CAnimKnob",
+        "CSlider",   "CVerticalSlider", "CHorizontalSlider", "COnOffButton", "CKickButton", "CParamDisplay",
+        "CTextEdit", "CVuMeter",        "CSplashScreen"};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.names.front());
         for (const char* name : all)
         {
-            const bool expected = std::find_if(c.names.begin(), c.names.end(),
-                                               [name](const char* n)
-                                               { return std::string(n) == name; }) != c.names.end();
+            const bool expected = std::find_if(c.names.begin(), c.names.end(), [name](const char* n) {
+                                      return std::string(n) == name;
+                                  }) != c.names.end();
             EXPECT_EQ(expected, c.view->isTypeOf(name)) << name;
         }
         if (CView* copy = c.view->newCopy())

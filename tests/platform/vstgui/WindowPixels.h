@@ -12,14 +12,12 @@ struct CPixels
 {
     int nWidth = 0;
     int nHeight = 0;
-    std::vector<uint32_t> bgra; // rows top-down
+    std::vector<uint32_t> bgra;  // rows top-down
 
     CColor at(int x, int y) const
     {
-        const uint32_t p =
-            bgra[static_cast<size_t>(y) * static_cast<size_t>(nWidth) + static_cast<size_t>(x)];
-        return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                static_cast<uint8_t>(p), 255};
+        const uint32_t p = bgra[static_cast<size_t>(y) * static_cast<size_t>(nWidth) + static_cast<size_t>(x)];
+        return {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p), 255};
     }
 };
 
