@@ -265,6 +265,23 @@ CMouseEventResult CFrame::onMouseUp(CPoint& where, const long& buttons)
 CMouseEventResult CFrame::onMouseMoved(CPoint& where, const long& buttons)
 {
     m_mousePosition = where;
+    if ((m_pCaptureView != nullptr || m_pMouseDownView != nullptr) && m_pEditor != nullptr)
+    {
+        // What the gesture changes is shown now, paced by the tick count.
+        const DWORD now = GetTickCount();
+        if (now - m_nLastGestureIdle >= kGestureIdleMs)
+        {
+            m_nLastGestureIdle = now;
+            CMouseEventResult result = dispatchMove(where, buttons);
+            m_pEditor->doIdleStuff();
+            return result;
+        }
+    }
+    return dispatchMove(where, buttons);
+}
+
+CMouseEventResult CFrame::dispatchMove(CPoint& where, const long& buttons)
+{
     if (m_pCaptureView != nullptr)
     {
         CPoint point = where;

@@ -379,3 +379,14 @@ TEST(EditorOpen, AParentThatIsNoWindowOpensNothing)
         EXPECT_FALSE(frame.isOpen()) << "no window made in a foreign parent";
     }
 }
+
+TEST_F(CFrameWindowTest, AGestureLetsTheEditorIdleWhileTheMouseMoves)
+{
+    add(new CProbeView(CRect(0, 0, 100, 100)));
+    SendMessageW(window(), WM_MOUSEMOVE, 0, at(10, 10));
+    EXPECT_EQ(0, m_editor.m_nIdles) << "hovering is no gesture";
+    SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(10, 10));
+    SendMessageW(window(), WM_MOUSEMOVE, MK_LBUTTON, at(20, 20));
+    EXPECT_EQ(1, m_editor.m_nIdles);
+    SendMessageW(window(), WM_LBUTTONUP, 0, at(20, 20));
+}

@@ -99,6 +99,9 @@ class CRecordingEditor : public VSTGUIEditorInterface
 public:
     void beginEdit(int32_t tag) override { m_calls.push_back("editor begin " + std::to_string(tag)); }
     void endEdit(int32_t tag) override { m_calls.push_back("editor end " + std::to_string(tag)); }
+    void doIdleStuff() override { ++m_nIdles; }
+
+    int m_nIdles = 0;
 
     std::vector<std::string> m_calls;
 };
