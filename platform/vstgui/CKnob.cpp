@@ -13,13 +13,11 @@ namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kLinearMode = 2;
-} // namespace
+}  // namespace
 
 CKnob::CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, CBitmap* handle,
              const CPoint& offset)
-    : CControl(size, listener, tag, background),
-      m_offset(offset),
-      m_fStartAngle(5.0f * kPi / 4.0f),
+    : CControl(size, listener, tag, background), m_offset(offset), m_fStartAngle(5.0f * kPi / 4.0f),
       m_fRangeAngle(-3.0f * kPi / 2.0f)
 {
     setHandleBitmap(handle);
@@ -259,26 +257,30 @@ bool CKnob::isTypeOf(const char* name) const
 CView* CKnob::newCopy() const
 {
     auto* copy = new CKnob(m_size, m_pListener, m_nTag, m_pBackground, m_pHandle, m_offset);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_fWheelInc = m_fWheelInc;
-    copy->m_colorHandle = m_colorHandle;
-    copy->m_colorShadowHandle = m_colorShadowHandle;
-    copy->m_nInset = m_nInset;
-    copy->m_fStartAngle = m_fStartAngle;
-    copy->m_fRangeAngle = m_fRangeAngle;
-    copy->m_fZoomFactor = m_fZoomFactor;
-    copy->setTransparency(getTransparency());
-    copy->compute();
+    copyKnobState(*copy);
     return copy;
+}
+
+void CKnob::copyKnobState(CKnob& copy) const
+{
+    copy.m_fMin = m_fMin;
+    copy.m_fMax = m_fMax;
+    copy.m_fValue = m_fValue.load();
+    copy.m_fDefaultValue = m_fDefaultValue;
+    copy.m_fWheelInc = m_fWheelInc;
+    copy.m_colorHandle = m_colorHandle;
+    copy.m_colorShadowHandle = m_colorShadowHandle;
+    copy.m_nInset = m_nInset;
+    copy.m_fStartAngle = m_fStartAngle;
+    copy.m_fRangeAngle = m_fRangeAngle;
+    copy.m_fZoomFactor = m_fZoomFactor;
+    copy.setTransparency(getTransparency());
+    copy.compute();
 }
 
 CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
                      CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
-    : CKnob(size, listener, tag, background, nullptr, offset),
-      m_nSubPixmaps(subPixmaps),
+    : CKnob(size, listener, tag, background, nullptr, offset), m_nSubPixmaps(subPixmaps),
       m_nHeightOfOneImage(heightOfOneImage)
 {
     m_nInset = 0;
@@ -310,15 +312,9 @@ bool CAnimKnob::isTypeOf(const char* name) const
 
 CView* CAnimKnob::newCopy() const
 {
-    auto* copy = new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage, m_pBackground,
-                               m_offset);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_fWheelInc = m_fWheelInc;
+    auto* copy =
+        new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage, m_pBackground, m_offset);
+    copyKnobState(*copy);
     copy->m_bInverseBitmap = m_bInverseBitmap;
-    copy->setTransparency(getTransparency());
-    copy->compute();
     return copy;
 }

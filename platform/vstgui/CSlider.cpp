@@ -8,8 +8,7 @@
 
 CSlider::CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
                  CBitmap* handle, CBitmap* background, const CPoint& offset, int32_t style)
-    : CControl(size, listener, tag, background), m_offset(offset), m_nMinPos(minPos), m_nMaxPos(maxPos),
-      m_nStyle(style)
+    : CControl(size, listener, tag, background), m_offset(offset), m_nMinPos(minPos), m_nMaxPos(maxPos), m_nStyle(style)
 {
     if ((m_nStyle & (kHorizontal | kVertical)) == 0)
         m_nStyle |= (m_nStyle & (kTop | kBottom)) != 0 ? kVertical : kHorizontal;
@@ -52,8 +51,8 @@ CRect CSlider::getHandleRect() const
     normalised = std::clamp(normalised, 0.0f, 1.0f);
     if (isInverse())
         normalised = 1.0f - normalised;
-    const auto along = static_cast<CCoord>(std::floor(static_cast<float>(m_nMinPos) +
-                                                      normalised * static_cast<float>(travel()) + 0.5f));
+    const auto along = static_cast<CCoord>(
+        std::floor(static_cast<float>(m_nMinPos) + normalised * static_cast<float>(travel()) + 0.5f));
     if (isHorizontal())
     {
         const CCoord top = m_size.top + m_offsetHandle.v;
@@ -186,18 +185,24 @@ bool CSlider::isTypeOf(const char* name) const
 
 CView* CSlider::newCopy() const
 {
-    auto* copy = new CSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground, m_offset,
-                             m_nStyle);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_offsetHandle = m_offsetHandle;
-    copy->m_bDrawTransparentHandle = m_bDrawTransparentHandle;
-    copy->m_bFreeClick = m_bFreeClick;
-    copy->m_fZoomFactor = m_fZoomFactor;
-    copy->setTransparency(getTransparency());
+    auto* copy =
+        new CSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground, m_offset, m_nStyle);
+    copySliderState(*copy);
     return copy;
+}
+
+void CSlider::copySliderState(CSlider& copy) const
+{
+    copy.m_fMin = m_fMin;
+    copy.m_fMax = m_fMax;
+    copy.m_fValue = m_fValue.load();
+    copy.m_fDefaultValue = m_fDefaultValue;
+    copy.m_fWheelInc = m_fWheelInc;
+    copy.m_offsetHandle = m_offsetHandle;
+    copy.m_bDrawTransparentHandle = m_bDrawTransparentHandle;
+    copy.m_bFreeClick = m_bFreeClick;
+    copy.m_fZoomFactor = m_fZoomFactor;
+    copy.setTransparency(getTransparency());
 }
 
 CVerticalSlider::CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
@@ -216,13 +221,7 @@ CView* CVerticalSlider::newCopy() const
 {
     auto* copy = new CVerticalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground,
                                      m_offset, m_nStyle);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_bDrawTransparentHandle = m_bDrawTransparentHandle;
-    copy->m_bFreeClick = m_bFreeClick;
-    copy->setTransparency(getTransparency());
+    copySliderState(*copy);
     return copy;
 }
 
@@ -240,14 +239,8 @@ bool CHorizontalSlider::isTypeOf(const char* name) const
 
 CView* CHorizontalSlider::newCopy() const
 {
-    auto* copy = new CHorizontalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle,
-                                       m_pBackground, m_offset, m_nStyle);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_bDrawTransparentHandle = m_bDrawTransparentHandle;
-    copy->m_bFreeClick = m_bFreeClick;
-    copy->setTransparency(getTransparency());
+    auto* copy = new CHorizontalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground,
+                                       m_offset, m_nStyle);
+    copySliderState(*copy);
     return copy;
 }

@@ -22,9 +22,8 @@ class CSlider : public CControl
 public:
     static constexpr float kDefaultZoomFactor = 10.0f;
 
-    CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
-            CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0),
-            int32_t style = kLeft | kHorizontal);
+    CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos, CBitmap* handle,
+            CBitmap* background, const CPoint& offset = CPoint(0, 0), int32_t style = kLeft | kHorizontal);
     ~CSlider() override;
 
     void draw(CDrawContext* context) override;
@@ -56,10 +55,12 @@ protected:
     // Value for a handle whose near edge is at pos (parent coordinates along the travel).
     float valueFromPosition(CCoord pos) const;
     CCoord travel() const noexcept { return m_nMaxPos - m_nMinPos; }
+    // Everything but the constructor's arguments, for newCopy.
+    void copySliderState(CSlider& copy) const;
 
     CPoint m_offset;
     CPoint m_offsetHandle;
-    CBitmap* m_pHandle = nullptr; // one reference held
+    CBitmap* m_pHandle = nullptr;  // one reference held
     CCoord m_nMinPos;
     CCoord m_nMaxPos;
     int32_t m_nStyle;
@@ -68,7 +69,7 @@ protected:
     bool m_bDrawTransparentHandle = true;
     bool m_bFreeClick = true;
     float m_fZoomFactor = kDefaultZoomFactor;
-    CCoord m_nDelta = 0;      // where the handle was grabbed, from its near edge
+    CCoord m_nDelta = 0;  // where the handle was grabbed, from its near edge
     CPoint m_dragStart;
     float m_fDragStartValue = 0.0f;
 };
@@ -76,9 +77,8 @@ protected:
 class CVerticalSlider : public CSlider
 {
 public:
-    CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
-                    CCoord maxPos, CBitmap* handle, CBitmap* background,
-                    const CPoint& offset = CPoint(0, 0), int32_t style = kBottom);
+    CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
+                    CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0), int32_t style = kBottom);
     bool isTypeOf(const char* name) const override;
     CView* newCopy() const override;
 };
@@ -86,9 +86,8 @@ public:
 class CHorizontalSlider : public CSlider
 {
 public:
-    CHorizontalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
-                      CCoord maxPos, CBitmap* handle, CBitmap* background,
-                      const CPoint& offset = CPoint(0, 0), int32_t style = kLeft);
+    CHorizontalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
+                      CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0), int32_t style = kLeft);
     bool isTypeOf(const char* name) const override;
     CView* newCopy() const override;
 };
