@@ -208,4 +208,5 @@ void CVstWButton::setFont(const WCHAR* face, int32_t height, int32_t width)
     if (m_hFont != nullptr)
         DeleteObject(m_hFont);
     m_hFont = made;
+    m_logFont = font;
 }
