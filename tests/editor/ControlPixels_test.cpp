@@ -97,6 +97,16 @@ TEST_F(PixelFixture, PeakMeterFallsByHalfPerSecondAndHoldsItsPeak)
     }
     meter->setPeakHold(false); // no marker any more
     EXPECT_EQ(0.0f, meter->getPeak());
+    COffscreenContext context(nullptr, 60, 100);
+    meter->draw(&context);
+    EXPECT_EQ(kDark, pixelsOf(context)[30]);
+
+    // Without LEDs nothing is drawn: the picture keeps its background.
+    auto empty = makeOwned<CVuMeterPH>(CRect(0, 0, 60, 100), &lit, &dark, 0, 2);
+    empty->setValue(1.0f);
+    COffscreenContext untouched(nullptr, 60, 100, CColor{1, 2, 3, 255});
+    empty->draw(&untouched);
+    EXPECT_EQ(0xFF010203u, pixelsOf(untouched)[50 * 60 + 30]);
 }
 
 TEST_F(PixelFixture, AnimLogKnobShowsTheStripImageOfItsPosition)
