@@ -79,6 +79,16 @@ TEST_F(ButtonFixture, CheckBoxClickedThroughTheFrameTogglesAndSendsOncePerClick)
     EXPECT_FALSE(checked());
 }
 
+TEST_F(ButtonFixture, ClickOnTheNativeButtonReachesTheHost)
+{
+    ASSERT_NE(nullptr, button());
+    SendMessageW(button()->getWindow(), BM_CLICK, 0, 0); // the button itself tells the frame
+    EXPECT_TRUE(checked());
+    const std::vector<SentValue> expected = {
+        {SentValue::kBegin, 2, 0.0f}, {SentValue::kAutomated, 2, 1.0f}, {SentValue::kEnd, 2, 0.0f}};
+    EXPECT_EQ(expected, effect.sent);
+}
+
 TEST_F(ButtonFixture, ButtonOwnsTheFontAndTooltipItAskedFor)
 {
     CVstWButton* switchButton = button();
