@@ -5,8 +5,8 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
 
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* pEffect) noexcept : AEffEditor(pEffect) {}
 
@@ -26,6 +26,9 @@ bool AEffGUIEditor::getRect(ERect** ppRect)
 
 bool AEffGUIEditor::open(void* pParentWindow)
 {
+    // A parent that is no window of ours to use (a host's X11 window on Linux) opens nothing.
+    if (pParentWindow == nullptr || !IsWindow(static_cast<HWND>(pParentWindow)))
+        return false;
     AEffEditor::open(pParentWindow);
     return true;
 }
