@@ -1,7 +1,7 @@
-// Stand-in of the Win32 class registry: classes registered by the program with
-// their window procedures, beside the predefined controls' classes, which
-// cannot be registered again. DefWindowProc validates a window that is asked to
-// paint and passes the wheel to the parent.
+// Stand-in of the Win32 class registry: classes registered by the program with their window
+// procedures, beside the predefined controls' classes, which cannot be registered again.
+// DefWindowProc validates a window that is asked to paint, keeps the title for the text
+// messages and passes the wheel up to the parent.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -56,27 +56,25 @@ BOOL unregisterClass(const std::u16string& name)
 {
     CStandInLock lock(standinLock());
     std::vector<CRegisteredClass>& classes = registeredClasses();
-    const auto found =
-        std::find_if(classes.begin(), classes.end(),
-                     [&](const CRegisteredClass& c) { return sameClass(c.name, name); });
+    const auto found = std::find_if(classes.begin(), classes.end(),
+                                    [&](const CRegisteredClass& c) { return sameClass(c.name, name); });
     if (found == classes.end())
         return FALSE;
     for (const CStandInWindow* window : liveWindows())
     {
         if (sameClass(window->className, name))
-            return FALSE; // windows of the class still exist
+            return FALSE;  // windows of the class still exist
     }
     classes.erase(found);
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 bool sameClass(const std::u16string& a, const std::u16string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char16_t x, char16_t y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 WNDPROC registeredProcedure(const std::u16string& className)
@@ -89,7 +87,7 @@ WNDPROC registeredProcedure(const std::u16string& className)
     return nullptr;
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -130,6 +128,12 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             EndPaint(window, &paint);
         return 0;
     }
+    case WM_SETTEXT:
+        return SetWindowTextW(window, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT:
+        return GetWindowTextW(window, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+        return GetWindowTextLengthW(window);
     case WM_MOUSEWHEEL:
     {
         // An unhandled wheel goes up to the parent, as in Win32.

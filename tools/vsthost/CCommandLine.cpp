@@ -8,7 +8,14 @@
 
 namespace
 {
-enum CommandBit : unsigned { kInfo = 1, kProcess = 2, kValidate = 4, kBench = 8 };
+enum CommandBit : unsigned
+{
+    kInfo = 1,
+    kProcess = 2,
+    kValidate = 4,
+    kBench = 8,
+    kEditor = 16
+};
 
 struct CommandDesc
 {
@@ -19,10 +26,8 @@ struct CommandDesc
 };
 
 constexpr CommandDesc kCommands[] = {
-    {"info", kInfo, 1, 1},
-    {"process", kProcess, 1, 1},
-    {"validate", kValidate, 1, 1},
-    {"bench", kBench, 1, 2},
+    {"info", kInfo, 1, 1},   {"process", kProcess, 1, 1}, {"validate", kValidate, 1, 1},
+    {"bench", kBench, 1, 2}, {"editor", kEditor, 1, 1},
 };
 
 struct OptionDesc
@@ -32,11 +37,23 @@ struct OptionDesc
 };
 
 constexpr OptionDesc kOptions[] = {
-    {"--in", kProcess},          {"--demo", kProcess},        {"--out", kProcess},
-    {"--rate", kProcess | kBench}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
-    {"--seconds", kProcess | kBench}, {"--param", kProcess},  {"--save-bank", kProcess},
-    {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
-    {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
+    {"--in", kProcess | kEditor},
+    {"--demo", kProcess | kEditor},
+    {"--out", kProcess | kEditor},
+    {"--rate", kProcess | kBench | kEditor},
+    {"--block", kProcess | kBench},
+    {"--channels", kProcess | kBench},
+    {"--seconds", kProcess | kBench | kEditor},
+    {"--param", kProcess | kEditor},
+    {"--save-bank", kProcess},
+    {"--load-bank", kProcess},
+    {"--save-preset", kProcess},
+    {"--load-preset", kProcess},
+    {"--program", kProcess},
+    {"--seed", kValidate},
+    {"--levels-at", kProcess},
+    {"--move", kEditor},
+    {"--click", kEditor},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -65,8 +82,7 @@ bool parseReal(const std::string& text, double& value)
     return true;
 }
 
-bool applyOption(const std::string& name, const std::string& value, HostOptions& options,
-                 std::string& error)
+bool applyOption(const std::string& name, const std::string& value, HostOptions& options, std::string& error)
 {
     long long number = 0;
     double real = 0.0;
@@ -109,8 +125,7 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
     else if (name == "--param")
     {
         const size_t equals = value.find('=');
-        if (equals == std::string::npos ||
-            !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
+        if (equals == std::string::npos || !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
             !parseReal(value.substr(equals + 1), real) || real < 0.0 || real > 1.0)
             return bad("INDEX=VALUE with a normalised value from 0 to 1");
         options.parameters.emplace_back(static_cast<int>(number), static_cast<float>(real));
@@ -128,6 +143,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
         if (!parseInteger(value, 0, 1 << 20, number))
             return bad("a program number from 0");
         options.nProgram = static_cast<int>(number);
+    }
+    else if (name == "--move" || name == "--click")
+    {
+        const size_t comma = value.find(',');
+        long long y = 0;
+        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), 0, 1 << 15, number) ||
+            !parseInteger(value.substr(comma + 1), 0, 1 << 15, y))
+            return bad("X,Y in editor pixels from 0");
+        options.pointer.push_back({name == "--click", static_cast<int>(number), static_cast<int>(y)});
     }
     else if (name == "--levels-at")
     {
@@ -150,6 +174,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
     return true;
 }
 
+bool checkEditor(const HostOptions& options, std::string& error)
+{
+    if (options.outPath.empty())
+        error = "editor needs --out FILE.png";
+    else if (!options.inPath.empty() && !options.demo.empty())
+        error = "editor takes at most one of --in FILE and --demo SIGNAL";
+    return error.empty();
+}
+
 bool checkProcess(const HostOptions& options, std::string& error)
 {
     if (options.outPath.empty())
@@ -160,7 +193,7 @@ bool checkProcess(const HostOptions& options, std::string& error)
         error = "--seconds applies to --demo only; --in processes the whole file";
     return error.empty();
 }
-}
+}  // namespace
 
 bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& options, std::string& error)
 {
@@ -213,12 +246,14 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
     const int nPlugins = static_cast<int>(options.plugins.size());
     if (nPlugins < pCommand->nMinPlugins || nPlugins > pCommand->nMaxPlugins)
     {
-        error = options.command + (pCommand->nMaxPlugins == 1 ? " takes one plug-in file"
-                                                              : " takes one or two plug-in files");
+        error = options.command +
+                (pCommand->nMaxPlugins == 1 ? " takes one plug-in file" : " takes one or two plug-in files");
         return false;
     }
     if (pCommand->bit == kProcess)
         return checkProcess(options, error);
+    if (pCommand->bit == kEditor)
+        return checkEditor(options, error);
     return true;
 }
 
@@ -231,5 +266,7 @@ const char* CCommandLine::usage() noexcept
            "          [--load-bank F] [--program K] [--load-preset F] [--save-bank F] [--save-preset F]\n"
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
-           "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n";
+           "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
+           "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
+           "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
 }
