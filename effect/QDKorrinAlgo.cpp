@@ -76,21 +76,6 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
 
 QDKorrinAlgo::~QDKorrinAlgo() = default;
 
-int QDKorrinAlgo::resume()
-{
-    return CAlgoBasis::resume();
-}
-
-int QDKorrinAlgo::suspend()
-{
-    return 0;
-}
-
-int QDKorrinAlgo::setBypass(bool bypass)
-{
-    return CAlgoBasis::setBypass(bypass);
-}
-
 void QDKorrinAlgo::setBandFrequency(float hz, int band)
 {
     // The motion refuses non-finite values; the notch keeps the frequency in its stable range.

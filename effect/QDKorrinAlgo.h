@@ -35,10 +35,6 @@ public:
     // The host block entry; the chunking base's process is reached through processAudio.
     using CAlgoBasis::process;
 
-    int resume() override;
-    int suspend() override;
-    int setBypass(bool bypass) override;
-
     void setBandFrequency(float hz, int band);
     void setBandReduction(float dB, int band);
     void setBandOn(float value, int band);
