@@ -3,15 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // One notch stepped through a block, or the input itself where there is none to run.
 class CVoice
 {
 public:
-    explicit CVoice(TarvioMono* notch) noexcept : m_pNotch(notch != nullptr && !notch->passesThrough() ? notch : nullptr)
+    explicit CVoice(TarvioMono* notch) noexcept
+        : m_pNotch(notch != nullptr && !notch->passesThrough() ? notch : nullptr)
     {
-        if (m_pNotch != nullptr) {
+        if (m_pNotch != nullptr)
+        {
             m_coefs = m_pNotch->beginBlock();
             m_running = m_pNotch->running();
         }
@@ -19,7 +22,8 @@ public:
     float step(float x) noexcept { return m_pNotch != nullptr ? tarvioMonoStep(m_coefs, m_running, x) : x; }
     void end() noexcept
     {
-        if (m_pNotch != nullptr) {
+        if (m_pNotch != nullptr)
+        {
             m_pNotch->endBlock(m_running);
         }
     }
@@ -34,7 +38,8 @@ private:
 void runBeside(TarvioMono* from, TarvioMono* to, const float* in, float* out, int n) noexcept
 {
     CVoice heard(from), unheard(to);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         const float x = in[i];
         unheard.step(x);
         out[i] = heard.step(x);
@@ -48,7 +53,8 @@ void crossFade(TarvioMono* from, TarvioMono* to, const float* in, float* out, in
 {
     CVoice a(from), b(to);
     const float total = static_cast<float>(length);
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         const float x = in[i];
         const float ya = a.step(x);
         const float yb = b.step(x);
@@ -61,19 +67,20 @@ void crossFade(TarvioMono* from, TarvioMono* to, const float* in, float* out, in
 }  // namespace
 
 TarvioMonoMotion::TarvioMonoMotion(TarvioMono* const* notches, int channels, float sampleRate)
-    : m_ppNotches(notches)
-    , m_nChannels(std::max(channels, 0))
-    , m_fSampleRate(sampleRate)
-    , m_nFadeFrames(std::max(1, static_cast<int>(std::lround(kFadeSeconds * static_cast<double>(sampleRate)))))
+    : m_ppNotches(notches), m_nChannels(std::max(channels, 0)), m_fSampleRate(sampleRate),
+      m_nFadeFrames(std::max(1, static_cast<int>(std::lround(kFadeSeconds * static_cast<double>(sampleRate)))))
 {
-    if (!(m_nFadeFrames < (1 << 24))) {  // no usable rate: any fade is as good
+    if (!(m_nFadeFrames < (1 << 24)))
+    {  // no usable rate: any fade is as good
         m_nFadeFrames = 1;
     }
     m_incoming.reserve(static_cast<size_t>(m_nChannels));
-    for (int c = 0; c < m_nChannels; ++c) {
+    for (int c = 0; c < m_nChannels; ++c)
+    {
         m_incoming.push_back(*notches[c]);
     }
-    if (m_nChannels > 0) {
+    if (m_nChannels > 0)
+    {
         m_fFrequency = notches[0]->frequency();
         m_fBandwidth = notches[0]->bandwidth();
     }
@@ -81,7 +88,8 @@ TarvioMonoMotion::TarvioMonoMotion(TarvioMono* const* notches, int channels, flo
 
 void TarvioMonoMotion::setSettings(float frequency, float bandwidth) noexcept
 {
-    if (!std::isfinite(frequency) || !std::isfinite(bandwidth)) {
+    if (!std::isfinite(frequency) || !std::isfinite(bandwidth))
+    {
         return;
     }
     m_fFrequency = frequency;
@@ -109,7 +117,8 @@ bool TarvioMonoMotion::targetHeld() const noexcept
 
 void TarvioMonoMotion::applyTarget() noexcept
 {
-    for (int c = 0; c < m_nChannels; ++c) {
+    for (int c = 0; c < m_nChannels; ++c)
+    {
         m_ppNotches[c]->setFrequency(m_fFrequency);
         m_ppNotches[c]->setBandwidth(m_fBandwidth);
     }
@@ -118,7 +127,8 @@ void TarvioMonoMotion::applyTarget() noexcept
 // The owner sets the depth on its notches between blocks; the incoming ones follow.
 void TarvioMonoMotion::takeGainLaw() noexcept
 {
-    for (int c = 0; c < m_nChannels; ++c) {
+    for (int c = 0; c < m_nChannels; ++c)
+    {
         const TarvioMono& own = *m_ppNotches[c];
         TarvioMono& incoming = m_incoming[static_cast<size_t>(c)];
         incoming.m_fFloorGain = own.m_fFloorGain;
@@ -131,7 +141,8 @@ void TarvioMonoMotion::takeGainLaw() noexcept
 void TarvioMonoMotion::startSettle(bool fromNotches) noexcept
 {
     takeGainLaw();
-    for (TarvioMono& incoming : m_incoming) {
+    for (TarvioMono& incoming : m_incoming)
+    {
         incoming.setFrequency(m_fFrequency);
         incoming.setBandwidth(m_fBandwidth);
         incoming.reset();
@@ -147,30 +158,42 @@ void TarvioMonoMotion::startSettle(bool fromNotches) noexcept
 void TarvioMonoMotion::retarget() noexcept
 {
     const bool engaged = targetEngaged();
-    switch (m_ePhase) {
+    switch (m_ePhase)
+    {
     case Phase::Off:
-        if (engaged) {
+        if (engaged)
+        {
             startSettle(false);
-        } else {
+        }
+        else
+        {
             applyTarget();  // nothing plays through the band
         }
         break;
     case Phase::Steady:
-        if (!engaged) {
+        if (!engaged)
+        {
             m_ePhase = Phase::FadeOut;
             m_nFadePosition = 0;
-        } else if (!targetHeld()) {
+        }
+        else if (!targetHeld())
+        {
             startSettle(true);
         }
         break;
     case Phase::Settle:
-        if (!engaged && !m_bFromNotches) {
+        if (!engaged && !m_bFromNotches)
+        {
             applyTarget();
             m_ePhase = Phase::Off;  // the input passes through already
-        } else if (!engaged) {
+        }
+        else if (!engaged)
+        {
             m_ePhase = Phase::FadeOut;
             m_nFadePosition = 0;
-        } else if (m_bFromNotches && targetHeld()) {
+        }
+        else if (m_bFromNotches && targetHeld())
+        {
             m_ePhase = Phase::Steady;  // back to the setting that never stopped its recipe
         }
         break;
@@ -182,15 +205,19 @@ void TarvioMonoMotion::retarget() noexcept
 
 void TarvioMonoMotion::endSegment() noexcept
 {
-    switch (m_ePhase) {
+    switch (m_ePhase)
+    {
     case Phase::Settle:
-        if (m_nSettleLeft <= 0) {
+        if (m_nSettleLeft <= 0)
+        {
             m_ePhase = Phase::CrossFade;
         }
         break;
     case Phase::CrossFade:
-        if (m_nFadePosition >= m_nFadeFrames) {
-            for (int c = 0; c < m_nChannels; ++c) {
+        if (m_nFadePosition >= m_nFadeFrames)
+        {
+            for (int c = 0; c < m_nChannels; ++c)
+            {
                 *m_ppNotches[c] = m_incoming[static_cast<size_t>(c)];
             }
             m_ePhase = Phase::Steady;
@@ -198,7 +225,8 @@ void TarvioMonoMotion::endSegment() noexcept
         }
         break;
     case Phase::FadeOut:
-        if (m_nFadePosition >= m_nFadeFrames) {
+        if (m_nFadePosition >= m_nFadeFrames)
+        {
             m_ePhase = Phase::Off;
             retarget();
         }
@@ -211,13 +239,15 @@ void TarvioMonoMotion::endSegment() noexcept
 
 void TarvioMonoMotion::runSegment(const float* const* in, float* const* out, int offset, int n) noexcept
 {
-    for (int c = 0; c < m_nChannels; ++c) {
+    for (int c = 0; c < m_nChannels; ++c)
+    {
         TarvioMono* own = m_ppNotches[c];
         TarvioMono* incoming = &m_incoming[static_cast<size_t>(c)];
         TarvioMono* heard = m_bFromNotches ? own : nullptr;
         const float* x = in[c] + offset;
         float* y = out[c] + offset;
-        switch (m_ePhase) {
+        switch (m_ePhase)
+        {
         case Phase::Steady:
             own->m_pProcess(own, x, y, n);
             break;
@@ -234,35 +264,47 @@ void TarvioMonoMotion::runSegment(const float* const* in, float* const* out, int
             break;
         }
     }
-    if (m_ePhase == Phase::Settle) {
+    if (m_ePhase == Phase::Settle)
+    {
         m_nSettleLeft -= n;
-    } else if (m_ePhase == Phase::CrossFade || m_ePhase == Phase::FadeOut) {
+    }
+    else if (m_ePhase == Phase::CrossFade || m_ePhase == Phase::FadeOut)
+    {
         m_nFadePosition += n;
     }
 }
 
 void TarvioMonoMotion::process(const float* const* in, float* const* out, int n) noexcept
 {
-    if (m_ePhase == Phase::Settle || m_ePhase == Phase::CrossFade) {
+    if (m_ePhase == Phase::Settle || m_ePhase == Phase::CrossFade)
+    {
         takeGainLaw();
     }
     int done = 0;
-    while (done < n && m_ePhase != Phase::Off) {
+    while (done < n && m_ePhase != Phase::Off)
+    {
         int length = n - done;
-        if (m_ePhase == Phase::CrossFade || m_ePhase == Phase::FadeOut) {
+        if (m_ePhase == Phase::CrossFade || m_ePhase == Phase::FadeOut)
+        {
             length = std::min(length, m_nFadeFrames - m_nFadePosition);
-        } else if (m_ePhase == Phase::Settle) {
+        }
+        else if (m_ePhase == Phase::Settle)
+        {
             length = std::min(length, m_nSettleLeft);
         }
-        if (length > 0) {
+        if (length > 0)
+        {
             runSegment(in, out, done, length);
             done += length;
         }
         endSegment();
     }
-    if (done < n) {  // switched off inside the block: the rest passes through
-        for (int c = 0; c < m_nChannels; ++c) {
-            if (in[c] != out[c]) {
+    if (done < n)
+    {  // switched off inside the block: the rest passes through
+        for (int c = 0; c < m_nChannels; ++c)
+        {
+            if (in[c] != out[c])
+            {
                 std::copy(in[c] + done, in[c] + n, out[c] + done);
             }
         }
