@@ -1,61 +1,39 @@
-// Stand-in of the Win32 windows the product uses: windows hold their state in memory and draw
-// nothing; windows of registered classes get their messages through their window procedure.
-// Handles are pointers to the records below, checked against the live set on every call.
-// Window procedures are called without the stand-in's lock held, so they may call back.
+// Stand-in of the Win32 window tree: windows hold their state in memory; windows of registered
+// classes get their messages through their window procedure, the predefined controls answer
+// their own. Handles are pointers to the records, checked against the live set on every call.
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
-#include "platform/win32/win32_api.h"
+#include "platform/win32/window_records_posix.h"
 
-namespace
+namespace platform::standin
 {
 
-enum class EWindowKind
+std::mutex& windowLock()
 {
-    kButton,
-    kTooltips,
-    kRegistered
-};
+    static std::mutex mutex;
+    return mutex;
+}
 
-struct CRegisteredClass
+std::unordered_set<const CStandInWindow*>& liveWindows()
 {
-    std::u16string name;
-    WNDPROC pfnProc;
-};
+    static std::unordered_set<const CStandInWindow*> windows;
+    return windows;
+}
 
-struct CStandInWindow
+HWND& focusWindow()
 {
-    EWindowKind eKind;
-    std::u16string className;
-    WNDPROC pfnProc; // registered classes only
-    DWORD dwStyle;
-    std::string title;
-    HWND hParent;
-    int nId;
-    bool bVisible;
-    bool bEnabled;
-    LONG_PTR nUserData = 0;
-    WPARAM nCheck = BST_UNCHECKED;
-    bool bPushed = false;
-    WPARAM hFont = 0;
-    int nTools = 0;
-    bool bDestroying = false;
-};
-
-std::mutex g_mutex;
-std::unordered_set<const CStandInWindow*> g_windows;
-std::vector<CRegisteredClass> g_classes;
-HWND g_hFocus = nullptr;
+    static HWND focus = nullptr;
+    return focus;
+}
 
 CStandInWindow* windowOf(HWND handle)
 {
     auto* window = reinterpret_cast<CStandInWindow*>(handle);
-    return g_windows.count(window) != 0 ? window : nullptr;
+    return liveWindows().count(window) != 0 ? window : nullptr;
 }
 
 HWND handleOf(const CStandInWindow* window)
@@ -63,17 +41,8 @@ HWND handleOf(const CStandInWindow* window)
     return reinterpret_cast<HWND>(const_cast<CStandInWindow*>(window));
 }
 
-char16_t lowerAscii(char16_t c)
+namespace
 {
-    return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c;
-}
-
-bool sameClass(const std::u16string& a, const std::u16string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return lowerAscii(x) == lowerAscii(y); });
-}
 
 std::u16string widen(LPCSTR text)
 {
@@ -95,20 +64,10 @@ std::string narrow(LPCWSTR text)
     return result;
 }
 
-const CRegisteredClass* findClass(const std::u16string& name)
-{
-    for (const CRegisteredClass& entry : g_classes)
-    {
-        if (sameClass(entry.name, name))
-            return &entry;
-    }
-    return nullptr;
-}
-
 // The procedure of a live window of a registered class, or null.
 WNDPROC procedureOf(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     const CStandInWindow* window = windowOf(handle);
     return window != nullptr ? window->pfnProc : nullptr;
 }
@@ -129,10 +88,10 @@ HWND createWindow(const CCreation& creation)
     HWND handle = nullptr;
     WNDPROC proc = nullptr;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(windowLock());
         EWindowKind kind = EWindowKind::kRegistered;
-        if (const CRegisteredClass* registered = findClass(creation.className))
-            proc = registered->pfnProc;
+        if (WNDPROC registered = registeredProcedure(creation.className))
+            proc = registered;
         else if (sameClass(creation.className, u"BUTTON"))
             kind = EWindowKind::kButton;
         else if (sameClass(creation.className, TOOLTIPS_CLASSW))
@@ -152,7 +111,7 @@ HWND createWindow(const CCreation& creation)
                                           id,
                                           (creation.dwStyle & WS_VISIBLE) != 0,
                                           (creation.dwStyle & WS_DISABLED) == 0};
-        g_windows.insert(window);
+        liveWindows().insert(window);
         handle = handleOf(window);
     }
     if (proc != nullptr && (!proc(handle, WM_NCCREATE, 0, creation.nCreateStruct) ||
@@ -170,7 +129,7 @@ void collectTree(CStandInWindow* window, std::vector<CStandInWindow*>& tree)
     tree.push_back(window);
     for (std::size_t i = tree.size() - 1; i < tree.size(); ++i)
     {
-        for (const CStandInWindow* other : g_windows)
+        for (const CStandInWindow* other : liveWindows())
         {
             if (other->hParent == handleOf(tree[i]))
                 tree.push_back(const_cast<CStandInWindow*>(other));
@@ -178,114 +137,9 @@ void collectTree(CStandInWindow* window, std::vector<CStandInWindow*>& tree)
     }
 }
 
-WPARAM maxCheck(DWORD style)
-{
-    switch (style & BS_TYPEMASK)
-    {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return BST_CHECKED;
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-        return BST_INDETERMINATE;
-    default:
-        return BST_UNCHECKED; // push buttons show no check
-    }
-}
-
-// A click as the button's own mouse handling makes it: focus, the automatic kinds' new check,
-// then BN_CLICKED to the parent (sent by the caller, without the lock).
-void clickLocked(CStandInWindow& window)
-{
-    g_hFocus = handleOf(&window);
-    switch (window.dwStyle & BS_TYPEMASK)
-    {
-    case BS_AUTOCHECKBOX:
-        window.nCheck = window.nCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
-        break;
-    case BS_AUTORADIOBUTTON:
-        window.nCheck = BST_CHECKED;
-        break;
-    case BS_AUTO3STATE:
-        window.nCheck = (window.nCheck + 1) % 3;
-        break;
-    default:
-        break;
-    }
-}
-
-LRESULT buttonMessage(CStandInWindow& window, UINT message, WPARAM wParam)
-{
-    switch (message)
-    {
-    case BM_GETCHECK:
-        return static_cast<LRESULT>(window.nCheck);
-    case BM_SETCHECK:
-        window.nCheck = std::min(wParam, maxCheck(window.dwStyle));
-        return 0;
-    case BM_GETSTATE:
-        return static_cast<LRESULT>(window.nCheck | (window.bPushed ? BST_PUSHED : 0));
-    case BM_SETSTATE:
-        window.bPushed = wParam != 0;
-        return 0;
-    default:
-        return 0;
-    }
-}
-
-LRESULT tooltipMessage(CStandInWindow& window, UINT message, LPARAM lParam)
-{
-    switch (message)
-    {
-    case TTM_ADDTOOLW:
-    {
-        const auto* tool = reinterpret_cast<const TOOLINFOW*>(lParam);
-        if (tool == nullptr || tool->cbSize < TTTOOLINFOW_V1_SIZE)
-            return FALSE;
-        ++window.nTools;
-        return TRUE;
-    }
-    case TTM_GETTOOLCOUNT:
-        return window.nTools;
-    default:
-        return 0;
-    }
-}
-
-ATOM registerClass(std::u16string name, WNDPROC proc)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (name.empty() || proc == nullptr || findClass(name) != nullptr ||
-        sameClass(name, u"BUTTON") || sameClass(name, TOOLTIPS_CLASSW))
-    {
-        return 0;
-    }
-    g_classes.push_back({std::move(name), proc});
-    return static_cast<ATOM>(0xC000 + g_classes.size());
-}
-
-BOOL unregisterClass(const std::u16string& name)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    const auto found =
-        std::find_if(g_classes.begin(), g_classes.end(),
-                     [&](const CRegisteredClass& c) { return sameClass(c.name, name); });
-    if (found == g_classes.end())
-        return FALSE;
-    for (const CStandInWindow* window : g_windows)
-    {
-        if (sameClass(window->className, name))
-            return FALSE; // windows of the class still exist
-    }
-    g_classes.erase(found);
-    return TRUE;
-}
-
 LONG_PTR getLongPtr(HWND handle, int index)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     const CStandInWindow* window = windowOf(handle);
     if (window == nullptr)
         return 0;
@@ -298,7 +152,7 @@ LONG_PTR getLongPtr(HWND handle, int index)
 
 LONG_PTR setLongPtr(HWND handle, int index, LONG_PTR value)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     CStandInWindow* window = windowOf(handle);
     if (window == nullptr)
         return 0;
@@ -313,40 +167,9 @@ LONG_PTR setLongPtr(HWND handle, int index, LONG_PTR value)
 }
 
 } // namespace
+} // namespace platform::standin
 
-ATOM RegisterClassW(const WNDCLASSW* windowClass)
-{
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr)
-        return 0;
-    return registerClass(windowClass->lpszClassName, windowClass->lpfnWndProc);
-}
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass)
-{
-    if (windowClass == nullptr || windowClass->lpszClassName == nullptr)
-        return 0;
-    return registerClass(widen(windowClass->lpszClassName), windowClass->lpfnWndProc);
-}
-
-BOOL UnregisterClassW(LPCWSTR className, HINSTANCE /*instance*/)
-{
-    return className != nullptr ? unregisterClass(className) : FALSE;
-}
-
-BOOL UnregisterClassA(LPCSTR className, HINSTANCE /*instance*/)
-{
-    return className != nullptr ? unregisterClass(widen(className)) : FALSE;
-}
-
-LRESULT DefWindowProcW(HWND /*window*/, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
-{
-    return message == WM_NCCREATE ? TRUE : 0;
-}
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+using namespace platform::standin;
 
 LONG_PTR GetWindowLongPtrW(HWND window, int index)
 {
@@ -396,7 +219,7 @@ BOOL DestroyWindow(HWND handle)
 {
     std::vector<CStandInWindow*> tree;
     {
-        std::lock_guard<std::mutex> lock(g_mutex);
+        std::lock_guard<std::mutex> lock(windowLock());
         CStandInWindow* window = windowOf(handle);
         if (window == nullptr || window->bDestroying)
             return FALSE;
@@ -415,12 +238,12 @@ BOOL DestroyWindow(HWND handle)
         if (WNDPROC proc = procedureOf(handleOf(*it)))
             proc(handleOf(*it), WM_NCDESTROY, 0, 0);
     }
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     for (CStandInWindow* member : tree)
     {
-        if (g_hFocus == handleOf(member))
-            g_hFocus = nullptr;
-        g_windows.erase(member);
+        if (focusWindow() == handleOf(member))
+            focusWindow() = nullptr;
+        liveWindows().erase(member);
         delete member;
     }
     return TRUE;
@@ -428,27 +251,27 @@ BOOL DestroyWindow(HWND handle)
 
 BOOL IsWindow(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     return windowOf(handle) != nullptr ? TRUE : FALSE;
 }
 
 HWND GetParent(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     const CStandInWindow* window = windowOf(handle);
     return window != nullptr ? window->hParent : nullptr;
 }
 
 int GetDlgCtrlID(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     const CStandInWindow* window = windowOf(handle);
     return window != nullptr ? window->nId : 0;
 }
 
 int GetWindowTextA(HWND handle, LPSTR text, int capacity)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     const CStandInWindow* window = windowOf(handle);
     if (window == nullptr || text == nullptr || capacity <= 0)
         return 0;
@@ -460,7 +283,7 @@ int GetWindowTextA(HWND handle, LPSTR text, int capacity)
 
 BOOL ShowWindow(HWND handle, int command)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     CStandInWindow* window = windowOf(handle);
     if (window == nullptr)
         return FALSE;
@@ -471,7 +294,7 @@ BOOL ShowWindow(HWND handle, int command)
 
 BOOL IsWindowVisible(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     for (const CStandInWindow* window = windowOf(handle); window != nullptr;
          window = windowOf(window->hParent))
     {
@@ -485,47 +308,47 @@ BOOL IsWindowVisible(HWND handle)
 
 BOOL EnableWindow(HWND handle, BOOL enable)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     CStandInWindow* window = windowOf(handle);
     if (window == nullptr)
         return FALSE;
     const bool wasDisabled = !window->bEnabled;
     window->bEnabled = enable != FALSE;
-    if (!window->bEnabled && g_hFocus == handle)
-        g_hFocus = nullptr;
+    if (!window->bEnabled && focusWindow() == handle)
+        focusWindow() = nullptr;
     return wasDisabled ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     const CStandInWindow* window = windowOf(handle);
     return window != nullptr && window->bEnabled ? TRUE : FALSE;
 }
 
 HWND SetFocus(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     if (handle != nullptr && windowOf(handle) == nullptr)
         return nullptr;
-    return std::exchange(g_hFocus, handle);
+    return std::exchange(focusWindow(), handle);
 }
 
 HWND GetFocus()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_hFocus;
+    std::lock_guard<std::mutex> lock(windowLock());
+    return focusWindow();
 }
 
 BOOL InvalidateRect(HWND handle, const RECT* /*rect*/, BOOL /*erase*/)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     return handle == nullptr || windowOf(handle) != nullptr ? TRUE : FALSE;
 }
 
 BOOL UpdateWindow(HWND handle)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(windowLock());
     return windowOf(handle) != nullptr ? TRUE : FALSE;
 }
 
@@ -533,8 +356,9 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND notify = nullptr;
     WPARAM command = 0;
+    LRESULT result = 0;
     {
-        std::unique_lock<std::mutex> lock(g_mutex);
+        std::unique_lock<std::mutex> lock(windowLock());
         CStandInWindow* window = windowOf(handle);
         if (window == nullptr)
             return 0;
@@ -544,24 +368,11 @@ LRESULT SendMessageW(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             lock.unlock();
             return proc(handle, message, wParam, lParam);
         }
-        if (message == WM_SETFONT)
-        {
-            window->hFont = wParam;
-            return 0;
-        }
-        if (message == WM_GETFONT)
-            return static_cast<LRESULT>(window->hFont);
-        if (window->eKind == EWindowKind::kTooltips)
-            return tooltipMessage(*window, message, lParam);
-        if (message != BM_CLICK)
-            return buttonMessage(*window, message, wParam);
-        clickLocked(*window);
-        notify = window->hParent;
-        command = MAKEWPARAM(static_cast<WORD>(window->nId), static_cast<WORD>(BN_CLICKED));
+        result = controlMessage(*window, message, wParam, lParam, notify, command);
     }
     if (notify != nullptr)
         SendMessageW(notify, WM_COMMAND, command, reinterpret_cast<LPARAM>(handle));
-    return 0;
+    return result;
 }
 
 LRESULT SendMessageA(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
