@@ -192,6 +192,14 @@ void QDKorrinEditor::idle()
     CEditorBasis::idle();
 }
 
+void QDKorrinEditor::close()
+{
+    CEditorBasis::close();
+    m_pLegende = nullptr;
+    m_pSpectrumView = nullptr;
+    m_pSpectrogram = nullptr;
+}
+
 void QDKorrinEditor::applyStoredState()
 {
     if (m_bColorTopStored.exchange(false, std::memory_order_acq_rel))

@@ -34,6 +34,8 @@ public:
     bool createControls() override;
     void valueChanged(CControl* control) override;
     void idle() override;
+    // GUI thread: the views go with the frame.
+    void close() override;
 
     void setupFrequencyEdits();
     // GUI thread: rows of power values to dB in place; the newest to the spectrum view.
