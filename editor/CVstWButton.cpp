@@ -33,7 +33,9 @@ UINT commonControlsToolRecordSize()
     HMODULE module = GetModuleHandleA("comctl32.dll");
     if (module == nullptr)
         return 0;
-    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(GetProcAddress(module, "DllGetVersion"));
+    // Through the generic function type, which any function pointer may be cast to and from.
+    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
+        reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
     if (getVersion == nullptr)
         return toolRecordSize(false, 0);
     DLLVERSIONINFO version{};
@@ -208,4 +210,5 @@ void CVstWButton::setFont(const WCHAR* face, int32_t height, int32_t width)
     if (m_hFont != nullptr)
         DeleteObject(m_hFont);
     m_hFont = made;
+    m_logFont = font;
 }

@@ -46,6 +46,8 @@ public:
     HWND getWindow() const noexcept { return m_hWnd; }
     HWND getTooltipWindow() const noexcept { return m_hTooltip; }
     HFONT getFontHandle() const noexcept { return m_hFont; }
+    // The logical font the window's font was made from.
+    const LOGFONTW& getLogFont() const noexcept { return m_logFont; }
 
 protected:
     // A copy on the original's window, which it does not own.
@@ -57,6 +59,7 @@ protected:
     HWND m_hWnd = nullptr;
     HWND m_hTooltip = nullptr;
     HFONT m_hFont = nullptr;
+    LOGFONTW m_logFont{};
     bool m_bOwnsWindow = true;
     std::atomic<bool> m_bStatePending{false};
     std::atomic<int> m_nPendingEnabled{-1}; // -1 none, else the enabling to apply

@@ -27,7 +27,7 @@ bool acquireFrameClass()
         windowClass.style = CS_DBLCLKS;
         windowClass.lpfnWndProc = &CFrame::frameWindowProc;
         windowClass.hInstance = platform::moduleInstance();
-        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
         windowClass.lpszClassName = kFrameClassName;
         if (RegisterClassW(&windowClass) == 0)
             return false;
@@ -93,9 +93,10 @@ long buttonOfMessage(UINT message) noexcept
     }
 }
 
+// Signed client coordinates packed in a mouse message.
 CPoint pointOf(LPARAM lParam) noexcept
 {
-    return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
 // A point of the frame in the coordinates of view's parent.
@@ -567,7 +568,8 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_MOUSEWHEEL:
     {
-        POINT screen{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        const CPoint packed = pointOf(lParam);
+        POINT screen{packed.h, packed.v};
         ScreenToClient(window, &screen);
         const CPoint where(screen.x, screen.y);
         const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;

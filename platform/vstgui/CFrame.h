@@ -23,6 +23,8 @@ public:
     ~CFrame() override;
 
     bool isTypeOf(const char* name) const override;
+    // A frame owns a window and is never copied: null.
+    CView* newCopy() const override { return nullptr; }
     // The modal view only, when one is shown.
     CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
     CMouseEventResult onMouseUp(CPoint& where, const long& buttons) override;

@@ -259,20 +259,25 @@ bool CKnob::isTypeOf(const char* name) const
 CView* CKnob::newCopy() const
 {
     auto* copy = new CKnob(m_size, m_pListener, m_nTag, m_pBackground, m_pHandle, m_offset);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_fWheelInc = m_fWheelInc;
-    copy->m_colorHandle = m_colorHandle;
-    copy->m_colorShadowHandle = m_colorShadowHandle;
-    copy->m_nInset = m_nInset;
-    copy->m_fStartAngle = m_fStartAngle;
-    copy->m_fRangeAngle = m_fRangeAngle;
-    copy->m_fZoomFactor = m_fZoomFactor;
-    copy->setTransparency(getTransparency());
-    copy->compute();
+    copyKnobState(*copy);
     return copy;
+}
+
+void CKnob::copyKnobState(CKnob& copy) const
+{
+    copy.m_fMin = m_fMin;
+    copy.m_fMax = m_fMax;
+    copy.m_fValue = m_fValue.load();
+    copy.m_fDefaultValue = m_fDefaultValue;
+    copy.m_fWheelInc = m_fWheelInc;
+    copy.m_colorHandle = m_colorHandle;
+    copy.m_colorShadowHandle = m_colorShadowHandle;
+    copy.m_nInset = m_nInset;
+    copy.m_fStartAngle = m_fStartAngle;
+    copy.m_fRangeAngle = m_fRangeAngle;
+    copy.m_fZoomFactor = m_fZoomFactor;
+    copy.setTransparency(getTransparency());
+    copy.compute();
 }
 
 CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
@@ -312,13 +317,7 @@ CView* CAnimKnob::newCopy() const
 {
     auto* copy = new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage, m_pBackground,
                                m_offset);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_fWheelInc = m_fWheelInc;
+    copyKnobState(*copy);
     copy->m_bInverseBitmap = m_bInverseBitmap;
-    copy->setTransparency(getTransparency());
-    copy->compute();
     return copy;
 }

@@ -51,6 +51,8 @@ public:
     virtual float getZoomFactor() const { return m_fZoomFactor; }
 
 protected:
+    // Everything but the constructor's arguments, for newCopy.
+    void copyKnobState(CKnob& copy) const;
     // Steps the value by steps wheel increments and tells the listener in one edit gesture.
     void stepValue(float steps);
 

@@ -188,16 +188,22 @@ CView* CSlider::newCopy() const
 {
     auto* copy = new CSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground, m_offset,
                              m_nStyle);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_offsetHandle = m_offsetHandle;
-    copy->m_bDrawTransparentHandle = m_bDrawTransparentHandle;
-    copy->m_bFreeClick = m_bFreeClick;
-    copy->m_fZoomFactor = m_fZoomFactor;
-    copy->setTransparency(getTransparency());
+    copySliderState(*copy);
     return copy;
+}
+
+void CSlider::copySliderState(CSlider& copy) const
+{
+    copy.m_fMin = m_fMin;
+    copy.m_fMax = m_fMax;
+    copy.m_fValue = m_fValue.load();
+    copy.m_fDefaultValue = m_fDefaultValue;
+    copy.m_fWheelInc = m_fWheelInc;
+    copy.m_offsetHandle = m_offsetHandle;
+    copy.m_bDrawTransparentHandle = m_bDrawTransparentHandle;
+    copy.m_bFreeClick = m_bFreeClick;
+    copy.m_fZoomFactor = m_fZoomFactor;
+    copy.setTransparency(getTransparency());
 }
 
 CVerticalSlider::CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
@@ -216,13 +222,7 @@ CView* CVerticalSlider::newCopy() const
 {
     auto* copy = new CVerticalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground,
                                      m_offset, m_nStyle);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_bDrawTransparentHandle = m_bDrawTransparentHandle;
-    copy->m_bFreeClick = m_bFreeClick;
-    copy->setTransparency(getTransparency());
+    copySliderState(*copy);
     return copy;
 }
 
@@ -242,12 +242,6 @@ CView* CHorizontalSlider::newCopy() const
 {
     auto* copy = new CHorizontalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle,
                                        m_pBackground, m_offset, m_nStyle);
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fValue = m_fValue.load();
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_bDrawTransparentHandle = m_bDrawTransparentHandle;
-    copy->m_bFreeClick = m_bFreeClick;
-    copy->setTransparency(getTransparency());
+    copySliderState(*copy);
     return copy;
 }

@@ -56,6 +56,8 @@ protected:
     // Value for a handle whose near edge is at pos (parent coordinates along the travel).
     float valueFromPosition(CCoord pos) const;
     CCoord travel() const noexcept { return m_nMaxPos - m_nMinPos; }
+    // Everything but the constructor's arguments, for newCopy.
+    void copySliderState(CSlider& copy) const;
 
     CPoint m_offset;
     CPoint m_offsetHandle;

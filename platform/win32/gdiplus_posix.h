@@ -1,11 +1,13 @@
 #pragma once
-// Belongs to the Linux stand-in of gdiplus_api.h (include that header, not this one): the GDI+
-// flat functions the toolkit draws with, on graphics objects made on the GDI stand-in's device
-// contexts, windows and GDI+ bitmaps, drawn with cairo into their 32-bit pixels. ARGB colours
-// are 0xAARRGGBB. Antialiasing follows the smoothing mode (SmoothingModeNone and the default
-// draw aliased, pixel-exact), text the text rendering hint. Handle classes mirror GDI+'s
-// hierarchy, so a GpBitmap* is a GpImage* and a GpSolidFill* a GpBrush*. GUI thread; every
-// function answers InvalidParameter for a null or dead handle.
+// Belongs to the Linux stand-in of gdiplus_api.h (include that header, not this
+// one): the GDI+ flat functions the toolkit draws with, on graphics objects
+// made on the GDI stand-in's device contexts, windows and GDI+ bitmaps, drawn
+// with cairo into their 32-bit pixels. ARGB colours are 0xAARRGGBB.
+// Antialiasing follows the smoothing mode (SmoothingModeNone and the default
+// draw aliased, pixel-exact), text the text rendering hint. Handle classes
+// mirror GDI+'s hierarchy, so a GpBitmap* is a GpImage* and a GpSolidFill* a
+// GpBrush*. GUI thread; every function answers InvalidParameter for a null or
+// dead handle.
 
 using REAL = float;
 using INT = int;
@@ -245,14 +247,14 @@ class GpImageAttributes
 {
 };
 
-// Version 1 only; the output must be null (no notification hooks). Every other call fails with
-// GdiplusNotInitialized while GDI+ is not started.
+// Version 1 only; the output must be null (no notification hooks). Every other
+// call fails with GdiplusNotInitialized while GDI+ is not started.
 GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
                         GdiplusStartupOutput* output);
 void GdiplusShutdown(ULONG_PTR token);
 
-// Graphics on a device context draw into that context's pixels, inside its clip; on a window,
-// into the window's pixel surface.
+// Graphics on a device context draw into that context's pixels, inside its
+// clip; on a window, into the window's pixel surface.
 GpStatus GdipCreateFromHDC(HDC context, GpGraphics** graphics);
 GpStatus GdipCreateFromHWND(HWND window, GpGraphics** graphics);
 GpStatus GdipDeleteGraphics(GpGraphics* graphics);
@@ -279,8 +281,9 @@ GpStatus GdipSetPenWidth(GpPen* pen, REAL width);
 GpStatus GdipSetPenDashStyle(GpPen* pen, GpDashStyle style);
 GpStatus GdipDeletePen(GpPen* pen);
 
-// Rectangles cover x .. x + width - 1 when filled; drawn, their outline runs through x and
-// x + width (a one-pixel pen covers width + 1 columns), as in GDI+.
+// Rectangles cover x .. x + width - 1 when filled; drawn, their outline runs
+// through x and x + width (a one-pixel pen covers width + 1 columns), as in
+// GDI+.
 GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
                             INT height);
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
@@ -295,8 +298,9 @@ GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* p
 GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
                       REAL startAngle, REAL sweepAngle);
 
-// Bitmaps: 32 bpp ARGB (straight alpha), PARGB (premultiplied) and RGB (opaque). A given scan0
-// is used in place (stride bytes per row, rows top-down), else the bitmap owns zeroed pixels.
+// Bitmaps: 32 bpp ARGB (straight alpha), PARGB (premultiplied) and RGB
+// (opaque). A given scan0 is used in place (stride bytes per row, rows
+// top-down), else the bitmap owns zeroed pixels.
 GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
                                    BYTE* scan0, GpBitmap** bitmap);
 GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
@@ -306,31 +310,30 @@ GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* colour);
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
 GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
-// The source rectangle (UnitPixel only, no attributes) scaled onto the destination, blended
-// over it (source over).
+// The source rectangle (UnitPixel only, no attributes) scaled onto the
+// destination, blended over it (source over).
 GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width,
                                 INT height, INT sourceX, INT sourceY, INT sourceWidth,
-                                INT sourceHeight, GpUnit unit,
-                                const GpImageAttributes* attributes, DrawImageAbort abort,
-                                void* abortData);
+                                INT sourceHeight, GpUnit unit, const GpImageAttributes* attributes,
+                                DrawImageAbort abort, void* abortData);
 GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y);
 GpStatus GdipDisposeImage(GpImage* image);
 
-// Font families are found through fontconfig; a name that matches no installed family answers
-// FontFamilyNotFound.
+// Font families are found through fontconfig; a name that matches no installed
+// family answers FontFamilyNotFound.
 GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
                                       GpFontFamily** family);
 GpStatus GdipDeleteFontFamily(GpFontFamily* family);
-GpStatus GdipCreateFont(const GpFontFamily* family, REAL size, INT style, Unit unit,
-                        GpFont** font);
+GpStatus GdipCreateFont(const GpFontFamily* family, REAL size, INT style, Unit unit, GpFont** font);
 GpStatus GdipDeleteFont(GpFont* font);
 GpStatus GdipCreateStringFormat(INT flags, LANGID language, GpStringFormat** format);
 GpStatus GdipSetStringFormatAlign(GpStringFormat* format, StringAlignment align);
 GpStatus GdipSetStringFormatLineAlign(GpStringFormat* format, StringAlignment align);
 GpStatus GdipSetStringFormatFlags(GpStringFormat* format, INT flags);
 GpStatus GdipDeleteStringFormat(GpStringFormat* format);
-// One line of text (a negative length: up to the terminating zero) placed in the layout
-// rectangle by the format's alignments and clipped to it unless StringFormatFlagsNoClip.
+// One line of text (a negative length: up to the terminating zero) placed in
+// the layout rectangle by the format's alignments and clipped to it unless
+// StringFormatFlagsNoClip.
 GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
                         const RectF* layout, const GpStringFormat* format, const GpBrush* brush);
 GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,

@@ -1,27 +1,25 @@
-// The stand-in's test interface: not wired yet.
+// The stand-in's live object counts; the other test calls live with the parts
+// they drive.
 #include "platform/win32/standin_test_posix.h"
+#include "platform/win32/window_records_posix.h"
 
 namespace platform::standin
 {
 
-void injectMouse(HWND, UINT, int, int, WPARAM) {}
-void injectWheel(HWND, int, int, int, WPARAM) {}
-void injectKey(HWND, UINT, WPARAM) {}
-LRESULT injectCommand(HWND window, WPARAM wParam, LPARAM lParam)
-{
-    return SendMessageW(window, WM_COMMAND, wParam, lParam);
-}
-int runMessages()
-{
-    return 0;
-}
-bool readWindowPixels(HWND, CWindowPixels&)
-{
-    return false;
-}
 CLiveCounts liveCounts()
 {
-    return {};
+    CStandInLock lock(standinLock());
+    CLiveCounts counts;
+    counts.nWindows = static_cast<int>(liveWindows().size());
+    for (const CStandInWindow* window : liveWindows())
+    {
+        if (window->eKind == EWindowKind::kTooltips)
+            ++counts.nTooltips;
+    }
+    counts.nDeviceContexts = liveContextCount();
+    counts.nGdiObjects = liveGdiObjectCount();
+    counts.nGdiplusObjects = liveGdiplusObjectCount();
+    return counts;
 }
 
 } // namespace platform::standin

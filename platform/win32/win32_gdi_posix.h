@@ -1,11 +1,13 @@
 #pragma once
-// Belongs to the Linux stand-in of win32_api.h (include that header, not this one): local memory,
-// memory device contexts and window device contexts (see win32_user_posix.h), device-independent
-// bitmap sections and BitBlt between any two contexts, solid brushes and FillRect, and fonts
-// (drawn through fontconfig and FreeType; "Arial" is Liberation Sans, "Tahoma" Wine's Tahoma).
-// The stand-in's bitmap sections are 32 bits per pixel, BI_RGB (other formats are refused);
-// rows are top-down for a negative height and bottom-up for a positive one, as in Win32.
-// GUI thread: handles are not shared between threads, but pixel memory may be written anywhere.
+// Belongs to the Linux stand-in of win32_api.h (include that header, not this
+// one): local memory, memory device contexts and window device contexts (see
+// win32_user_posix.h), device-independent bitmap sections and BitBlt between
+// any two contexts, solid brushes and FillRect, and fonts (drawn through
+// fontconfig and FreeType; "Arial" is Liberation Sans, "Tahoma" Wine's Tahoma).
+// The stand-in's bitmap sections are 32 bits per pixel, BI_RGB (other formats
+// are refused); rows are top-down for a negative height and bottom-up for a
+// positive one, as in Win32. GUI thread: handles are not shared between
+// threads, but pixel memory may be written anywhere.
 
 struct HDC__;
 struct HBITMAP__;
@@ -151,9 +153,10 @@ inline constexpr DWORD SRCCOPY = 0x00CC0020u;
 HLOCAL LocalAlloc(UINT flags, SIZE_T bytes);
 HLOCAL LocalFree(HLOCAL memory);
 
-// A memory context starts with a 1 x 1 stock bitmap selected, which SelectObject hands back
-// when the first bitmap goes in. A bitmap is selected into one context at a time; a bitmap
-// still selected cannot be deleted (DeleteObject answers FALSE and keeps it).
+// A memory context starts with a 1 x 1 stock bitmap selected, which
+// SelectObject hands back when the first bitmap goes in. A bitmap is selected
+// into one context at a time; a bitmap still selected cannot be deleted
+// (DeleteObject answers FALSE and keeps it).
 HDC CreateCompatibleDC(HDC reference);
 BOOL DeleteDC(HDC context);
 HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits,
@@ -161,8 +164,8 @@ HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void**
 HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 
-// SelectObject also takes fonts and brushes (answering the one selected before); stock objects
-// are never deleted.
+// SelectObject also takes fonts and brushes (answering the one selected
+// before); stock objects are never deleted.
 HFONT CreateFontIndirectW(const LOGFONTW* logFont);
 HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
@@ -170,15 +173,16 @@ HFONT CreateFontW(int height, int width, int escapement, int orientation, int we
 HBRUSH CreateSolidBrush(COLORREF colour);
 HGDIOBJ GetStockObject(int index);
 
-// SRCCOPY between the pixels of two contexts (memory or window), clipped to both and to the
-// target's clip region.
+// SRCCOPY between the pixels of two contexts (memory or window), clipped to
+// both and to the target's clip region.
 BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
             DWORD rop);
 // Fills with the brush's colour, clipped; a null brush paints nothing.
 int FillRect(HDC context, const RECT* rect, HBRUSH brush);
 
-// Text: colour, background colour and mode (OPAQUE fills the text's cell) of the context;
-// DrawTextW draws one line with the selected font (DT_SINGLELINE is implied).
+// Text: colour, background colour and mode (OPAQUE fills the text's cell) of
+// the context; DrawTextW draws one line with the selected font (DT_SINGLELINE
+// is implied).
 COLORREF SetTextColor(HDC context, COLORREF colour);
 COLORREF SetBkColor(HDC context, COLORREF colour);
 int SetBkMode(HDC context, int mode);

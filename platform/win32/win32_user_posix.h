@@ -1,11 +1,13 @@
 #pragma once
-// Belongs to the Linux stand-in of win32_api.h (include that header, not this one): windows with
-// their state (style, title, parent, control id, position, visibility, enabling, focus, font) and
-// their own pixel surface, painted through WM_PAINT with an update region; the predefined
-// "BUTTON" (check and pushed state, clicks), "EDIT" (text, WM_CTLCOLOREDIT, EN_KILLFOCUS) and
-// "tooltips_class32" (registered tools) classes; classes registered by the program with their
-// window procedures; mouse capture and leave tracking, timers, a posted-message queue; and the
-// common-controls module with its version. GUI thread.
+// Belongs to the Linux stand-in of win32_api.h (include that header, not this
+// one): windows with their state (style, title, parent, control id, position,
+// visibility, enabling, focus, font) and their own pixel surface, painted
+// through WM_PAINT with an update region; the predefined "BUTTON" (check and
+// pushed state, clicks), "EDIT" (text, WM_CTLCOLOREDIT, EN_KILLFOCUS) and
+// "tooltips_class32" (registered tools) classes; classes registered by the
+// program with their window procedures; mouse capture and leave tracking,
+// timers, a posted-message queue; and the common-controls module with its
+// version. GUI thread.
 
 struct HMENU__;
 using HMENU = HMENU__*;
@@ -323,26 +325,30 @@ inline WORD GET_KEYSTATE_WPARAM(WPARAM value)
 #define IDC_SIZEWE MAKEINTRESOURCEW(32644)
 #define IDC_HAND MAKEINTRESOURCEW(32649)
 
-// Window classes of the program: names compare ignoring ASCII case; "BUTTON" and
-// "tooltips_class32" are predefined. A class with live windows cannot be unregistered.
-// Messages to a window of a registered class go to its procedure, WM_NCCREATE (FALSE refuses)
-// and WM_CREATE (-1 refuses) with a CREATESTRUCTA or CREATESTRUCTW first; DestroyWindow sends
-// WM_DESTROY from the window down to its children and WM_NCDESTROY from the children up.
-// DefWindowProc answers TRUE to WM_NCCREATE and 0 to everything else. The window longs are
-// GWLP_USERDATA and GWLP_WNDPROC.
+// Window classes of the program: names compare ignoring ASCII case; "BUTTON",
+// "EDIT" and "tooltips_class32" are predefined. A class with live windows
+// cannot be unregistered. Messages to a window of a registered class go to its
+// procedure, WM_NCCREATE (FALSE refuses) and WM_CREATE (-1 refuses) with a
+// CREATESTRUCTA or CREATESTRUCTW first; DestroyWindow sends WM_DESTROY from the
+// window down to its children and WM_NCDESTROY from the children up.
+// DefWindowProc answers TRUE to WM_NCCREATE, validates on WM_PAINT and answers
+// 0 to the rest. The window longs are GWLP_USERDATA and GWLP_WNDPROC.
 ATOM RegisterClassW(const WNDCLASSW* windowClass);
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
 BOOL UnregisterClassW(LPCWSTR className, HINSTANCE instance);
 BOOL UnregisterClassA(LPCSTR className, HINSTANCE instance);
 LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Subclassing: GWLP_WNDPROC of any window (the predefined controls' too) may be
+// replaced; the new procedure passes on what it leaves to the old one.
+LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LONG_PTR GetWindowLongPtrW(HWND window, int index);
 LONG_PTR GetWindowLongPtrA(HWND window, int index);
 LONG_PTR SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
 LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value);
 
-// Classes are given by name (atoms are refused). A child's menu argument is its control
-// identifier.
+// Classes are given by name (atoms are refused). A child's menu argument is its
+// control identifier.
 HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param);
@@ -354,44 +360,51 @@ BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);
 HWND GetParent(HWND window);
 int GetDlgCtrlID(HWND window);
-// Titles are UTF-16; the A forms convert through the ANSI code page. WM_SETTEXT, WM_GETTEXT and
-// WM_GETTEXTLENGTH reach the same title through SendMessageW.
+// Titles are UTF-16; the A forms convert through the ANSI code page.
+// WM_SETTEXT, WM_GETTEXT and WM_GETTEXTLENGTH reach the same title through
+// SendMessageW.
 int GetWindowTextA(HWND window, LPSTR text, int capacity);
 int GetWindowTextW(HWND window, LPWSTR text, int capacity);
 int GetWindowTextLengthW(HWND window);
 BOOL SetWindowTextW(HWND window, LPCWSTR text);
 BOOL SetWindowTextA(HWND window, LPCSTR text);
 
-// Positions are relative to the parent's client area (to the screen for top-level windows);
-// windows have no frame, so the client area is the whole window.
+// Positions are relative to the parent's client area (to the screen for
+// top-level windows); windows have no frame, so the client area is the whole
+// window.
 BOOL GetClientRect(HWND window, RECT* rect);
 BOOL GetWindowRect(HWND window, RECT* rect);
 BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL ScreenToClient(HWND window, POINT* point);
 BOOL ClientToScreen(HWND window, POINT* point);
-// The last position the stand-in's injected mouse input reached, in screen coordinates.
+// The last position the stand-in's injected mouse input reached, in screen
+// coordinates.
 BOOL GetCursorPos(POINT* point);
 // The key's state from injected input: the high bit set while it is down.
 SHORT GetKeyState(int virtualKey);
 HCURSOR LoadCursorW(HINSTANCE instance, LPCWSTR name);
 HCURSOR SetCursor(HCURSOR cursor);
 
-// Answers whether the window was visible before; IsWindowVisible also needs visible parents.
+// Answers whether the window was visible before; IsWindowVisible also needs
+// visible parents.
 BOOL ShowWindow(HWND window, int command);
 BOOL IsWindowVisible(HWND window);
 // Answers whether the window was disabled before.
 BOOL EnableWindow(HWND window, BOOL enable);
 BOOL IsWindowEnabled(HWND window);
-// Answers the window that had the focus; null takes the focus from every window.
+// Answers the window that had the focus; null takes the focus from every
+// window.
 HWND SetFocus(HWND window);
 HWND GetFocus();
-// Painting: every window keeps an update region (a rectangle list, bounded by its client area);
-// InvalidateRect (null: the whole client area) adds to it, ValidateRect takes from it. UpdateWindow
-// sends WM_PAINT to the window when its region is not empty, then to its visible children, as
-// the message loop would; a window that answers WM_PAINT without BeginPaint keeps its region
-// (DefWindowProc validates it). BeginPaint hands out the window's device context clipped to the
-// region, sends WM_ERASEBKGND when an erase was asked for, and empties the region.
+// Painting: every window keeps an update region (a rectangle list, bounded by
+// its client area); InvalidateRect (null: the whole client area) adds to it,
+// ValidateRect takes from it. UpdateWindow sends WM_PAINT to the window when
+// its region is not empty, then to its visible children, as the message loop
+// would; a window that answers WM_PAINT without BeginPaint keeps its region
+// (DefWindowProc validates it). BeginPaint hands out the window's device
+// context clipped to the region, sends WM_ERASEBKGND when an erase was asked
+// for, and empties the region.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 BOOL ValidateRect(HWND window, const RECT* rect);
 BOOL RedrawWindow(HWND window, const RECT* rect, void* region, UINT flags);
@@ -399,18 +412,21 @@ BOOL UpdateWindow(HWND window);
 BOOL GetUpdateRect(HWND window, RECT* rect, BOOL erase);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint);
-// A device context drawing into the window's own pixel surface, clipped to the client area.
+// A device context drawing into the window's own pixel surface, clipped to the
+// client area.
 HDC GetDC(HWND window);
 int ReleaseDC(HWND window, HDC context);
 
-// Mouse capture: while a window holds it, injected mouse input goes to it wherever it falls.
+// Mouse capture: while a window holds it, injected mouse input goes to it
+// wherever it falls.
 HWND SetCapture(HWND window);
 BOOL ReleaseCapture();
 HWND GetCapture();
 // TME_LEAVE: the window gets WM_MOUSELEAVE once the injected pointer leaves it.
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* track);
 
-// Timers: WM_TIMER (or the procedure) when the message loop runs after the period has passed.
+// Timers: WM_TIMER (or the procedure) when the message loop runs after the
+// period has passed.
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure);
 BOOL KillTimer(HWND window, UINT_PTR id);
 // Milliseconds of a monotonic clock, wrapping at 2^32.
@@ -418,25 +434,28 @@ DWORD GetTickCount();
 // The classic colour scheme's colours.
 DWORD GetSysColor(int index);
 
-// The message queue: posted messages, then WM_PAINT of windows with an update region, then due
-// timers. WM_QUIT makes GetMessage-style loops end; PeekMessageW answers FALSE on an empty queue.
+// The message queue: posted messages, then WM_PAINT of windows with an update
+// region, then due timers. WM_QUIT makes GetMessage-style loops end;
+// PeekMessageW answers FALSE on an empty queue.
 BOOL PostMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove);
 BOOL TranslateMessage(const MSG* message);
 LRESULT DispatchMessageW(const MSG* message);
 
-// Edits ("EDIT"): the title is the text; WM_CHAR types at the end (backspace deletes, return and
-// escape do nothing), WM_KILLFOCUS sends EN_KILLFOCUS to the parent through WM_COMMAND; the
-// edit paints its text with its font in the colours its parent answers to WM_CTLCOLOREDIT.
-// Buttons: BM_GETCHECK, BM_SETCHECK (push buttons keep no check), BM_GETSTATE, BM_SETSTATE,
-// WM_SETFONT, WM_GETFONT, BM_CLICK (focus, the automatic kinds' check, then WM_COMMAND with the
-// control identifier and BN_CLICKED to the parent); tooltips: TTM_ADDTOOLW (a record of at least V1
-// size), TTM_GETTOOLCOUNT, WM_SETFONT, WM_GETFONT. Other messages answer 0.
+// Edits ("EDIT"): the title is the text; WM_CHAR types at the end (backspace
+// deletes, return and escape do nothing), WM_KILLFOCUS sends EN_KILLFOCUS to
+// the parent through WM_COMMAND; the edit paints its text with its font in the
+// colours its parent answers to WM_CTLCOLOREDIT. Buttons: BM_GETCHECK,
+// BM_SETCHECK (push buttons keep no check), BM_GETSTATE, BM_SETSTATE,
+// WM_SETFONT, WM_GETFONT, BM_CLICK (focus, the automatic kinds' check, then
+// WM_COMMAND with the control identifier and BN_CLICKED to the parent);
+// tooltips: TTM_ADDTOOLW (a record of at least V1 size), TTM_GETTOOLCOUNT,
+// WM_SETFONT, WM_GETFONT. Other messages answer 0.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The common controls: always present, "comctl32.dll" reporting version 5.82 through
-// DllGetVersion. GetModuleHandleA knows that module only.
+// The common controls: always present, "comctl32.dll" reporting version 5.82
+// through DllGetVersion. GetModuleHandleA knows that module only.
 void InitCommonControls();
 HMODULE GetModuleHandleA(LPCSTR name);
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);

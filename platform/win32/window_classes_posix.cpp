@@ -1,5 +1,7 @@
-// Stand-in of the Win32 class registry: classes registered by the program with their window
-// procedures, beside the predefined controls' classes, which cannot be registered again.
+// Stand-in of the Win32 class registry: classes registered by the program with
+// their window procedures, beside the predefined controls' classes, which
+// cannot be registered again. DefWindowProc validates a window that is asked to
+// paint and passes the wheel to the parent.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -38,9 +40,11 @@ std::u16string widen(LPCSTR text)
 
 ATOM registerClass(std::u16string name, WNDPROC proc)
 {
-    std::lock_guard<std::mutex> lock(windowLock());
+    CStandInLock lock(standinLock());
+    EWindowKind kind;
+    WNDPROC predefined;
     if (name.empty() || proc == nullptr || registeredProcedure(name) != nullptr ||
-        isPredefinedClass(name))
+        predefinedClass(name, kind, predefined))
     {
         return 0;
     }
@@ -50,11 +54,11 @@ ATOM registerClass(std::u16string name, WNDPROC proc)
 
 BOOL unregisterClass(const std::u16string& name)
 {
-    std::lock_guard<std::mutex> lock(windowLock());
+    CStandInLock lock(standinLock());
     std::vector<CRegisteredClass>& classes = registeredClasses();
-    const auto found = std::find_if(classes.begin(), classes.end(), [&](const CRegisteredClass& c) {
-        return sameClass(c.name, name);
-    });
+    const auto found =
+        std::find_if(classes.begin(), classes.end(),
+                     [&](const CRegisteredClass& c) { return sameClass(c.name, name); });
     if (found == classes.end())
         return FALSE;
     for (const CStandInWindow* window : liveWindows())
@@ -85,11 +89,6 @@ WNDPROC registeredProcedure(const std::u16string& className)
     return nullptr;
 }
 
-bool isPredefinedClass(const std::u16string& className)
-{
-    return sameClass(className, u"BUTTON") || sameClass(className, TOOLTIPS_CLASSW);
-}
-
 } // namespace platform::standin
 
 using namespace platform::standin;
@@ -118,9 +117,33 @@ BOOL UnregisterClassA(LPCSTR className, HINSTANCE /*instance*/)
     return className != nullptr ? unregisterClass(widen(className)) : FALSE;
 }
 
-LRESULT DefWindowProcW(HWND /*window*/, UINT message, WPARAM /*wParam*/, LPARAM /*lParam*/)
+LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    return message == WM_NCCREATE ? TRUE : 0;
+    switch (message)
+    {
+    case WM_NCCREATE:
+        return TRUE;
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        if (BeginPaint(window, &paint) != nullptr)
+            EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_MOUSEWHEEL:
+    {
+        // An unhandled wheel goes up to the parent, as in Win32.
+        HWND parent = GetParent(window);
+        return parent != nullptr ? SendMessageW(parent, message, wParam, lParam) : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+LRESULT CallWindowProcW(WNDPROC proc, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return proc != nullptr ? proc(window, message, wParam, lParam) : 0;
 }
 
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

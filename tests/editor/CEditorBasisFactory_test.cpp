@@ -76,8 +76,8 @@ TEST_F(FactoryFixture, EveryTypeWordMakesItsControl)
         const char* notClassName; // a class it must not be
         int normalised;
         int polled;
-        const char* boxText;
-        const char* boxTitle;
+        const char* boxText = nullptr;
+        const char* boxTitle = nullptr;
     };
     const Row rows[] = {
         {"<knob name='k' size='1,2,3,2' background='knob'/>", "CKnob", "CLogKnob", 1, 0},
@@ -122,8 +122,7 @@ TEST_F(FactoryFixture, EveryTypeWordMakesItsControl)
         {
             ASSERT_NE(nullptr, view);
             EXPECT_TRUE(view->isTypeOf(row.className));
-            if (row.notClassName != nullptr)
-                EXPECT_FALSE(view->isTypeOf(row.notClassName));
+            EXPECT_TRUE(row.notClassName == nullptr || !view->isTypeOf(row.notClassName));
             EXPECT_TRUE(editor->getFrame()->isChild(view));
         }
         else
