@@ -142,6 +142,16 @@ TEST(QDKorrinEditor, BandPickingSetsTheChosenBandThroughTheHost)
         EXPECT_EQ(automation()[0].index, c.target);
         EXPECT_NEAR(automation()[0].value * 20000.0f, c.hz, 1.0f);
     }
+    // A click and a drag pick too.
+    host.plugIn().setParameter(kClickBand, 0.0f);
+    automation().clear();
+    SendMessageW(host.frameWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(view.left + 50, rowOf(3000.0f)));
+    SendMessageW(host.frameWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(view.left + 60, rowOf(2000.0f)));
+    SendMessageW(host.frameWindow(), WM_LBUTTONUP, 0, MAKELPARAM(view.left + 60, rowOf(2000.0f)));
+    ASSERT_FALSE(automation().empty());
+    EXPECT_EQ(automation().back().index, kFreq1);
+    EXPECT_NEAR(automation().back().value * 20000.0f, 2000.0f, 1.0f);
+
     // Band -1 picks nothing.
     host.plugIn().setParameter(kClickBand, -1.0f);
     host.plugIn().setParameter(kClickMode, 1.0f);
