@@ -20,18 +20,27 @@ struct CountingListener : CControlListener
     CControl* last = nullptr;
 };
 
+// The palette outlives every spectrogram that reads it, as the legend's does in the editor.
+const std::vector<CColor>& rainbow()
+{
+    static const std::vector<CColor> palette = [] {
+        std::vector<CColor> entries(200);
+        buildRainbowPalette(entries.data(), int32_t(entries.size()));
+        return entries;
+    }();
+    return palette;
+}
+
 // A spectrogram of 300 x 200 at (10, 20), 3 s at 44.1 kHz over 1025 bins, on a rainbow.
 struct Spectrogram
 {
     Spectrogram() : view(CRect(10, 20, 310, 220), &listener, 7, nullptr, 40, 44100.0f)
     {
-        buildRainbowPalette(palette.data(), int32_t(palette.size()));
         view.setDisplayGeometry(3.0f, 44100.0f, 1025, 1020);
-        view.setScaleTop(0.0f, palette.data(), int32_t(palette.size()));
-        view.setScaleBottom(-100.0f, palette.data(), int32_t(palette.size()));
+        view.setScaleTop(0.0f, rainbow().data(), int32_t(rainbow().size()));
+        view.setScaleBottom(-100.0f, rainbow().data(), int32_t(rainbow().size()));
     }
     CountingListener listener;
-    std::vector<CColor> palette = std::vector<CColor>(200);
     CTessavueControl view;
 };
 }  // namespace
