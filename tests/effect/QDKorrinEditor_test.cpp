@@ -5,10 +5,12 @@
 #include "effect/CLegendeView.h"
 #include "effect/CSpectrumView.h"
 #include "effect/CTessavueControl.h"
+#include "platform/vst/AudioEffectX.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -285,4 +287,64 @@ TEST(QDKorrinEditor, ASweepDrawsADiagonal)
     }
     const int last = picture.getHeight() - 1 - int(std::lround(10000.0 / 20000.0 * (picture.getHeight() - 1)));
     EXPECT_NEAR(loudestRow(picture, width - 1), last, 4);
+}
+
+namespace
+{
+// An effect that only records what the editor sends it.
+class CRecordingEffect : public AudioEffectX
+{
+public:
+    CRecordingEffect() : AudioEffectX(nullptr, 1, kNumControlsVST) {}
+    void processReplacing(float**, float**, VstInt32) override {}
+    void setParameterAutomated(VstInt32 index, float value) override { sent.push_back({index, value}); }
+    std::vector<editor_host::Automation> sent;
+};
+
+// The product editor on a description with one unnamed kick button and none of the records
+// the editor looks up.
+class CBareEditor : public QDKorrinEditor
+{
+public:
+    using QDKorrinEditor::QDKorrinEditor;
+    void decipherDescription(std::istream&, std::ostream& output) override
+    {
+        output << "<template name=\"main\"><WinKickButton name=\"Other\" ButtonText=\"x\" size=\"0,0,40,20\"/>"
+                  "</template>";
+    }
+};
+}  // namespace
+
+TEST(QDKorrinEditor, RecordsTheDescriptionLacksLeaveTheirViewsOutAndTheirTagsMatchNothing)
+{
+    CRecordingEffect effect;
+    COpcodesBasis table(kNumOpcodes);
+    for (int i = 0; i < kNumOpcodes; ++i)
+        table.addOpcodeFields(i, 0.0f, 0.0f, i == kSpectrumCount ? 40.0f : 1.0f, 0.0f, "", "e", "e", 0, 1, 4);
+    const GuiResourceRecord record{2001, 2001, 2001, "ui.bin"};
+    auto* editor = new CBareEditor(&effect, &table, &record);  // owned by the effect
+    HWND parent = editor_host::makeParentWindow();
+    ASSERT_TRUE(editor->open(parent));
+    EXPECT_EQ(editor->getLegende(), nullptr);
+    EXPECT_EQ(editor->getSpectrumView(), nullptr);
+    EXPECT_EQ(editor->getSpectrogram(), nullptr);
+
+    auto* button = static_cast<CControl*>(editor->getControlView(0));
+    ASSERT_TRUE(button && button->isTypeOf("CControl"));
+    editor->valueChanged(button);  // tag 0 is no reset button
+    EXPECT_TRUE(effect.sent.empty());
+    EXPECT_EQ(text(*editor, 440.2f, 0), "440.2");
+
+    // Spectra, colour top, pick mode and rate reach no view and break nothing.
+    std::vector<float> frame(kSpectrumBins, 1.0f);
+    float* rows[] = {frame.data()};
+    table.setValue(kSpectrumCount, 1.0f);
+    editor->onPluginMessage(kSpectrumData, rows, kSpectrumBins * 4);
+    EXPECT_EQ(table.getValue(kSpectrumCount), 0.0f);
+    editor->setParameter(kColorTop, 0.5f);
+    editor->setParameter(kClickMode, 1.0f);
+    editor->setSampleRate(96001.0f);
+    editor->idle();
+    editor->close();
+    DestroyWindow(parent);
 }
