@@ -30,14 +30,18 @@ struct Message
     std::vector<const float*> rows;
 };
 
-template <typename Step>
-void timed(benchmark::State& state, Step step)
+// Times measured() per iteration, after prepare() outside the timing.
+template <typename Prepare, typename Measured>
+void timed(benchmark::State& state, Prepare prepare, Measured measured)
 {
     double worst = 0.0;
     for (auto _ : state)
     {
+        state.PauseTiming();
+        prepare();
+        state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        step();
+        measured();
         const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
         worst = std::max(worst, took.count());
     }
@@ -49,12 +53,9 @@ void HandOverAudioSide(benchmark::State& state)
     Message message;
     CSpectrumHandOver handOver(2 * kSpectrumHistorySize, kSpectrumBins);
     float* taken[2 * kSpectrumHistorySize];
-    timed(state, [&] {
-        benchmark::DoNotOptimize(handOver.put(message.rows.data(), kSpectrumHistorySize, kSpectrumBins));
-        state.PauseTiming();
-        handOver.release(handOver.take(taken, 2 * kSpectrumHistorySize));
-        state.ResumeTiming();
-    });
+    timed(
+        state, [&] { handOver.release(handOver.take(taken, 2 * kSpectrumHistorySize)); },
+        [&] { benchmark::DoNotOptimize(handOver.put(message.rows.data(), kSpectrumHistorySize, kSpectrumBins)); });
 }
 BENCHMARK(HandOverAudioSide);
 
@@ -72,16 +73,15 @@ void HandOverGuiSide(benchmark::State& state)
     CSpectrumCurve curve;
     curve.setup(62, 240, -100.0f, 0.0f, kSpectrumBins);
     float* taken[2 * kSpectrumHistorySize];
-    timed(state, [&] {
-        state.PauseTiming();
-        handOver.put(message.rows.data(), kSpectrumHistorySize, kSpectrumBins);
-        state.ResumeTiming();
-        const int n = handOver.take(taken, kSpectrumHistorySize);
-        convertRowsToDb(taken, n, kSpectrumBins);
-        picture.addSpectra(taken, n, surface);
-        benchmark::DoNotOptimize(curve.setLevels(taken[n - 1]));
-        handOver.release(n);
-    });
+    timed(
+        state, [&] { handOver.put(message.rows.data(), kSpectrumHistorySize, kSpectrumBins); },
+        [&] {
+            const int n = handOver.take(taken, kSpectrumHistorySize);
+            convertRowsToDb(taken, n, kSpectrumBins);
+            picture.addSpectra(taken, n, surface);
+            benchmark::DoNotOptimize(curve.setLevels(taken[n - 1]));
+            handOver.release(n);
+        });
 }
 BENCHMARK(HandOverGuiSide);
 }  // namespace
