@@ -12,6 +12,6 @@ if [ -z "$targets" ]; then
   echo "no threaded tests yet"
   exit 0
 fi
-cmake --build "$build" -j "$(nproc)" --target $targets
+cmake --build "$build" -j "${JOBS:-$(nproc)}" --target $targets
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$build" --output-on-failure -R '[Tt]hread' -j "$(nproc)"
+  ctest --test-dir "$build" --output-on-failure -R '[Tt]hread' -j "${JOBS:-$(nproc)}"
