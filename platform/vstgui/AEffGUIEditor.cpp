@@ -4,6 +4,7 @@
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
+#include "platform/win32/host_window.h"
 
 #include <utility>
 #include <algorithm>
@@ -26,6 +27,8 @@ bool AEffGUIEditor::getRect(ERect** ppRect)
 
 bool AEffGUIEditor::open(void* pParentWindow)
 {
+    if (!platform::isUsableParentWindow(pParentWindow))
+        return false;
     AEffEditor::open(pParentWindow);
     return true;
 }

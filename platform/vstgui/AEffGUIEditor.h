@@ -20,7 +20,9 @@ public:
     ~AEffGUIEditor() override;
 
     bool getRect(ERect** ppRect) override;
-    // Records the parent window; the derived editor makes the frame after this.
+    // Records the parent window; the derived editor makes the frame after this. False (the
+    // editor stays closed) for a parent that is no window of ours, such as a Linux host's X11
+    // window.
     bool open(void* pParentWindow) override;
     // Releases the frame (its window and every view) and forgets the parent window.
     void close() override;

@@ -97,11 +97,6 @@ HWND enterLocked(HWND target)
 
 } // namespace
 
-HWND& captureWindow()
-{
-    return input().hCapture;
-}
-
 void forgetWindowInput(HWND window)
 {
     if (input().hCapture == window)

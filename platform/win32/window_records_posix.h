@@ -77,8 +77,6 @@ bool predefinedClass(const std::u16string& className, EWindowKind& kind, WNDPROC
 void invalidateLocked(CStandInWindow& window, const RECT* rect, bool erase);
 // Focus of the whole stand-in; with the lock held.
 HWND& focusWindow();
-// The capture window; with the lock held.
-HWND& captureWindow();
 
 // Sends WM_PAINT to each visible window with an update region, parents first;
 // answers how many.
@@ -88,7 +86,7 @@ int paintPendingWindows();
 void forgetWindowInput(HWND window);
 void forgetWindowTimers(HWND window);
 
-// The predefined controls' text drawing helpers.
+// The window's title (the text of edits), empty for a dead window; takes the lock.
 std::u16string windowTitle(HWND window);
 
 } // namespace platform::standin

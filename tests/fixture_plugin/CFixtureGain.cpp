@@ -1,5 +1,7 @@
 #include "tests/fixture_plugin/CFixtureGain.h"
 
+#include "tests/fixture_plugin/CFixtureEditor.h"
+
 #include "platform/vst/PluginEntry.h"
 
 #include <algorithm>
@@ -36,6 +38,7 @@ CFixtureGain::CFixtureGain(audioMasterCallback audioMaster)
     canProcessReplacing(true);
     programsAreChunks(true);
     loadProgram();
+    setEditor(new CFixtureEditor(this));
 }
 
 void CFixtureGain::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
@@ -54,8 +57,12 @@ void CFixtureGain::processReplacing(float** inputs, float** outputs, VstInt32 sa
 
 void CFixtureGain::setParameter(VstInt32 index, float value)
 {
-    if (index >= 0 && index < kNumParams)
-        m_afValues[index].store(sanitized(value), std::memory_order_relaxed);
+    if (index < 0 || index >= kNumParams)
+        return;
+    m_afValues[index].store(sanitized(value), std::memory_order_relaxed);
+    // The editor only stores the value (this may be the audio thread).
+    if (editor != nullptr)
+        static_cast<CFixtureEditor*>(editor)->setParameter(index, sanitized(value));
 }
 
 float CFixtureGain::getParameter(VstInt32 index)

@@ -8,7 +8,7 @@
 
 namespace
 {
-enum CommandBit : unsigned { kInfo = 1, kProcess = 2, kValidate = 4, kBench = 8 };
+enum CommandBit : unsigned { kInfo = 1, kProcess = 2, kValidate = 4, kBench = 8, kEditor = 16 };
 
 struct CommandDesc
 {
@@ -23,6 +23,7 @@ constexpr CommandDesc kCommands[] = {
     {"process", kProcess, 1, 1},
     {"validate", kValidate, 1, 1},
     {"bench", kBench, 1, 2},
+    {"editor", kEditor, 1, 1},
 };
 
 struct OptionDesc
@@ -32,11 +33,12 @@ struct OptionDesc
 };
 
 constexpr OptionDesc kOptions[] = {
-    {"--in", kProcess},          {"--demo", kProcess},        {"--out", kProcess},
-    {"--rate", kProcess | kBench}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
-    {"--seconds", kProcess | kBench}, {"--param", kProcess},  {"--save-bank", kProcess},
+    {"--in", kProcess | kEditor}, {"--demo", kProcess | kEditor}, {"--out", kProcess | kEditor},
+    {"--rate", kProcess | kBench | kEditor}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
+    {"--seconds", kProcess | kBench | kEditor}, {"--param", kProcess | kEditor}, {"--save-bank", kProcess},
     {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
     {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
+    {"--move", kEditor},         {"--click", kEditor},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -141,6 +143,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             start = comma + 1;
         }
     }
+    else if (name == "--move" || name == "--click")
+    {
+        const size_t comma = value.find(',');
+        long long y = 0;
+        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), 0, 1 << 15, number) ||
+            !parseInteger(value.substr(comma + 1), 0, 1 << 15, y))
+            return bad("X,Y in editor pixels from 0");
+        options.pointer.push_back({name == "--click", static_cast<int>(number), static_cast<int>(y)});
+    }
     else if (name == "--seed")
     {
         if (!parseInteger(value, 0, 0xFFFFFFFFll, number))
@@ -148,6 +159,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
         options.nSeed = static_cast<uint32_t>(number);
     }
     return true;
+}
+
+bool checkEditor(const HostOptions& options, std::string& error)
+{
+    if (options.outPath.empty())
+        error = "editor needs --out FILE.png";
+    else if (!options.inPath.empty() && !options.demo.empty())
+        error = "editor takes at most one of --in FILE and --demo SIGNAL";
+    return error.empty();
 }
 
 bool checkProcess(const HostOptions& options, std::string& error)
@@ -219,6 +239,8 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
     }
     if (pCommand->bit == kProcess)
         return checkProcess(options, error);
+    if (pCommand->bit == kEditor)
+        return checkEditor(options, error);
     return true;
 }
 
@@ -231,5 +253,7 @@ const char* CCommandLine::usage() noexcept
            "          [--load-bank F] [--program K] [--load-preset F] [--save-bank F] [--save-preset F]\n"
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
-           "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n";
+           "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
+           "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
+           "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
 }

@@ -7,9 +7,17 @@
 #include <vector>
 
 // Everything a subcommand needs, as given on the command line (defaults where not given).
+// A pointer event of the editor command, in editor coordinates.
+struct PointerEvent
+{
+    bool bClick = false; // a left click (down and up), else a move
+    int nX = 0;
+    int nY = 0;
+};
+
 struct HostOptions
 {
-    std::string command;                 // info, process, validate or bench
+    std::string command;                 // info, process, validate, bench or editor
     std::vector<std::string> plugins;    // one, or two for bench
     std::string inPath;                  // --in
     std::string demo;                    // --demo
@@ -25,6 +33,7 @@ struct HostOptions
     int nProgram = -1;                   // --program; -1 = leave the plug-in's choice
     uint32_t nSeed = 1;                  // --seed
     std::vector<double> levelsAt;        // --levels-at F1,F2,...: frequencies in Hz to report
+    std::vector<PointerEvent> pointer;   // --move x,y and --click x,y in the order given
 };
 
 // Parses and checks the arguments after the program name. Pure; any thread.

@@ -71,6 +71,19 @@ void printPrograms(CPluginInstance& instance)
 }
 }
 
+void printParameters(CPluginInstance& instance)
+{
+    std::printf("parameters: %d\n", instance.numParams());
+    for (int i = 0; i < instance.numParams(); ++i)
+    {
+        const std::string name = instance.parameterName(i).text;
+        const std::string label = instance.parameterLabel(i).text;
+        const std::string display = instance.parameterDisplay(i).text;
+        std::printf("  %3d  %-24s %-10s %-12s %.6g\n", i, name.c_str(), label.c_str(), display.c_str(),
+                    static_cast<double>(instance.getParameter(i)));
+    }
+}
+
 int runInfo(const HostOptions& options)
 {
     std::string error;
@@ -96,15 +109,7 @@ int runInfo(const HostOptions& options)
     std::printf("flags: %s\n", flagText(pEffect->flags).c_str());
     std::printf("latency: %d samples\n", pEffect->initialDelay);
 
-    std::printf("parameters: %d\n", instance.numParams());
-    for (int i = 0; i < instance.numParams(); ++i)
-    {
-        const std::string name = instance.parameterName(i).text;
-        const std::string label = instance.parameterLabel(i).text;
-        const std::string display = instance.parameterDisplay(i).text;
-        std::printf("  %3d  %-24s %-10s %-12s %.6g\n", i, name.c_str(), label.c_str(), display.c_str(),
-                    static_cast<double>(instance.getParameter(i)));
-    }
+    printParameters(instance);
     printPrograms(instance);
     return kExitSuccess;
 }

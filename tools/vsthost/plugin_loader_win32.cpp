@@ -57,3 +57,10 @@ void CPluginLoader::unload() noexcept
         FreeLibrary(static_cast<HMODULE>(m_pModule));
     m_pModule = nullptr;
 }
+
+void* CPluginLoader::symbol(const char* name) const noexcept
+{
+    if (m_pModule == nullptr)
+        return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_pModule), name));
+}

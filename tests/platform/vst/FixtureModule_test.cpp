@@ -71,7 +71,7 @@ TEST_F(FixtureModuleTest, EntryGivesAWorkingRecord)
     EXPECT_EQ(m_pEffect->numOutputs, 2);
     EXPECT_EQ(m_pEffect->numParams, 2);
     EXPECT_EQ(m_pEffect->numPrograms, 2);
-    EXPECT_EQ(m_pEffect->flags, effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(m_pEffect->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks);
     char name[kVstMaxEffectNameLen] = {};
     EXPECT_EQ(call(effGetEffectName, 0, 0, name), 1);
     EXPECT_STREQ(name, "FixtureGain");
