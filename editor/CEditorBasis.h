@@ -90,7 +90,7 @@ public:
     // takes the main one over whole; the editor rectangle keeps the background's size, the
     // bitmaps are released.
     virtual int loadResources();
-    // GUI thread; with the window open, a load with kDescControls rebuilds the controls.
+    // GUI thread; with the window open, every description that parses rebuilds the controls.
     virtual void loadGuiDescription(int resourceId, int flags);
     virtual void decipherDescription(std::istream& input, std::ostream& output);
     int loadDescription(std::istream& text, int flags);
@@ -123,7 +123,8 @@ public:
     // "r,g,b,a" (each kept in its low 8 bits); the default for a text without four numbers.
     static CColor parseColor(const char* text, const CColor& defaultColor);
 
-    // By record name, without regard to case; null when none (or no control).
+    // By record name, without regard to case; null when none (or no control). The answer is a
+    // view: type-test it before a cast.
     CView* findControl(const char* name) const;
     const ControlDesc* findControlDesc(const char* name) const;
     int getNumControlDescs() const noexcept { return m_nControlDescs; }

@@ -4,10 +4,9 @@
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
-#include "platform/win32/host_window.h"
 
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* pEffect) noexcept : AEffEditor(pEffect) {}
 
@@ -27,7 +26,8 @@ bool AEffGUIEditor::getRect(ERect** ppRect)
 
 bool AEffGUIEditor::open(void* pParentWindow)
 {
-    if (!platform::isUsableParentWindow(pParentWindow))
+    // A parent that is no window of ours to use (a host's X11 window on Linux) opens nothing.
+    if (pParentWindow == nullptr || !IsWindow(static_cast<HWND>(pParentWindow)))
         return false;
     AEffEditor::open(pParentWindow);
     return true;

@@ -20,9 +20,9 @@ public:
     ~AEffGUIEditor() override;
 
     bool getRect(ERect** ppRect) override;
-    // Records the parent window; the derived editor makes the frame after this. False (the
-    // editor stays closed) for a parent that is no window of ours, such as a Linux host's X11
-    // window.
+    // Records the parent window and answers true; the derived editor makes the frame after
+    // this. False, recording nothing, when the parent is not a window (null, or a handle of
+    // another window system): the derived editor then opens nothing.
     bool open(void* pParentWindow) override;
     // Releases the frame (its window and every view) and forgets the parent window.
     void close() override;

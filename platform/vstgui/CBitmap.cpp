@@ -11,8 +11,7 @@
 CBitmap::CBitmap(const CResourceDescription& description) : m_nResourceId(description.id)
 {
     const HMODULE module = platform::moduleInstance();
-    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(ULONG_PTR(m_nResourceId)),
-                                      WIDE_TEXT("PNG"));
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(ULONG_PTR(m_nResourceId)), WIDE_TEXT("PNG"));
     if (found == nullptr)
         return;
     const HGLOBAL loaded = LoadResource(module, found);
@@ -84,7 +83,7 @@ void CBitmap::blit(CDrawContext* context, const CRect& rect, const CPoint& offse
                                   reinterpret_cast<BYTE*>(const_cast<uint32_t*>(pixels)), &bitmap) != Ok)
         return;
     const CPoint& shift = context->getOffset();
-    GdipDrawImageRectRectI(context->getGraphics(), bitmap, target.left + shift.h, target.top + shift.v, width,
-                           height, offset.h, offset.v, width, height, UnitPixel, nullptr, nullptr, nullptr);
+    GdipDrawImageRectRectI(context->getGraphics(), bitmap, target.left + shift.h, target.top + shift.v, width, height,
+                           offset.h, offset.v, width, height, UnitPixel, nullptr, nullptr, nullptr);
     GdipDisposeImage(bitmap);
 }

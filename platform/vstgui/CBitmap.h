@@ -34,8 +34,7 @@ public:
     // applied), blending by the bitmap's alpha unless it is drawn without.
     virtual void draw(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0));
     // The same, always blending by the alpha channel.
-    virtual void drawTransparent(CDrawContext* context, const CRect& rect,
-                                 const CPoint& offset = CPoint(0, 0));
+    virtual void drawTransparent(CDrawContext* context, const CRect& rect, const CPoint& offset = CPoint(0, 0));
 
 private:
     void blit(CDrawContext* context, const CRect& rect, const CPoint& offset, bool blend);

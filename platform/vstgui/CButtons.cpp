@@ -16,7 +16,7 @@ void drawImage(CBitmap* bitmap, CDrawContext* context, const CRect& rect, const 
     else
         bitmap->draw(context, rect, from);
 }
-} // namespace
+}  // namespace
 
 COnOffButton::COnOffButton(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
                            int32_t style)

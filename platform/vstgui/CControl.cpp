@@ -18,8 +18,7 @@ void CControl::draw(CDrawContext* context)
 
 bool CControl::isDirty() const
 {
-    return m_fValue.load(std::memory_order_relaxed) != m_fOldValue.load(std::memory_order_relaxed) ||
-           CView::isDirty();
+    return m_fValue.load(std::memory_order_relaxed) != m_fOldValue.load(std::memory_order_relaxed) || CView::isDirty();
 }
 
 void CControl::setDirty(bool dirty)

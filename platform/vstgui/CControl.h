@@ -12,8 +12,7 @@ class CControl : public CView
 public:
     static constexpr float kDefaultWheelInc = 0.1f;
 
-    CControl(const CRect& size, CControlListener* listener = nullptr, int32_t tag = 0,
-             CBitmap* background = nullptr);
+    CControl(const CRect& size, CControlListener* listener = nullptr, int32_t tag = 0, CBitmap* background = nullptr);
 
     void draw(CDrawContext* context) override;
     bool isDirty() const override;
@@ -54,7 +53,7 @@ protected:
 
     CControlListener* m_pListener;
     int32_t m_nTag;
-    std::atomic<float> m_fValue{0.0f}; // the parameter thread may store it
+    std::atomic<float> m_fValue{0.0f};  // the parameter thread may store it
     std::atomic<float> m_fOldValue{1.0f};
     float m_fDefaultValue = 0.5f;
     float m_fMin = 0.0f;

@@ -12,7 +12,8 @@ public:
     virtual ~CControlListener() = default;
     // After each change the user makes.
     virtual void valueChanged(CControl* control) = 0;
-    // A click with modifier keys; answers 1 when the listener took it (the control then ignores it).
+    // A click with modifier keys; answers 1 when the listener took it (the control then ignores
+    // it).
     virtual int32_t controlModifierClicked(CControl* /*control*/, long /*buttons*/) { return 0; }
     virtual void controlBeginEdit(CControl* /*control*/) {}
     virtual void controlEndEdit(CControl* /*control*/) {}

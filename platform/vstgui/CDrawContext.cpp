@@ -39,26 +39,28 @@ INT fontStyle(int32_t style) noexcept
     return result;
 }
 
-// A GDI+ font for the description; Arial stands in for a face that is not installed.
+// A GDI+ font for the description. A face that is not installed falls back to Arial, then to
+// Arial's metric-compatible substitute (systems without Microsoft's fonts, Wine among them).
 GpFont* createFont(const CFontDesc& desc)
 {
-    GpFontFamily* family = nullptr;
     std::vector<WCHAR> name = widen(CP_UTF8, desc.getName());
     name.push_back(0);
-    if (GdipCreateFontFamilyFromName(name.data(), nullptr, &family) != Ok)
-    {
-        family = nullptr;
-        if (GdipCreateFontFamilyFromName(WIDE_TEXT("Arial"), nullptr, &family) != Ok)
-            return nullptr;
-    }
+    const WCHAR* const faces[] = {name.data(), WIDE_TEXT("Arial"), WIDE_TEXT("Liberation Sans")};
+    GpFontFamily* family = nullptr;
+    for (const WCHAR* face : faces)
+        if (GdipCreateFontFamilyFromName(face, nullptr, &family) == Ok)
+            break;
+        else
+            family = nullptr;
+    if (family == nullptr)
+        return nullptr;
     GpFont* font = nullptr;
-    if (GdipCreateFont(family, static_cast<REAL>(desc.getSize()), fontStyle(desc.getStyle()), UnitPixel,
-                       &font) != Ok)
+    if (GdipCreateFont(family, static_cast<REAL>(desc.getSize()), fontStyle(desc.getStyle()), UnitPixel, &font) != Ok)
         font = nullptr;
     GdipDeleteFontFamily(family);
     return font;
 }
-} // namespace
+}  // namespace
 
 CDrawContext::CDrawContext(CFrame* frame, HDC systemContext, HWND window)
     : m_pFrame(frame), m_hDC(systemContext), m_hWnd(window), m_clipRect(0, 0, kUnbounded, kUnbounded)
@@ -145,8 +147,8 @@ void CDrawContext::setFont(const CFontRef font, int32_t size, int32_t style)
         return;
     CFontRef chosen = font;
     if ((size > 0 && size != font->getSize()) || (style >= 0 && style != font->getStyle()))
-        chosen = new CFontDesc(font->getName(), size > 0 ? size : font->getSize(),
-                               style >= 0 ? style : font->getStyle());
+        chosen =
+            new CFontDesc(font->getName(), size > 0 ? size : font->getSize(), style >= 0 ? style : font->getStyle());
     else
         chosen->remember();
     if (m_pFont != nullptr)
@@ -198,8 +200,8 @@ void CDrawContext::resetClipRect()
 void CDrawContext::applyClip()
 {
     if (m_pGraphics != nullptr)
-        GdipSetClipRectI(m_pGraphics, m_clipRect.left, m_clipRect.top, m_clipRect.getWidth(),
-                         m_clipRect.getHeight(), CombineModeReplace);
+        GdipSetClipRectI(m_pGraphics, m_clipRect.left, m_clipRect.top, m_clipRect.getWidth(), m_clipRect.getHeight(),
+                         CombineModeReplace);
 }
 
 GpPen* CDrawContext::pen()
@@ -291,8 +293,7 @@ void CDrawContext::drawStringUTF8(const char* text, const CRect& rect, CHoriTxtA
         drawText(wide.data(), static_cast<int>(wide.size()), rect, align, antialias);
 }
 
-void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CHoriTxtAlign align,
-                            bool antialias)
+void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CHoriTxtAlign align, bool antialias)
 {
     if (m_pGraphics == nullptr || m_pFont == nullptr)
         return;
@@ -307,8 +308,8 @@ void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CH
                                                                  : StringAlignmentCenter;
         GdipSetStringFormatAlign(format, horizontal);
         GdipSetStringFormatLineAlign(format, StringAlignmentCenter);
-        GdipSetTextRenderingHint(m_pGraphics, antialias ? TextRenderingHintAntiAlias
-                                                        : TextRenderingHintSingleBitPerPixelGridFit);
+        GdipSetTextRenderingHint(m_pGraphics,
+                                 antialias ? TextRenderingHintAntiAlias : TextRenderingHintSingleBitPerPixelGridFit);
         CRect r = rect;
         r.normalize();
         const RectF layout(static_cast<REAL>(r.left + m_offset.h), static_cast<REAL>(r.top + m_offset.v),
@@ -334,8 +335,8 @@ CCoord CDrawContext::getStringWidthUTF8(const char* text)
     const RectF layout(0, 0, 32767, 32767);
     RectF bounds;
     CCoord width = 0;
-    if (GdipMeasureString(m_pGraphics, wide.data(), static_cast<INT>(wide.size()), font, &layout, nullptr,
-                          &bounds, nullptr, nullptr) == Ok)
+    if (GdipMeasureString(m_pGraphics, wide.data(), static_cast<INT>(wide.size()), font, &layout, nullptr, &bounds,
+                          nullptr, nullptr) == Ok)
         width = static_cast<CCoord>(bounds.Width + 0.5f);
     GdipDeleteFont(font);
     return width;

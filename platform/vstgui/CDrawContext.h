@@ -72,11 +72,9 @@ public:
     void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked);
     // Text in the font and font colour inside rect, vertically centred; opaque fills rect with
     // the fill colour first. The text is in the system code page.
-    void drawString(const char* text, const CRect& rect, bool opaque = false,
-                    CHoriTxtAlign align = kCenterText);
+    void drawString(const char* text, const CRect& rect, bool opaque = false, CHoriTxtAlign align = kCenterText);
     // The same for UTF-8 text.
-    void drawStringUTF8(const char* text, const CRect& rect, CHoriTxtAlign align = kCenterText,
-                        bool antialias = true);
+    void drawStringUTF8(const char* text, const CRect& rect, CHoriTxtAlign align = kCenterText, bool antialias = true);
     CCoord getStringWidthUTF8(const char* text);
     // Fills rect with the system's button-face colour, which becomes the fill and frame colour.
     void fillButtonFace(const CRect& rect);
@@ -100,11 +98,11 @@ private:
     CFrame* m_pFrame;
     HDC m_hDC;
     HWND m_hWnd;
-    bool m_bOwnsDC = false; // taken from the window with GetDC
+    bool m_bOwnsDC = false;  // taken from the window with GetDC
     GpGraphics* m_pGraphics = nullptr;
     GpPen* m_pPen = nullptr;
     GpSolidFill* m_pBrush = nullptr;
-    CFontRef m_pFont = nullptr; // one reference held
+    CFontRef m_pFont = nullptr;  // one reference held
     CColor m_fillColor = kWhiteCColor;
     CColor m_frameColor = kBlackCColor;
     CColor m_fontColor = kWhiteCColor;

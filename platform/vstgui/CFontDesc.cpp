@@ -12,7 +12,7 @@ CFontRef standardFont(int32_t size)
 {
     return new CFontDesc("Arial", size, kNormalFace);
 }
-} // namespace
+}  // namespace
 
 const CFontRef kSystemFont = standardFont(12);
 const CFontRef kNormalFontVeryBig = standardFont(18);

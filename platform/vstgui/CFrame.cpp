@@ -2,101 +2,20 @@
 
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CDrawContext.h"
-#include "platform/vstgui/CTextEdit.h"
 #include "platform/vstgui/CTooltipSupport.h"
 #include "platform/win32/gdiplus_session.h"
-#include "platform/win32/module_handle.h"
 
-#include <utility>
 #include <cstring>
-#include <mutex>
+#include <utility>
 
 namespace
 {
-const WCHAR* const kFrameClassName = WIDE_TEXT("SorvaneToolkitFrame");
-
-std::mutex g_classMutex;
-int g_nFrameWindows = 0;
-
-bool acquireFrameClass()
-{
-    const std::lock_guard<std::mutex> lock(g_classMutex);
-    if (g_nFrameWindows == 0)
-    {
-        WNDCLASSW windowClass{};
-        windowClass.style = CS_DBLCLKS;
-        windowClass.lpfnWndProc = &CFrame::frameWindowProc;
-        windowClass.hInstance = platform::moduleInstance();
-        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // the arrow
-        windowClass.lpszClassName = kFrameClassName;
-        if (RegisterClassW(&windowClass) == 0)
-            return false;
-    }
-    ++g_nFrameWindows;
-    return true;
-}
-
-void releaseFrameClass()
-{
-    const std::lock_guard<std::mutex> lock(g_classMutex);
-    if (g_nFrameWindows > 0 && --g_nFrameWindows == 0)
-        UnregisterClassW(kFrameClassName, platform::moduleInstance());
-}
-
 bool isInside(const CView* ancestor, const CView* view) noexcept
 {
     for (; view != nullptr; view = view->getParentView())
         if (view == ancestor)
             return true;
     return false;
-}
-
-long buttonsFromKeys(WPARAM keys) noexcept
-{
-    long buttons = 0;
-    if ((keys & MK_LBUTTON) != 0)
-        buttons |= kLButton;
-    if ((keys & MK_RBUTTON) != 0)
-        buttons |= kRButton;
-    if ((keys & MK_MBUTTON) != 0)
-        buttons |= kMButton;
-    if ((keys & MK_SHIFT) != 0)
-        buttons |= kShift;
-    if ((keys & MK_CONTROL) != 0)
-        buttons |= kControl;
-    if ((GetKeyState(VK_MENU) & 0x8000) != 0)
-        buttons |= kAlt;
-    return buttons;
-}
-
-long buttonOfMessage(UINT message) noexcept
-{
-    switch (message)
-    {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-        return kLButton;
-    case WM_LBUTTONDBLCLK:
-        return kLButton | kDoubleClick;
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONUP:
-        return kRButton;
-    case WM_RBUTTONDBLCLK:
-        return kRButton | kDoubleClick;
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONUP:
-        return kMButton;
-    case WM_MBUTTONDBLCLK:
-        return kMButton | kDoubleClick;
-    default:
-        return 0;
-    }
-}
-
-// Signed client coordinates packed in a mouse message.
-CPoint pointOf(LPARAM lParam) noexcept
-{
-    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
 // A point of the frame in the coordinates of view's parent.
@@ -108,16 +27,15 @@ CPoint toParentOf(const CView* view, const CFrame* frame, const CPoint& where) n
     const CRect parentRect = parent->getFrameRect();
     return {where.h - parentRect.left, where.v - parentRect.top};
 }
-} // namespace
+}  // namespace
 
 CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
-    : CViewContainer(CRect(0, 0, size.getWidth(), size.getHeight()), this),
-      m_hParent(static_cast<HWND>(parent)),
-      m_pEditor(editor),
-      m_windowPosition(size.left, size.top)
+    : CViewContainer(CRect(0, 0, size.getWidth(), size.getHeight()), this), m_hParent(static_cast<HWND>(parent)),
+      m_pEditor(editor), m_windowPosition(size.left, size.top)
 {
     m_pParentFrame = this;
     m_bAttached = true;
+    CView::setDirty(false);  // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
     if (m_hParent != nullptr)
         createWindow();
@@ -136,50 +54,6 @@ CFrame::~CFrame()
     destroyWindow();
     if (m_bHoldsSession)
         platform::releaseGdiplus();
-}
-
-bool CFrame::createWindow()
-{
-    if (!acquireFrameClass())
-        return false;
-    m_hWnd = CreateWindowExW(0, kFrameClassName, WIDE_TEXT(""),
-                             WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, m_windowPosition.h,
-                             m_windowPosition.v, m_size.getWidth(), m_size.getHeight(), m_hParent, nullptr,
-                             platform::moduleInstance(), nullptr);
-    if (m_hWnd == nullptr)
-    {
-        releaseFrameClass();
-        return false;
-    }
-    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    return true;
-}
-
-void CFrame::destroyWindow()
-{
-    if (m_hWnd == nullptr)
-        return;
-    const HWND window = m_hWnd;
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    m_hWnd = nullptr;
-    DestroyWindow(window);
-    releaseFrameClass();
-}
-
-void CFrame::windowDestroyed()
-{
-    if (m_pTooltips != nullptr)
-        m_pTooltips->detach();
-    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
-    m_hWnd = nullptr;
-    releaseFrameClass();
-}
-
-CFrame* CFrame::fromWindow(HWND window) noexcept
-{
-    if (window == nullptr)
-        return nullptr;
-    return reinterpret_cast<CFrame*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 bool CFrame::isTypeOf(const char* name) const
@@ -256,7 +130,8 @@ void CFrame::idle()
     context->setClipRect(area);
     CDrawContext* const outer = std::exchange(m_pPaintContext, context);
     redrawDirty(context);
-    if (m_pModalView != nullptr && m_pModalView->isDirty())
+    // Views redrawn under the modal view may have painted over it: it goes on top again.
+    if (m_pModalView != nullptr)
     {
         CRect modalClip = m_pModalView->getViewSize();
         modalClip.bound(area);
@@ -390,6 +265,23 @@ CMouseEventResult CFrame::onMouseUp(CPoint& where, const long& buttons)
 CMouseEventResult CFrame::onMouseMoved(CPoint& where, const long& buttons)
 {
     m_mousePosition = where;
+    if ((m_pCaptureView != nullptr || m_pMouseDownView != nullptr) && m_pEditor != nullptr)
+    {
+        // What the gesture changes is shown now, paced by the tick count.
+        const DWORD now = GetTickCount();
+        if (now - m_nLastGestureIdle >= kGestureIdleMs)
+        {
+            m_nLastGestureIdle = now;
+            CMouseEventResult result = dispatchMove(where, buttons);
+            m_pEditor->doIdleStuff();
+            return result;
+        }
+    }
+    return dispatchMove(where, buttons);
+}
+
+CMouseEventResult CFrame::dispatchMove(CPoint& where, const long& buttons)
+{
     if (m_pCaptureView != nullptr)
     {
         CPoint point = where;
@@ -459,10 +351,9 @@ int32_t CFrame::onKeyUp(VstKeyCode& keyCode)
     return m_pFocusView != nullptr ? m_pFocusView->onKeyUp(keyCode) : -1;
 }
 
-int32_t CFrame::onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam,
-                                LPARAM lParam)
+int32_t CFrame::onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam, LPARAM lParam)
 {
-    // Children may leave the list while they handle the command: walk a snapshot by index.
+    // By index: a child leaving the list while it handles the command breaks no iterator.
     for (size_t i = 0; i < m_children.size(); ++i)
     {
         CView* child = m_children[i];
@@ -471,123 +362,4 @@ int32_t CFrame::onNativeCommand(CDrawContext* context, HWND window, uint32_t mes
             break;
     }
     return 0;
-}
-
-LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    CFrame* frame = fromWindow(window);
-    if (frame == nullptr)
-        return DefWindowProcW(window, message, wParam, lParam);
-
-    switch (message)
-    {
-    case WM_PAINT:
-    {
-        if (GetUpdateRect(window, nullptr, FALSE) == 0)
-            return 0;
-        PAINTSTRUCT paint{};
-        const HDC dc = BeginPaint(window, &paint);
-        auto* context = new CDrawContext(frame, dc, window);
-        CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
-        frame->drawRect(context, update);
-        context->forget();
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_COMMAND:
-    {
-        // An open text field hears that its edit window lost the focus.
-        CTextEdit* edit = frame->m_pActiveEdit;
-        if (edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->getEditWindow())
-        {
-            if (HIWORD(wParam) == EN_KILLFOCUS)
-                edit->looseFocus();
-            return 0;
-        }
-        const HDC dc = GetDC(window);
-        auto* context = new CDrawContext(frame, dc, window);
-        frame->onNativeCommand(context, window, message, wParam, lParam);
-        context->forget();
-        ReleaseDC(window, dc);
-        return 0;
-    }
-    case WM_CTLCOLOREDIT:
-    {
-        CTextEdit* edit = frame->m_pActiveEdit;
-        if (edit != nullptr && reinterpret_cast<HWND>(lParam) == edit->getEditWindow())
-            return reinterpret_cast<LRESULT>(edit->editBackgroundBrush(reinterpret_cast<HDC>(wParam)));
-        break;
-    }
-    case WM_ERASEBKGND:
-        return 1; // the frame paints every pixel
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-    {
-        SetFocus(window);
-        CPoint where = pointOf(lParam);
-        const long buttons = buttonsFromKeys(wParam) | buttonOfMessage(message);
-        if (frame->onMouseDown(where, buttons) == kMouseEventHandled)
-            SetCapture(window);
-        return 0;
-    }
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-    {
-        CPoint where = pointOf(lParam);
-        const long buttons = buttonsFromKeys(wParam) | buttonOfMessage(message);
-        frame->onMouseUp(where, buttons);
-        if (GetCapture() == window)
-            ReleaseCapture();
-        return 0;
-    }
-    case WM_MOUSEMOVE:
-    {
-        if (!frame->m_bTrackingLeave)
-        {
-            TRACKMOUSEEVENT track{};
-            track.cbSize = sizeof(track);
-            track.dwFlags = TME_LEAVE;
-            track.hwndTrack = window;
-            frame->m_bTrackingLeave = TrackMouseEvent(&track) != FALSE;
-        }
-        CPoint where = pointOf(lParam);
-        frame->onMouseMoved(where, buttonsFromKeys(wParam));
-        return 0;
-    }
-    case WM_MOUSELEAVE:
-    {
-        frame->m_bTrackingLeave = false;
-        CPoint where = frame->m_mousePosition;
-        frame->onMouseExited(where, 0);
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-    {
-        const CPoint packed = pointOf(lParam);
-        POINT screen{packed.h, packed.v};
-        ScreenToClient(window, &screen);
-        const CPoint where(screen.x, screen.y);
-        const float distance = static_cast<float>(GET_WHEEL_DELTA_WPARAM(wParam)) / WHEEL_DELTA;
-        frame->onWheel(where, distance, buttonsFromKeys(GET_KEYSTATE_WPARAM(wParam)));
-        return 0;
-    }
-    case WM_TIMER:
-        if (wParam == CTooltipSupport::kTimerId && frame->m_pTooltips != nullptr)
-        {
-            frame->m_pTooltips->onTimer();
-            return 0;
-        }
-        break;
-    case WM_DESTROY:
-        frame->windowDestroyed();
-        break;
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
 }

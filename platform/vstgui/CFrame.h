@@ -18,6 +18,9 @@ class VSTGUIEditorInterface;
 class CFrame : public CViewContainer
 {
 public:
+    // During a mouse gesture the editor's idle runs at most this often (host idle may pause).
+    static constexpr DWORD kGestureIdleMs = 30;
+
     // Creates the child window at size inside parent (a window handle; null: no window).
     CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor);
     ~CFrame() override;
@@ -92,20 +95,23 @@ private:
     bool clampToEditorClip(CRect& rect) const;
     // Sends the move to the view under the mouse, entering and leaving views on the way.
     void updateMouseOver(const CPoint& where, const long& buttons);
+    // The move itself: to the view of the gesture, else to the view under the mouse.
+    CMouseEventResult dispatchMove(CPoint& where, const long& buttons);
 
     HWND m_hWnd = nullptr;
     HWND m_hParent = nullptr;
     VSTGUIEditorInterface* m_pEditor;
-    CView* m_pModalView = nullptr;    // one reference held while shown
-    CView* m_pFocusView = nullptr;    // not owned
-    CView* m_pMouseOverView = nullptr; // not owned
-    CView* m_pCaptureView = nullptr;  // the modal view while it takes a gesture; not owned
-    CTooltipSupport* m_pTooltips = nullptr; // one reference held
-    CTextEdit* m_pActiveEdit = nullptr; // not owned
+    CView* m_pModalView = nullptr;           // one reference held while shown
+    CView* m_pFocusView = nullptr;           // not owned
+    CView* m_pMouseOverView = nullptr;       // not owned
+    CView* m_pCaptureView = nullptr;         // the modal view while it takes a gesture; not owned
+    CTooltipSupport* m_pTooltips = nullptr;  // one reference held
+    CTextEdit* m_pActiveEdit = nullptr;      // not owned
     CDrawContext* m_pPaintContext = nullptr;
-    CPoint m_windowPosition; // in the parent window; the frame's own rectangle starts at 0, 0
+    CPoint m_windowPosition;  // in the parent window; the frame's own rectangle starts at 0, 0
     CPoint m_mousePosition;
     bool m_bFirstDraw = true;
     bool m_bTrackingLeave = false;
     bool m_bHoldsSession = false;
+    DWORD m_nLastGestureIdle = 0;  // tick count of the editor's last idle during a gesture
 };

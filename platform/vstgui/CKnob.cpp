@@ -13,13 +13,11 @@ namespace
 {
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int32_t kLinearMode = 2;
-} // namespace
+}  // namespace
 
 CKnob::CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, CBitmap* handle,
              const CPoint& offset)
-    : CControl(size, listener, tag, background),
-      m_offset(offset),
-      m_fStartAngle(5.0f * kPi / 4.0f),
+    : CControl(size, listener, tag, background), m_offset(offset), m_fStartAngle(5.0f * kPi / 4.0f),
       m_fRangeAngle(-3.0f * kPi / 2.0f)
 {
     setHandleBitmap(handle);
@@ -282,8 +280,7 @@ void CKnob::copyKnobState(CKnob& copy) const
 
 CAnimKnob::CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
                      CCoord heightOfOneImage, CBitmap* background, const CPoint& offset)
-    : CKnob(size, listener, tag, background, nullptr, offset),
-      m_nSubPixmaps(subPixmaps),
+    : CKnob(size, listener, tag, background, nullptr, offset), m_nSubPixmaps(subPixmaps),
       m_nHeightOfOneImage(heightOfOneImage)
 {
     m_nInset = 0;
@@ -315,8 +312,8 @@ bool CAnimKnob::isTypeOf(const char* name) const
 
 CView* CAnimKnob::newCopy() const
 {
-    auto* copy = new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage, m_pBackground,
-                               m_offset);
+    auto* copy =
+        new CAnimKnob(m_size, m_pListener, m_nTag, m_nSubPixmaps, m_nHeightOfOneImage, m_pBackground, m_offset);
     copyKnobState(*copy);
     copy->m_bInverseBitmap = m_bInverseBitmap;
     return copy;

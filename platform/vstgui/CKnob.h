@@ -13,10 +13,10 @@ class CKnob : public CControl
 {
 public:
     static constexpr float kDefaultZoomFactor = 1.5f;
-    static constexpr CCoord kLinearDragRange = 200; // pixels for the whole range
+    static constexpr CCoord kLinearDragRange = 200;  // pixels for the whole range
 
-    CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
-          CBitmap* handle, const CPoint& offset = CPoint(0, 0));
+    CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, CBitmap* handle,
+          const CPoint& offset = CPoint(0, 0));
     ~CKnob() override;
 
     void draw(CDrawContext* context) override;
@@ -57,15 +57,15 @@ protected:
     void stepValue(float steps);
 
     CPoint m_offset;
-    CBitmap* m_pHandle = nullptr; // one reference held
+    CBitmap* m_pHandle = nullptr;  // one reference held
     CColor m_colorHandle = kWhiteCColor;
     CColor m_colorShadowHandle = kGreyCColor;
     CCoord m_nInset = 3;
     float m_fStartAngle;
     float m_fRangeAngle;
     float m_fHalfAngle = 0.0f;
-    float m_fAngleCoef = 0.0f; // aCoef
-    float m_fAngleBase = 0.0f; // bCoef
+    float m_fAngleCoef = 0.0f;  // aCoef
+    float m_fAngleBase = 0.0f;  // bCoef
     float m_fZoomFactor = kDefaultZoomFactor;
     // Drag state of the toolkit knob's own mouse handling.
     CPoint m_dragLast;
@@ -78,8 +78,8 @@ protected:
 class CAnimKnob : public CKnob
 {
 public:
-    CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps,
-              CCoord heightOfOneImage, CBitmap* background, const CPoint& offset = CPoint(0, 0));
+    CAnimKnob(const CRect& size, CControlListener* listener, int32_t tag, int32_t subPixmaps, CCoord heightOfOneImage,
+              CBitmap* background, const CPoint& offset = CPoint(0, 0));
 
     void draw(CDrawContext* context) override;
     bool isTypeOf(const char* name) const override;

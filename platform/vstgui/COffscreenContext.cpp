@@ -39,7 +39,6 @@ void COffscreenContext::copyFrom(CDrawContext* target, CRect destination, CPoint
     if (width <= 0 || height <= 0 || source.h < 0 || source.v < 0)
         return;
     const CPoint& offset = target->getOffset();
-    GdipDrawImageRectRectI(target->getGraphics(), m_pBitmap, destination.left + offset.h,
-                           destination.top + offset.v, width, height, source.h, source.v, width, height,
-                           UnitPixel, nullptr, nullptr, nullptr);
+    GdipDrawImageRectRectI(target->getGraphics(), m_pBitmap, destination.left + offset.h, destination.top + offset.v,
+                           width, height, source.h, source.v, width, height, UnitPixel, nullptr, nullptr, nullptr);
 }

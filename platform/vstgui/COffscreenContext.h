@@ -9,8 +9,7 @@
 class COffscreenContext : public CDrawContext
 {
 public:
-    COffscreenContext(CFrame* frame, CCoord width, CCoord height,
-                      const CColor& background = kBlackCColor);
+    COffscreenContext(CFrame* frame, CCoord width, CCoord height, const CColor& background = kBlackCColor);
     ~COffscreenContext() override;
 
     // Copies the picture from source offset (this picture's coordinates) into destination

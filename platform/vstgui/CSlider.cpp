@@ -8,8 +8,7 @@
 
 CSlider::CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
                  CBitmap* handle, CBitmap* background, const CPoint& offset, int32_t style)
-    : CControl(size, listener, tag, background), m_offset(offset), m_nMinPos(minPos), m_nMaxPos(maxPos),
-      m_nStyle(style)
+    : CControl(size, listener, tag, background), m_offset(offset), m_nMinPos(minPos), m_nMaxPos(maxPos), m_nStyle(style)
 {
     if ((m_nStyle & (kHorizontal | kVertical)) == 0)
         m_nStyle |= (m_nStyle & (kTop | kBottom)) != 0 ? kVertical : kHorizontal;
@@ -52,8 +51,8 @@ CRect CSlider::getHandleRect() const
     normalised = std::clamp(normalised, 0.0f, 1.0f);
     if (isInverse())
         normalised = 1.0f - normalised;
-    const auto along = static_cast<CCoord>(std::floor(static_cast<float>(m_nMinPos) +
-                                                      normalised * static_cast<float>(travel()) + 0.5f));
+    const auto along = static_cast<CCoord>(
+        std::floor(static_cast<float>(m_nMinPos) + normalised * static_cast<float>(travel()) + 0.5f));
     if (isHorizontal())
     {
         const CCoord top = m_size.top + m_offsetHandle.v;
@@ -186,8 +185,8 @@ bool CSlider::isTypeOf(const char* name) const
 
 CView* CSlider::newCopy() const
 {
-    auto* copy = new CSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground, m_offset,
-                             m_nStyle);
+    auto* copy =
+        new CSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground, m_offset, m_nStyle);
     copySliderState(*copy);
     return copy;
 }
@@ -240,8 +239,8 @@ bool CHorizontalSlider::isTypeOf(const char* name) const
 
 CView* CHorizontalSlider::newCopy() const
 {
-    auto* copy = new CHorizontalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle,
-                                       m_pBackground, m_offset, m_nStyle);
+    auto* copy = new CHorizontalSlider(m_size, m_pListener, m_nTag, m_nMinPos, m_nMaxPos, m_pHandle, m_pBackground,
+                                       m_offset, m_nStyle);
     copySliderState(*copy);
     return copy;
 }

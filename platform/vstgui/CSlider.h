@@ -22,9 +22,8 @@ class CSlider : public CControl
 public:
     static constexpr float kDefaultZoomFactor = 10.0f;
 
-    CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
-            CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0),
-            int32_t style = kLeft | kHorizontal);
+    CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos, CBitmap* handle,
+            CBitmap* background, const CPoint& offset = CPoint(0, 0), int32_t style = kLeft | kHorizontal);
     ~CSlider() override;
 
     void draw(CDrawContext* context) override;
@@ -61,7 +60,7 @@ protected:
 
     CPoint m_offset;
     CPoint m_offsetHandle;
-    CBitmap* m_pHandle = nullptr; // one reference held
+    CBitmap* m_pHandle = nullptr;  // one reference held
     CCoord m_nMinPos;
     CCoord m_nMaxPos;
     int32_t m_nStyle;
@@ -70,7 +69,7 @@ protected:
     bool m_bDrawTransparentHandle = true;
     bool m_bFreeClick = true;
     float m_fZoomFactor = kDefaultZoomFactor;
-    CCoord m_nDelta = 0;      // where the handle was grabbed, from its near edge
+    CCoord m_nDelta = 0;  // where the handle was grabbed, from its near edge
     CPoint m_dragStart;
     float m_fDragStartValue = 0.0f;
 };
@@ -78,9 +77,8 @@ protected:
 class CVerticalSlider : public CSlider
 {
 public:
-    CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
-                    CCoord maxPos, CBitmap* handle, CBitmap* background,
-                    const CPoint& offset = CPoint(0, 0), int32_t style = kBottom);
+    CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
+                    CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0), int32_t style = kBottom);
     bool isTypeOf(const char* name) const override;
     CView* newCopy() const override;
 };
@@ -88,9 +86,8 @@ public:
 class CHorizontalSlider : public CSlider
 {
 public:
-    CHorizontalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,
-                      CCoord maxPos, CBitmap* handle, CBitmap* background,
-                      const CPoint& offset = CPoint(0, 0), int32_t style = kLeft);
+    CHorizontalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos, CCoord maxPos,
+                      CBitmap* handle, CBitmap* background, const CPoint& offset = CPoint(0, 0), int32_t style = kLeft);
     bool isTypeOf(const char* name) const override;
     CView* newCopy() const override;
 };

@@ -7,12 +7,13 @@
 
 namespace
 {
-// The splash screen's modal picture: a click on it tells the splash screen.
+// The splash screen's modal picture, with what the splash screen draws over it while shown
+// (its own draw, in frame coordinates); a click on it tells the splash screen.
 class CSplashScreenView : public CControl
 {
 public:
-    CSplashScreenView(const CRect& size, CControlListener* listener, CBitmap* background, const CPoint& offset)
-        : CControl(size, listener, 0, background), m_offset(offset)
+    CSplashScreenView(const CRect& size, CSplashScreen* owner, CBitmap* background, const CPoint& offset)
+        : CControl(size, owner, 0, background), m_pOwner(owner), m_offset(offset)
     {
     }
 
@@ -20,6 +21,7 @@ public:
     {
         if (m_pBackground != nullptr)
             m_pBackground->drawTransparent(context, m_size, m_offset);
+        m_pOwner->draw(context);
         setDirty(false);
     }
 
@@ -33,9 +35,10 @@ public:
     }
 
 private:
+    CSplashScreen* m_pOwner;
     CPoint m_offset;
 };
-} // namespace
+}  // namespace
 
 CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
                              const CRect& toDisplay, const CPoint& offset)

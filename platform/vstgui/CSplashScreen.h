@@ -1,7 +1,8 @@
 #pragma once
 // A control that, clicked with the left button, shows a bitmap as the frame's modal view
 // (value 1) until that view is clicked (unSplash, value 0). The splash view tells the splash
-// screen, its listener, of the click. Thread: GUI.
+// screen, its listener, of the click, and draws the splash screen's own draw over the bitmap
+// (empty here: a derived splash screen adds its text there). Thread: GUI.
 
 #include "platform/vstgui/CControl.h"
 
@@ -29,5 +30,5 @@ public:
 protected:
     CRect m_toDisplay;
     CPoint m_offset;
-    CView* m_pSplashView = nullptr; // owned
+    CView* m_pSplashView = nullptr;  // owned
 };

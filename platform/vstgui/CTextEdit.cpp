@@ -3,8 +3,8 @@
 #include "platform/vstgui/CFrame.h"
 #include "platform/win32/module_handle.h"
 
-#include <utility>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -52,10 +52,10 @@ void windowTextUtf8(HWND window, char* text, int capacity)
     std::memcpy(text, utf8.data(), static_cast<size_t>(used));
     text[used] = '\0';
 }
-} // namespace
+}  // namespace
 
-CTextEdit::CTextEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text,
-                     CBitmap* background, int32_t style)
+CTextEdit::CTextEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text, CBitmap* background,
+                     int32_t style)
     : CParamDisplay(size, background, style)
 {
     setListener(listener);
@@ -158,8 +158,7 @@ void CTextEdit::takeFocus()
     const CRect area = getFrameRect();
     const std::vector<WCHAR> text = toWide(m_text);
     m_hEdit = CreateWindowExW(0, WIDE_TEXT("EDIT"), text.data(), style, area.left, area.top, area.getWidth(),
-                              area.getHeight(), frame->getSystemWindow(), nullptr, platform::moduleInstance(),
-                              nullptr);
+                              area.getHeight(), frame->getSystemWindow(), nullptr, platform::moduleInstance(), nullptr);
     if (m_hEdit == nullptr)
         return;
     if (m_pFont != nullptr)

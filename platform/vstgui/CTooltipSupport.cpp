@@ -77,9 +77,9 @@ void CTooltipSupport::show()
         return;
 
     const HWND frameWindow = m_pFrame->getSystemWindow();
-    m_hTooltip = CreateWindowExW(0, TOOLTIPS_CLASSW, WIDE_TEXT(""), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                                 CW_USEDEFAULT, CW_USEDEFAULT, frameWindow, nullptr, platform::moduleInstance(),
-                                 nullptr);
+    m_hTooltip =
+        CreateWindowExW(0, TOOLTIPS_CLASSW, WIDE_TEXT(""), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, frameWindow, nullptr, platform::moduleInstance(), nullptr);
     if (m_hTooltip == nullptr)
         return;
     const CRect area = m_pView->getFrameRect();

@@ -15,7 +15,7 @@ class CTooltipSupport : public CReferenceCounter
 {
 public:
     static constexpr int32_t kDefaultDelayMs = 500;
-    static constexpr UINT_PTR kTimerId = 0x7470; // on the frame's window
+    static constexpr UINT_PTR kTimerId = 0x7470;  // on the frame's window
 
     explicit CTooltipSupport(CFrame* frame, int32_t delayMs = kDefaultDelayMs);
     ~CTooltipSupport() override;
@@ -40,7 +40,7 @@ private:
 
     CFrame* m_pFrame;
     int32_t m_nDelayMs;
-    CView* m_pView = nullptr; // not owned: the frame tells before a view goes
+    CView* m_pView = nullptr;  // not owned: the frame tells before a view goes
     HWND m_hTooltip = nullptr;
     bool m_bShowing = false;
     bool m_bTimerRunning = false;

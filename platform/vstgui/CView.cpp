@@ -117,6 +117,7 @@ void CView::setBackground(CBitmap* background)
 bool CView::attached(CView* parent)
 {
     m_pParentView = parent;
+    m_pParentFrame = parent != nullptr ? parent->getFrame() : nullptr;
     m_bAttached = true;
     return true;
 }

@@ -21,7 +21,7 @@ class CFrame;
 enum CMouseEventResult : int32_t
 {
     kMouseEventNotImplemented = 0,
-    kMouseEventHandled = 1, // a mouse-down that wants the moves and the release
+    kMouseEventHandled = 1,  // a mouse-down that wants the moves and the release
     kMouseEventNotHandled = 2,
     kMouseDownEventHandledButDontNeedMovedOrUpEvents = 3,
 };
@@ -104,7 +104,8 @@ public:
     virtual void looseFocus() {}
     virtual bool wantsFocus() const { return m_bWantsFocus; }
 
-    // Called when the view is placed into, and taken out of, a container or frame.
+    // Called when the view is placed into, and taken out of, a container or frame; the base
+    // records (and forgets) the parent and the parent's frame.
     virtual bool attached(CView* parent);
     virtual bool removed(CView* parent);
     virtual bool isAttached() const { return m_bAttached; }
@@ -113,8 +114,7 @@ public:
     virtual bool isTypeOf(const char* name) const;
     virtual CView* newCopy() const;
     // A native child window's notification through the frame's window: 0 handled, 1 not.
-    virtual int32_t onNativeCommand(CDrawContext* context, HWND window, uint32_t message,
-                                    WPARAM wParam, LPARAM lParam);
+    virtual int32_t onNativeCommand(CDrawContext* context, HWND window, uint32_t message, WPARAM wParam, LPARAM lParam);
 
     // Attributes: tagged byte blocks kept with the view (the tooltip among them).
     bool setAttribute(uint32_t id, int32_t size, const void* data);
@@ -136,13 +136,13 @@ public:
     CPoint localToFrame(const CPoint& where) const noexcept;
 
 protected:
-    friend class CViewContainer; // places and removes its children
+    friend class CViewContainer;  // places and removes its children
 
     CRect m_size;
     CRect m_mouseableArea;
     CFrame* m_pParentFrame = nullptr;
     CView* m_pParentView = nullptr;
-    CBitmap* m_pBackground = nullptr; // one reference held
+    CBitmap* m_pBackground = nullptr;  // one reference held
     bool m_bMouseEnabled = true;
     bool m_bTransparent = false;
     bool m_bWantsFocus = false;

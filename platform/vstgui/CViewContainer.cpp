@@ -4,9 +4,9 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
 
-#include <utility>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 CViewContainer::CViewContainer(const CRect& size, CFrame* frame, CBitmap* background) : CView(size)
 {
@@ -93,6 +93,12 @@ void CViewContainer::redrawDirty(CDrawContext* context)
 {
     if (context == nullptr)
         return;
+    // The container itself changed (its background, say): all of it is painted again.
+    if (CView::isDirty())
+    {
+        drawRect(context, m_size);
+        return;
+    }
     CRect savedClip;
     context->getClipRect(savedClip);
     const CPoint savedOffset = context->getOffset();
@@ -209,8 +215,7 @@ bool CViewContainer::onWheel(const CPoint& where, const float& distance, const l
     for (auto it = m_children.rbegin(); it != m_children.rend(); ++it)
     {
         CView* child = *it;
-        if (child->getMouseEnabled() && child->hitTest(local, buttons) &&
-            child->onWheel(local, distance, buttons))
+        if (child->getMouseEnabled() && child->hitTest(local, buttons) && child->onWheel(local, distance, buttons))
             return true;
     }
     return false;
@@ -223,9 +228,10 @@ bool CViewContainer::hitTest(const CPoint& where, const long&)
 
 bool CViewContainer::attached(CView* parent)
 {
+    CFrame* const own = m_pParentFrame;
     CView::attached(parent);
-    if (parent != nullptr && parent->getFrame() != nullptr)
-        m_pParentFrame = parent->getFrame();
+    if (m_pParentFrame == nullptr)
+        m_pParentFrame = own;  // the frame it was made for
     setFrameBelow(m_pParentFrame);
     return true;
 }
@@ -265,7 +271,6 @@ bool CViewContainer::addView(CView* view)
 
 void CViewContainer::adoptView(CView* view)
 {
-    view->m_pParentFrame = m_pParentFrame;
     view->attached(this);
 }
 

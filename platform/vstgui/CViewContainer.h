@@ -41,7 +41,8 @@ public:
     virtual const CPoint& getBackgroundOffset() const { return m_backgroundOffset; }
     // Paints the background inside rect (container coordinates).
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
-    // Draws every dirty view (the dirty view's own draw decides whether it stays dirty).
+    // Draws every dirty view (the dirty view's own draw decides whether it stays dirty); a
+    // container flagged dirty itself is painted whole.
     virtual void redrawDirty(CDrawContext* context);
     // The topmost mouse-enabled child hit by the point (container coordinates), or null.
     virtual CView* getViewAt(const CPoint& where, bool deep = false) const;
@@ -58,7 +59,7 @@ protected:
     // Gives every view below the frame (null when the container leaves it).
     void setFrameBelow(CFrame* frame);
 
-    std::vector<CView*> m_children; // one reference each
+    std::vector<CView*> m_children;  // one reference each
     CColor m_backgroundColor = kBlackCColor;
     CPoint m_backgroundOffset;
     CView* m_pMouseDownView = nullptr;

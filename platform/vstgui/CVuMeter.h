@@ -10,8 +10,7 @@
 class CVuMeter : public CControl
 {
 public:
-    CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int32_t nbLed,
-             int32_t style = kVertical);
+    CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int32_t nbLed, int32_t style = kVertical);
     ~CVuMeter() override;
 
     void draw(CDrawContext* context) override;
@@ -23,8 +22,8 @@ public:
     virtual void setNbLed(int32_t nbLed) { m_nNbLed = nbLed; }
 
 protected:
-    CBitmap* m_pOnBitmap;  // one reference held
-    CBitmap* m_pOffBitmap; // one reference held
+    CBitmap* m_pOnBitmap;   // one reference held
+    CBitmap* m_pOffBitmap;  // one reference held
     int32_t m_nNbLed;
     int32_t m_nStyle;
     float m_fDecreaseValue = 0.1f;

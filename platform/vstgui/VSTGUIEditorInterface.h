@@ -22,5 +22,5 @@ public:
     static void setProcessKnobMode(int32_t mode) noexcept;
 
 protected:
-    CFrame* frame = nullptr; // owned by the editor while its window is open
+    CFrame* frame = nullptr;  // owned by the editor while its window is open
 };

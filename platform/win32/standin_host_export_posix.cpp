@@ -56,12 +56,16 @@ int readPixels(void* window, std::uint32_t* pixels, int capacity, int* width, in
     return 1;
 }
 
-const StandInHostInterface kInterface{kStandInHostInterfaceVersion,
-                                      &createParent,
-                                      &destroyWindow,
-                                      &runMessages,
-                                      &injectMouse,
-                                      &readPixels};
+void liveCounts(int* windows, int* gdiObjects, int* gdiplusObjects)
+{
+    const platform::standin::CLiveCounts counts = platform::standin::liveCounts();
+    *windows = counts.nWindows;
+    *gdiObjects = counts.nGdiObjects;
+    *gdiplusObjects = counts.nGdiplusObjects;
+}
+
+const StandInHostInterface kInterface{kStandInHostInterfaceVersion, &createParent, &destroyWindow,
+                                      &runMessages, &injectMouse, &readPixels, &liveCounts};
 
 } // namespace
 

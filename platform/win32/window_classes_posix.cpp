@@ -1,7 +1,7 @@
-// Stand-in of the Win32 class registry: classes registered by the program with
-// their window procedures, beside the predefined controls' classes, which
-// cannot be registered again. DefWindowProc validates a window that is asked to
-// paint and passes the wheel to the parent.
+// Stand-in of the Win32 class registry: classes registered by the program with their window
+// procedures, beside the predefined controls' classes, which cannot be registered again.
+// DefWindowProc validates a window that is asked to paint, keeps the title for the text
+// messages and passes the wheel up to the parent.
 #include <algorithm>
 #include <utility>
 #include <vector>
@@ -130,6 +130,12 @@ LRESULT DefWindowProcW(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             EndPaint(window, &paint);
         return 0;
     }
+    case WM_SETTEXT:
+        return SetWindowTextW(window, reinterpret_cast<LPCWSTR>(lParam));
+    case WM_GETTEXT:
+        return GetWindowTextW(window, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+        return GetWindowTextLengthW(window);
     case WM_MOUSEWHEEL:
     {
         // An unhandled wheel goes up to the parent, as in Win32.

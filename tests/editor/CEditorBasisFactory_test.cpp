@@ -246,6 +246,19 @@ TEST_F(FactoryFixture, ContainersComeOnlyFromNumbersOfTheTable)
     EXPECT_TRUE(container->isChild(editor->getControlView(4)));
 }
 
+TEST_F(FactoryFixture, DescriptionLoadedIntoTheOpenWindowRebuildsItsControls)
+{
+    CView* before = editor->findControl("Switch");
+    ASSERT_NE(nullptr, before);
+    const int views = editor->getFrame()->getNbViews();
+    editor->loadGuiDescription(kControlsResource, kDescBitmaps | kDescControls);
+    CView* after = editor->findControl("Switch");
+    ASSERT_NE(nullptr, after);
+    EXPECT_TRUE(editor->getFrame()->isChild(after));
+    EXPECT_EQ(views, editor->getFrame()->getNbViews()); // the old controls went with removeAll
+    EXPECT_TRUE(editor->areControlsBuilt());
+}
+
 TEST_F(FactoryFixture, HiddenControlsAreGivenBackAtClose)
 {
     CView* level = editor->findControl("level");

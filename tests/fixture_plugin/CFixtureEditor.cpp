@@ -5,6 +5,7 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CParamDisplay.h"
+#include "platform/vstgui/CTextEdit.h"
 
 namespace
 {
@@ -112,6 +113,12 @@ bool CFixtureEditor::open(void* pParentWindow)
     }
     m_pDisplay->setValue(m_afValues[0].load(std::memory_order_relaxed) * 2.0f);
     frame->addView(m_pDisplay);
+    // A text field that edits nothing: a click opens its native edit window.
+    auto* pNote = new CTextEdit(CRect(140, 36, 190, 54), this, kNoteTag, "note");
+    pNote->setFontColor(kOutline);
+    pNote->setBackColor(kTrack);
+    pNote->setFrameColor(kOutline);
+    frame->addView(pNote);
     return true;
 }
 

@@ -9,7 +9,8 @@ class CControl;
 
 // The fixture gain's small editor, for testing hosts and the toolkit on both platforms: a bar
 // for "Gain" (a click sets the value at its x position), a switch for "Invert" (a click
-// toggles it) and a display of the gain. setParameter may come from the audio thread and only
+// toggles it), a display of the gain and a text field of no parameter (a click opens its
+// native edit window). setParameter may come from the audio thread and only
 // stores the value; idle (GUI thread) hands it to the controls, which redraw when dirty.
 class CFixtureEditor : public AEffGUIEditor, public CControlListener
 {
@@ -29,6 +30,7 @@ public:
 
 private:
     static constexpr int kParams = 2;
+    static constexpr int32_t kNoteTag = 100;
 
     std::array<std::atomic<float>, kParams> m_afValues{};
     std::array<CControl*, kParams> m_apControls{};

@@ -102,22 +102,27 @@ INSTANTIATE_TEST_SUITE_P(Modules, EditorDeclines, testing::Values(
     [](const testing::TestParamInfo<DeclineCase>& info) { return std::string(info.param.what); });
 // clang-format on
 
-// A Linux host gives an X11 window id: the module answers no, makes no window and keeps working.
+// A Linux host gives an X11 window id: our modules answer no, make no window and keep working.
 TEST(EditorOnLinuxHost, AnX11ParentIsDeclinedWithoutHarm)
 {
-    std::string error;
-    CPluginLoader loader;
-    CPluginInstance instance;
-    ASSERT_TRUE(loader.load(FIXTURE_PLUGIN, error)) << error;
-    ASSERT_TRUE(instance.create(loader, error)) << error;
-    instance.openAndConfigure(48000.0f, 256);
-    void* x11Window = reinterpret_cast<void*>(std::uintptr_t(0x3a00007));
-    EXPECT_EQ(instance.dispatch(effEditOpen, 0, 0, x11Window), 0);
-    instance.dispatch(effEditIdle);
-    instance.dispatch(effEditClose);
-    instance.setParameter(0, 0.75f);
-    EXPECT_EQ(instance.parameterDisplay(0).text, "1.50000");
-    instance.destroy();
+    for (const char* plugin : {FIXTURE_PLUGIN, PRODUCT_PLUGIN})
+    {
+        if (!exists(plugin))
+            continue;
+        std::string error;
+        CPluginLoader loader;
+        CPluginInstance instance;
+        ASSERT_TRUE(loader.load(plugin, error)) << error;
+        ASSERT_TRUE(instance.create(loader, error)) << error;
+        instance.openAndConfigure(48000.0f, 256);
+        void* x11Window = reinterpret_cast<void*>(std::uintptr_t(0x3a00007));
+        EXPECT_EQ(instance.dispatch(effEditOpen, 0, 0, x11Window), 0) << plugin;
+        instance.dispatch(effEditIdle);
+        instance.dispatch(effEditClose);
+        instance.setParameter(0, 0.75f);
+        EXPECT_FLOAT_EQ(instance.getParameter(0), 0.75f) << plugin;
+        instance.destroy();
+    }
 }
 
 } // namespace

@@ -8,7 +8,14 @@
 
 namespace
 {
-enum CommandBit : unsigned { kInfo = 1, kProcess = 2, kValidate = 4, kBench = 8, kEditor = 16 };
+enum CommandBit : unsigned
+{
+    kInfo = 1,
+    kProcess = 2,
+    kValidate = 4,
+    kBench = 8,
+    kEditor = 16
+};
 
 struct CommandDesc
 {
@@ -19,11 +26,8 @@ struct CommandDesc
 };
 
 constexpr CommandDesc kCommands[] = {
-    {"info", kInfo, 1, 1},
-    {"process", kProcess, 1, 1},
-    {"validate", kValidate, 1, 1},
-    {"bench", kBench, 1, 2},
-    {"editor", kEditor, 1, 1},
+    {"info", kInfo, 1, 1},   {"process", kProcess, 1, 1}, {"validate", kValidate, 1, 1},
+    {"bench", kBench, 1, 2}, {"editor", kEditor, 1, 1},
 };
 
 struct OptionDesc
@@ -33,12 +37,23 @@ struct OptionDesc
 };
 
 constexpr OptionDesc kOptions[] = {
-    {"--in", kProcess | kEditor}, {"--demo", kProcess | kEditor}, {"--out", kProcess | kEditor},
-    {"--rate", kProcess | kBench | kEditor}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
-    {"--seconds", kProcess | kBench | kEditor}, {"--param", kProcess | kEditor}, {"--save-bank", kProcess},
-    {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
-    {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
-    {"--move", kEditor},         {"--click", kEditor},
+    {"--in", kProcess | kEditor},
+    {"--demo", kProcess | kEditor},
+    {"--out", kProcess | kEditor},
+    {"--rate", kProcess | kBench | kEditor},
+    {"--block", kProcess | kBench},
+    {"--channels", kProcess | kBench},
+    {"--seconds", kProcess | kBench | kEditor},
+    {"--param", kProcess | kEditor},
+    {"--save-bank", kProcess},
+    {"--load-bank", kProcess},
+    {"--save-preset", kProcess},
+    {"--load-preset", kProcess},
+    {"--program", kProcess},
+    {"--seed", kValidate},
+    {"--levels-at", kProcess},
+    {"--move", kEditor},
+    {"--click", kEditor},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -67,8 +82,7 @@ bool parseReal(const std::string& text, double& value)
     return true;
 }
 
-bool applyOption(const std::string& name, const std::string& value, HostOptions& options,
-                 std::string& error)
+bool applyOption(const std::string& name, const std::string& value, HostOptions& options, std::string& error)
 {
     long long number = 0;
     double real = 0.0;
@@ -111,8 +125,7 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
     else if (name == "--param")
     {
         const size_t equals = value.find('=');
-        if (equals == std::string::npos ||
-            !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
+        if (equals == std::string::npos || !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
             !parseReal(value.substr(equals + 1), real) || real < 0.0 || real > 1.0)
             return bad("INDEX=VALUE with a normalised value from 0 to 1");
         options.parameters.emplace_back(static_cast<int>(number), static_cast<float>(real));
@@ -131,6 +144,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             return bad("a program number from 0");
         options.nProgram = static_cast<int>(number);
     }
+    else if (name == "--move" || name == "--click")
+    {
+        const size_t comma = value.find(',');
+        long long y = 0;
+        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), 0, 1 << 15, number) ||
+            !parseInteger(value.substr(comma + 1), 0, 1 << 15, y))
+            return bad("X,Y in editor pixels from 0");
+        options.pointer.push_back({name == "--click", static_cast<int>(number), static_cast<int>(y)});
+    }
     else if (name == "--levels-at")
     {
         options.levelsAt.clear();
@@ -142,15 +164,6 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             options.levelsAt.push_back(real);
             start = comma + 1;
         }
-    }
-    else if (name == "--move" || name == "--click")
-    {
-        const size_t comma = value.find(',');
-        long long y = 0;
-        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), 0, 1 << 15, number) ||
-            !parseInteger(value.substr(comma + 1), 0, 1 << 15, y))
-            return bad("X,Y in editor pixels from 0");
-        options.pointer.push_back({name == "--click", static_cast<int>(number), static_cast<int>(y)});
     }
     else if (name == "--seed")
     {
@@ -180,7 +193,7 @@ bool checkProcess(const HostOptions& options, std::string& error)
         error = "--seconds applies to --demo only; --in processes the whole file";
     return error.empty();
 }
-}
+}  // namespace
 
 bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& options, std::string& error)
 {
@@ -233,8 +246,8 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
     const int nPlugins = static_cast<int>(options.plugins.size());
     if (nPlugins < pCommand->nMinPlugins || nPlugins > pCommand->nMaxPlugins)
     {
-        error = options.command + (pCommand->nMaxPlugins == 1 ? " takes one plug-in file"
-                                                              : " takes one or two plug-in files");
+        error = options.command +
+                (pCommand->nMaxPlugins == 1 ? " takes one plug-in file" : " takes one or two plug-in files");
         return false;
     }
     if (pCommand->bit == kProcess)

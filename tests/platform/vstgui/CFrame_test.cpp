@@ -3,13 +3,19 @@
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/CSplashScreen.h"
+#include "platform/vstgui/CTooltipSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-VstIntPtr quietHost(AEffect*, VstInt32, VstInt32, VstIntPtr, void*, float)
+std::vector<std::pair<VstInt32, VstInt32>> g_hostCalls;  // opcode, index
+
+VstIntPtr quietHost(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float)
 {
+    if (opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+        g_hostCalls.emplace_back(opcode, index);
     return 0;
 }
 
@@ -54,7 +60,10 @@ LPARAM at(int x, int y)
 class CFrameWindowTest : public testing::Test
 {
 protected:
-    CFrameWindowTest() : m_parent(450, 517) { m_pFrame = new CFrame(CRect(0, 0, 450, 517), m_parent.handle(), &m_editor); }
+    CFrameWindowTest() : m_parent(450, 517)
+    {
+        m_pFrame = new CFrame(CRect(0, 0, 450, 517), m_parent.handle(), &m_editor);
+    }
     ~CFrameWindowTest() override { m_pFrame->forget(); }
 
     HWND window() const { return m_pFrame->getSystemWindow(); }
@@ -69,7 +78,7 @@ protected:
     CRecordingEditor m_editor;
     CFrame* m_pFrame;
 };
-} // namespace
+}  // namespace
 
 TEST_F(CFrameWindowTest, IsAChildWindowOfTheHostsParentThatKnowsItsFrame)
 {
@@ -223,6 +232,11 @@ TEST_F(CFrameWindowTest, ModalViewTakesTheMouseAndIsDrawnOverTheRest)
     SendMessageW(window(), WM_LBUTTONUP, 0, at(150, 150));
     m_pFrame->idle();
     EXPECT_EQ(1, modal->m_nDraws);
+    m_pFrame->idle();
+    EXPECT_EQ(1, modal->m_nDraws) << "nothing dirty, nothing drawn";
+    under->setDirty(true);
+    m_pFrame->idle();
+    EXPECT_EQ(2, modal->m_nDraws) << "drawn over again after what lies under it was redrawn";
     EXPECT_TRUE(m_pFrame->setModalView(nullptr));
     modal->forget();
 }
@@ -234,16 +248,19 @@ TEST(EditorDraw, PaintsTheAreaHeldInsideTheEffectsClipRectangle)
     struct Case
     {
         const char* name;
-        ERect clip; // top, left, bottom, right
+        ERect clip;  // top, left, bottom, right
         bool hasArea;
         ERect area;
-        CRect painted; // left, top, right, bottom
+        CRect painted;  // left, top, right, bottom
     };
     const Case cases[] = {
         {"no clip: the whole frame", {0, 0, 0, 0}, false, {}, CRect(0, 0, 450, 517)},
         {"no clip: the area, corners in any order", {0, 0, 0, 0}, true, {50, 60, 5, 6}, CRect(6, 5, 60, 50)},
         {"clip: exactly the clip", {10, 20, 110, 220}, true, {0, 0, 517, 450}, CRect(20, 10, 220, 110)},
-        {"clip: an area outside still paints the clip", {10, 20, 110, 220}, true, {300, 300, 400, 400},
+        {"clip: an area outside still paints the clip",
+         {10, 20, 110, 220},
+         true,
+         {300, 300, 400, 400},
          CRect(20, 10, 220, 110)},
     };
     for (const Case& c : cases)
@@ -286,4 +303,90 @@ TEST(FramePaint, UpdateRectangleIsClampedToTheClipAndNothingOutsideIsPainted)
     EXPECT_EQ(0, outside.getWidth());
     EXPECT_EQ(0, outside.getHeight());
     editor.close();
+}
+
+TEST_F(CFrameWindowTest, TooltipOfTheViewUnderTheMouseShowsOnTheTimerAndGoesWhenTheMouseLeaves)
+{
+    auto* tooltips = new CTooltipSupport(m_pFrame);
+    EXPECT_EQ(500, tooltips->getDelay());
+    m_pFrame->setTooltipSupport(tooltips);
+    CProbeView* tipped = add(new CProbeView(CRect(0, 0, 50, 50)));
+    const char tip[] = "Frequency \xE2\x80\x93 band 1";
+    tipped->setAttribute(kCViewTooltipAttribute, sizeof(tip), tip);
+    add(new CProbeView(CRect(100, 0, 150, 50)));
+
+    SendMessageW(window(), WM_MOUSEMOVE, 0, at(10, 10));
+    EXPECT_EQ(tipped, tooltips->getCurrentView());
+    EXPECT_FALSE(tooltips->isShowing()) << "not before the delay";
+    SendMessageW(window(), WM_TIMER, CTooltipSupport::kTimerId, 0);
+    ASSERT_TRUE(tooltips->isShowing());
+    EXPECT_EQ(1, SendMessageW(tooltips->getTooltipWindow(), TTM_GETTOOLCOUNT, 0, 0));
+
+    SendMessageW(window(), WM_MOUSEMOVE, 0, at(110, 10));
+    EXPECT_FALSE(tooltips->isShowing()) << "another view, without a tooltip";
+    SendMessageW(window(), WM_TIMER, CTooltipSupport::kTimerId, 0);
+    EXPECT_FALSE(tooltips->isShowing());
+    SendMessageW(window(), WM_MOUSEMOVE, 0, at(10, 10));
+    SendMessageW(window(), WM_TIMER, CTooltipSupport::kTimerId, 0);
+    const HWND shown = tooltips->getTooltipWindow();
+    SendMessageW(window(), WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(tooltips->isShowing());
+    EXPECT_FALSE(IsWindow(shown));
+}
+
+TEST_F(CFrameWindowTest, SplashScreenShowsItsViewModallyUntilTheViewIsClicked)
+{
+    CRecordingListener listener;
+    auto* splash = add(new CSplashScreen(CRect(0, 0, 20, 20), &listener, 9, nullptr, CRect(50, 50, 150, 150)));
+    SendMessageW(window(), WM_RBUTTONDOWN, MK_RBUTTON, at(5, 5));
+    EXPECT_EQ(nullptr, m_pFrame->getModalView()) << "only the left button";
+    SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    EXPECT_EQ(splash->getSplashView(), m_pFrame->getModalView());
+    EXPECT_EQ(1.0f, splash->getValue());
+    SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    EXPECT_EQ(1.0f, splash->getValue()) << "the frame's other views wait while the splash is up";
+    SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(100, 100));
+    EXPECT_EQ(nullptr, m_pFrame->getModalView());
+    EXPECT_EQ(0.0f, splash->getValue());
+    EXPECT_EQ((std::vector<std::string>{"changed 1.000000", "changed 0.000000"}), listener.m_calls);
+}
+
+TEST(EditorEdits, GesturesOfAControlReachTheHostThroughFrameAndEditor)
+{
+    CQuietEffect effect;
+    CTestParentWindow parent(450, 517);
+    CProbeEditor editor(&effect);
+    editor.openWithProbe(parent.handle());
+    auto* control = new CControl(CRect(0, 0, 10, 10), nullptr, 5);
+    editor.getFrame()->addView(control);
+    g_hostCalls.clear();
+    control->beginEdit();
+    control->endEdit();
+    EXPECT_EQ((std::vector<std::pair<VstInt32, VstInt32>>{{audioMasterBeginEdit, 5}, {audioMasterEndEdit, 5}}),
+              g_hostCalls);
+    editor.close();
+}
+
+TEST(EditorOpen, AParentThatIsNoWindowOpensNothing)
+{
+    CQuietEffect effect;
+    CProbeEditor editor(&effect);
+    for (void* parent : {static_cast<void*>(nullptr), reinterpret_cast<void*>(std::uintptr_t{0x3a00007})})
+    {
+        EXPECT_FALSE(editor.open(parent));
+        EXPECT_FALSE(editor.isOpen());
+        CFrame frame(CRect(0, 0, 10, 10), parent, &editor);
+        EXPECT_FALSE(frame.isOpen()) << "no window made in a foreign parent";
+    }
+}
+
+TEST_F(CFrameWindowTest, AGestureLetsTheEditorIdleWhileTheMouseMoves)
+{
+    add(new CProbeView(CRect(0, 0, 100, 100)));
+    SendMessageW(window(), WM_MOUSEMOVE, 0, at(10, 10));
+    EXPECT_EQ(0, m_editor.m_nIdles) << "hovering is no gesture";
+    SendMessageW(window(), WM_LBUTTONDOWN, MK_LBUTTON, at(10, 10));
+    SendMessageW(window(), WM_MOUSEMOVE, MK_LBUTTON, at(20, 20));
+    EXPECT_EQ(1, m_editor.m_nIdles);
+    SendMessageW(window(), WM_LBUTTONUP, 0, at(20, 20));
 }

@@ -28,7 +28,7 @@ private:
 };
 
 const CRect kKnobRect(100, 100, 140, 140);
-} // namespace
+}  // namespace
 
 TEST(CControl, DirtyWhileTheValueDiffersFromTheOldValueOrFlagged)
 {
@@ -154,7 +154,7 @@ TEST(CKnob, AltSwapsToCircularDragAndMovesWithoutTheLeftButtonAreIgnored)
     knob.setValue(0.0f);
     CPoint start(120, 101);
     knob.onMouseDown(start, kLButton | kAlt);
-    CPoint top(120, 101); // straight above the centre
+    CPoint top(120, 101);  // straight above the centre
     CPoint right(139, 120);
     knob.onMouseMoved(right, kLButton | kAlt);
     EXPECT_NEAR(5.0f / 6.0f, knob.getValue(), 0.02f) << "circular: the angle decides";
@@ -205,8 +205,10 @@ TEST(CSlider, HandleTravelsBetweenItsPositionsFromTheStyledEnd)
     };
     // Handle 10 x 20 (no bitmap: 1 x 1 here), travel 100 to 180.
     const Case cases[] = {
-        {kBottom, 0.0f, CRect(50, 180, 51, 181)}, {kBottom, 1.0f, CRect(50, 100, 51, 101)},
-        {kBottom, 0.25f, CRect(50, 160, 51, 161)}, {kTop, 0.25f, CRect(50, 120, 51, 121)},
+        {kBottom, 0.0f, CRect(50, 180, 51, 181)},
+        {kBottom, 1.0f, CRect(50, 100, 51, 101)},
+        {kBottom, 0.25f, CRect(50, 160, 51, 161)},
+        {kTop, 0.25f, CRect(50, 120, 51, 121)},
     };
     for (const Case& c : cases)
     {
@@ -230,7 +232,7 @@ TEST(CSlider, DragFollowsTheMouseAlongTheTravelAndFreeClickJumps)
     slider.setValue(0.5f);
     CPoint down(55, 140);
     ASSERT_EQ(kMouseEventHandled, slider.onMouseDown(down, kLButton));
-    CPoint up(55, 120); // 20 pixels up on an 80-pixel travel
+    CPoint up(55, 120);  // 20 pixels up on an 80-pixel travel
     slider.onMouseMoved(up, kLButton);
     EXPECT_NEAR(0.75f, slider.getValue(), 1e-6f);
     CPoint beyond(55, 0);

@@ -70,7 +70,7 @@ public:
         return true;
     }
 };
-} // namespace
+}  // namespace
 
 TEST(EditorLifecycle, OpenAndCloseLeaveNoWindowFontBrushOrTooltipBehind)
 {
@@ -80,6 +80,10 @@ TEST(EditorLifecycle, OpenAndCloseLeaveNoWindowFontBrushOrTooltipBehind)
     editor.open(parent.handle());
     editor.close();
     const CLiveObjects before = liveObjects();
+    editor.open(parent.handle());
+    const CLiveObjects open = liveObjects();
+    editor.close();
+    EXPECT_GE(open.nWindows, before.nWindows + 2) << "the frame's and the edit field's windows are seen";
     for (int round = 0; round < 200; ++round)
     {
         ASSERT_TRUE(editor.open(parent.handle()));
@@ -107,6 +111,6 @@ TEST(EditorLifecycle, TheFrameWindowGoesWithTheFrameEvenWhenTheHostDestroyedItsP
     }
     EXPECT_FALSE(IsWindow(frameWindow));
     EXPECT_FALSE(editor.getFrame()->isOpen());
-    editor.idle(); // nothing to paint on
+    editor.idle();  // nothing to paint on
     editor.close();
 }

@@ -6,7 +6,7 @@ struct CLiveObjects
 {
     int nWindows = 0;
     int nGdiObjects = 0;
-    int nOther = 0; // device contexts, GDI+ objects and tooltips where they are counted apart
+    int nOther = 0;  // device contexts, GDI+ objects and tooltips, or user objects, as counted
 
     bool operator==(const CLiveObjects&) const = default;
 };

@@ -13,7 +13,7 @@ CTestParentWindow::CTestParentWindow(int width, int height)
     windowClass.lpfnWndProc = &DefWindowProcW;
     windowClass.hInstance = platform::moduleInstance();
     windowClass.lpszClassName = kParentClass;
-    RegisterClassW(&windowClass); // fails harmlessly when another test registered it
+    RegisterClassW(&windowClass);  // fails harmlessly when another test registered it
     m_hWnd = CreateWindowExW(0, kParentClass, WIDE_TEXT("toolkit test"), WS_POPUP | WS_VISIBLE, 0, 0, width, height,
                              nullptr, nullptr, platform::moduleInstance(), nullptr);
 }

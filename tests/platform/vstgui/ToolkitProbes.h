@@ -84,7 +84,10 @@ public:
 class CRecordingListener : public CControlListener
 {
 public:
-    void valueChanged(CControl* control) override { m_calls.push_back("changed " + std::to_string(control->getValue())); }
+    void valueChanged(CControl* control) override
+    {
+        m_calls.push_back("changed " + std::to_string(control->getValue()));
+    }
     void controlBeginEdit(CControl*) override { m_calls.push_back("begin"); }
     void controlEndEdit(CControl*) override { m_calls.push_back("end"); }
 
@@ -96,6 +99,9 @@ class CRecordingEditor : public VSTGUIEditorInterface
 public:
     void beginEdit(int32_t tag) override { m_calls.push_back("editor begin " + std::to_string(tag)); }
     void endEdit(int32_t tag) override { m_calls.push_back("editor end " + std::to_string(tag)); }
+    void doIdleStuff() override { ++m_nIdles; }
+
+    int m_nIdles = 0;
 
     std::vector<std::string> m_calls;
 };

@@ -25,7 +25,7 @@ public:
 private:
     int* m_pDestroyed;
 };
-} // namespace
+}  // namespace
 
 TEST(ViewTree, ContainersOwnTheirViewsThroughTheReferenceCount)
 {
@@ -68,7 +68,7 @@ TEST(ViewTree, OwningHandleAdoptsSharesAndReleases)
         EXPECT_FALSE(second);
         EXPECT_EQ(2, moved->getNbReference());
         auto* container = new CViewContainer(CRect(0, 0, 50, 50), nullptr);
-        container->addView(moved.release()); // the container takes that reference over
+        container->addView(moved.release());  // the container takes that reference over
         container->forget();
         EXPECT_EQ(0, destroyed);
     }
@@ -142,9 +142,10 @@ TEST(ViewTree, TypeTestsNameTheClassAndItsBasesMostDerivedFirst)
         {owned(new CVuMeter(r, nullptr, nullptr, 10)), {"CVuMeter", "CControl", "CView"}},
         {owned(new CSplashScreen(r, nullptr, 0, nullptr, r)), {"CSplashScreen", "CControl", "CView"}},
     };
-    const char* const all[] = {"CView", "CControl", "CViewContainer", "CFrame", "CKnob", "CAnimKnob", "CSlider",
-                               "CVerticalSlider", "CHorizontalSlider", "COnOffButton", "CKickButton",
-                               "CParamDisplay", "CTextEdit", "CVuMeter", "CSplashScreen"};
+    const char* const all[] = {
+        "CView",     "CControl",        "CViewContainer",    "CFrame",       "CKnob",       "CAnimKnob",
+        "CSlider",   "CVerticalSlider", "CHorizontalSlider", "COnOffButton", "CKickButton", "CParamDisplay",
+        "CTextEdit", "CVuMeter",        "CSplashScreen"};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.names.front());
