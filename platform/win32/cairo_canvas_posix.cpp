@@ -17,8 +17,7 @@ constexpr const char* kWineFontDirectory = "/usr/share/wine/fonts";
 
 void addWineFonts()
 {
-    static const bool s_bAdded = []
-    {
+    static const bool s_bAdded = [] {
         FcInit();
         FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(kWineFontDirectory));
         return true;
@@ -55,8 +54,7 @@ std::vector<std::string> substitutedFamilies(const std::string& name)
 std::string matchFamily(const std::string& name, bool& exact)
 {
     addWineFonts();
-    static const std::vector<std::string> s_fallbacks = []
-    {
+    static const std::vector<std::string> s_fallbacks = [] {
         std::vector<std::string> list = substitutedFamilies("no-such-family-at-all");
         if (!list.empty())
             list.erase(list.begin());
@@ -85,23 +83,21 @@ std::string matchFamily(const std::string& name, bool& exact)
     }
     for (const std::string& candidate : substitutedFamilies(name))
     {
-        const bool fallback =
-            std::find(s_fallbacks.begin(), s_fallbacks.end(), candidate) != s_fallbacks.end();
+        const bool fallback = std::find(s_fallbacks.begin(), s_fallbacks.end(), candidate) != s_fallbacks.end();
         if (!fallback && candidate == matched)
             exact = true;
     }
     return family;
 }
 
-} // namespace
+}  // namespace
 
 CCairoCanvas::CCairoCanvas(const CPixelTarget& target, const CClip& clip, cairo_format_t format)
 {
     if (target.pBits == nullptr || target.nWidth <= 0 || target.nHeight <= 0 || target.nStride <= 0)
         return;
-    m_pSurface =
-        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pBits), format,
-                                            target.nWidth, target.nHeight, target.nStride * 4);
+    m_pSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pBits), format,
+                                                     target.nWidth, target.nHeight, target.nStride * 4);
     m_pCairo = cairo_create(m_pSurface);
     if (clip.bLimited)
     {
@@ -134,7 +130,7 @@ std::string utf8Of(const char16_t* text, int length)
     out.resize(static_cast<std::size_t>(size));
     WideCharToMultiByte(CP_UTF8, 0, text, length, out.data(), size, nullptr, nullptr);
     if (length < 0 && !out.empty())
-        out.pop_back(); // the terminator
+        out.pop_back();  // the terminator
     return out;
 }
 
@@ -148,15 +144,12 @@ bool familyInstalled(const std::u16string& family)
 std::string selectFace(cairo_t* cr, const CFaceRequest& face)
 {
     bool exact = false;
-    const std::string family =
-        matchFamily(utf8Of(face.family.c_str(), static_cast<int>(face.family.size())), exact);
-    cairo_select_font_face(cr, family.c_str(),
-                           face.bItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+    const std::string family = matchFamily(utf8Of(face.family.c_str(), static_cast<int>(face.family.size())), exact);
+    cairo_select_font_face(cr, family.c_str(), face.bItalic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            face.bBold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, face.fEmPixels);
     cairo_font_options_t* options = cairo_font_options_create();
-    cairo_font_options_set_antialias(options,
-                                     face.bAntialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_antialias(options, face.bAntialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
     cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
     cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_ON);
     cairo_set_font_options(cr, options);
@@ -164,4 +157,4 @@ std::string selectFace(cairo_t* cr, const CFaceRequest& face)
     return family;
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin

@@ -47,4 +47,4 @@ std::string selectFace(cairo_t* cr, const CFaceRequest& face);
 bool familyInstalled(const std::u16string& family);
 std::string utf8Of(const char16_t* text, int length);
 
-} // namespace platform::standin
+}  // namespace platform::standin

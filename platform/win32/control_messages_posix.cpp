@@ -28,7 +28,7 @@ WPARAM maxCheck(DWORD style)
     case BS_AUTO3STATE:
         return BST_INDETERMINATE;
     default:
-        return BST_UNCHECKED; // push buttons show no check
+        return BST_UNCHECKED;  // push buttons show no check
     }
 }
 
@@ -70,10 +70,8 @@ void frame(HDC context, RECT r, COLORREF topLeft, COLORREF bottomRight)
 {
     HBRUSH light = CreateSolidBrush(topLeft);
     HBRUSH dark = CreateSolidBrush(bottomRight);
-    const RECT edges[] = {{r.left, r.top, r.right, r.top + 1},
-                          {r.left, r.top, r.left + 1, r.bottom}};
-    const RECT shadows[] = {{r.left, r.bottom - 1, r.right, r.bottom},
-                            {r.right - 1, r.top, r.right, r.bottom}};
+    const RECT edges[] = {{r.left, r.top, r.right, r.top + 1}, {r.left, r.top, r.left + 1, r.bottom}};
+    const RECT shadows[] = {{r.left, r.bottom - 1, r.right, r.bottom}, {r.right - 1, r.top, r.right, r.bottom}};
     for (const RECT& edge : edges)
         FillRect(context, &edge, light);
     for (const RECT& edge : shadows)
@@ -141,8 +139,7 @@ void paintButton(HWND handle)
             DeleteObject(mark);
         }
         text.left = 17;
-        DrawTextW(context, title.c_str(), static_cast<int>(title.size()), &text,
-                  DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+        DrawTextW(context, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
     }
     EndPaint(handle, &paint);
 }
@@ -177,8 +174,7 @@ bool inside(HWND handle, LPARAM position)
     RECT client;
     const int x = GET_X_LPARAM(position);
     const int y = GET_Y_LPARAM(position);
-    return GetClientRect(handle, &client) && x >= 0 && y >= 0 && x < client.right &&
-           y < client.bottom;
+    return GetClientRect(handle, &client) && x >= 0 && y >= 0 && x < client.right && y < client.bottom;
 }
 
 LRESULT fontMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -204,7 +200,7 @@ LRESULT textMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return GetWindowTextLengthW(handle);
 }
 
-} // namespace
+}  // namespace
 
 // Messages every predefined control answers alike; false for the others.
 bool commonControlMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
@@ -314,7 +310,7 @@ bool predefinedClass(const std::u16string& className, EWindowKind& kind, WNDPROC
     return false;
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 DWORD GetSysColor(int index)
 {
@@ -329,6 +325,6 @@ DWORD GetSysColor(int index)
     case COLOR_BTNSHADOW:
         return RGB(166, 166, 166);
     default:
-        return RGB(0, 0, 0); // the text colours
+        return RGB(0, 0, 0);  // the text colours
     }
 }

@@ -61,26 +61,22 @@ void paintEdit(HWND handle)
         SelectObject(context, font);
     SetTextColor(context, GetSysColor(COLOR_WINDOWTEXT));
     SetBkColor(context, GetSysColor(COLOR_WINDOW));
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(GetParent(handle), WM_CTLCOLOREDIT,
-                                                       reinterpret_cast<WPARAM>(context),
-                                                       reinterpret_cast<LPARAM>(handle)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageW(
+        GetParent(handle), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(context), reinterpret_cast<LPARAM>(handle)));
     HBRUSH own = brush == nullptr ? CreateSolidBrush(GetSysColor(COLOR_WINDOW)) : nullptr;
     RECT client;
     GetClientRect(handle, &client);
     FillRect(context, &client, brush != nullptr ? brush : own);
     const std::u16string text = windowTitle(handle);
     RECT area{client.left + 1, client.top, client.right - 1, client.bottom};
-    const UINT align = (style & ES_RIGHT) != 0    ? DT_RIGHT
-                       : (style & ES_CENTER) != 0 ? DT_CENTER
-                                                  : DT_LEFT;
-    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &area,
-              align | DT_VCENTER | DT_SINGLELINE);
+    const UINT align = (style & ES_RIGHT) != 0 ? DT_RIGHT : (style & ES_CENTER) != 0 ? DT_CENTER : DT_LEFT;
+    DrawTextW(context, text.c_str(), static_cast<int>(text.size()), &area, align | DT_VCENTER | DT_SINGLELINE);
     if (own != nullptr)
         DeleteObject(own);
     EndPaint(handle, &paint);
 }
 
-} // namespace
+}  // namespace
 
 LRESULT editProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -109,4 +105,4 @@ LRESULT editProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin

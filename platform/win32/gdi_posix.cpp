@@ -41,13 +41,13 @@ struct CGdiBrush
 
 struct CGdiContext
 {
-    CGdiBitmap* pBitmap; // memory contexts: the stock bitmap until another is selected
-    HWND hWindow;        // window contexts
-    CClip clip;          // window contexts: the paint region when limited
+    CGdiBitmap* pBitmap;  // memory contexts: the stock bitmap until another is selected
+    HWND hWindow;         // window contexts
+    CClip clip;           // window contexts: the paint region when limited
     CGdiFont* pFont;
     CGdiBrush* pBrush;
     CTextState text;
-    CPixelTarget external; // pixel contexts: memory owned by another object
+    CPixelTarget external;  // pixel contexts: memory owned by another object
 };
 
 // The 1 x 1 bitmap every new memory context holds; never deleted.
@@ -55,9 +55,8 @@ std::uint32_t g_stockPixel = 0;
 CGdiBitmap g_stockBitmap{1, 1, true, &g_stockPixel, nullptr};
 
 // Stock objects: never deleted, never counted.
-CGdiBrush g_stockBrushes[] = {{RGB(255, 255, 255), false}, {RGB(192, 192, 192), false},
-                              {RGB(128, 128, 128), false}, {RGB(64, 64, 64), false},
-                              {RGB(0, 0, 0), false},       {0, true}};
+CGdiBrush g_stockBrushes[] = {{RGB(255, 255, 255), false}, {RGB(192, 192, 192), false}, {RGB(128, 128, 128), false},
+                              {RGB(64, 64, 64), false},    {RGB(0, 0, 0), false},       {0, true}};
 CGdiFont g_guiFont{{-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma"}};
 
 std::unordered_set<const CGdiContext*> g_contexts;
@@ -111,8 +110,8 @@ CPixelTarget bitmapTarget(const CGdiBitmap& bitmap)
 {
     if (bitmap.bTopDown)
         return {bitmap.pBits, bitmap.nWidth, bitmap.nHeight, bitmap.nWidth};
-    return {bitmap.pBits + static_cast<std::size_t>(bitmap.nHeight - 1) * bitmap.nWidth,
-            bitmap.nWidth, bitmap.nHeight, -bitmap.nWidth};
+    return {bitmap.pBits + static_cast<std::size_t>(bitmap.nHeight - 1) * bitmap.nWidth, bitmap.nWidth, bitmap.nHeight,
+            -bitmap.nWidth};
 }
 
 std::uint32_t pixelOf(COLORREF colour)
@@ -121,7 +120,7 @@ std::uint32_t pixelOf(COLORREF colour)
            (static_cast<std::uint32_t>(GetGValue(colour)) << 8) | GetBValue(colour);
 }
 
-} // namespace
+}  // namespace
 
 HDC createWindowContext(HWND window, const CClip* clip)
 {
@@ -133,8 +132,7 @@ HDC createWindowContext(HWND window, const CClip* clip)
 HDC createPixelContext(const CPixelTarget& pixels)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{
-        nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
+    return addContext(new (std::nothrow) CGdiContext{nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
 }
 
 bool contextTarget(HDC handle, CPixelTarget& target, CClip& clip)
@@ -187,7 +185,7 @@ int liveGdiObjectCount()
     return static_cast<int>(g_bitmaps.size() + g_fonts.size() + g_brushes.size());
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -208,8 +206,7 @@ HLOCAL LocalFree(HLOCAL memory)
 HDC CreateCompatibleDC(HDC /*reference*/)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{
-        &g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}});
+    return addContext(new (std::nothrow) CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}});
 }
 
 BOOL DeleteDC(HDC handle)
@@ -225,8 +222,8 @@ BOOL DeleteDC(HDC handle)
     return TRUE;
 }
 
-HBITMAP CreateDIBSection(HDC /*context*/, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD /*offset*/)
+HBITMAP CreateDIBSection(HDC /*context*/, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD /*offset*/)
 {
     if (bits != nullptr)
         *bits = nullptr;
@@ -234,15 +231,15 @@ HBITMAP CreateDIBSection(HDC /*context*/, const BITMAPINFO* info, UINT usage, vo
         return nullptr;
     const BITMAPINFOHEADER& header = info->bmiHeader;
     const LONG height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || height <= 0 ||
-        header.biPlanes != 1 || header.biBitCount != 32 || header.biCompression != BI_RGB)
+    if (header.biSize < sizeof(BITMAPINFOHEADER) || header.biWidth <= 0 || height <= 0 || header.biPlanes != 1 ||
+        header.biBitCount != 32 || header.biCompression != BI_RGB)
     {
         return nullptr;
     }
     const std::size_t count = static_cast<std::size_t>(header.biWidth) * height;
     auto* pixels = static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)));
-    auto* bitmap = new (std::nothrow)
-        CGdiBitmap{header.biWidth, static_cast<int>(height), header.biHeight < 0, pixels, nullptr};
+    auto* bitmap =
+        new (std::nothrow) CGdiBitmap{header.biWidth, static_cast<int>(height), header.biHeight < 0, pixels, nullptr};
     if (pixels == nullptr || bitmap == nullptr)
     {
         std::free(pixels);
@@ -268,9 +265,8 @@ HGDIOBJ SelectObject(HDC handle, HGDIOBJ object)
         return std::exchange(context->pBrush, brush);
     CGdiBitmap* bitmap = bitmapOf(object);
     if (bitmap == nullptr || context->pBitmap == nullptr)
-        return nullptr; // a window context holds no bitmap
-    if (bitmap != &g_stockBitmap && bitmap->hSelectedInto != nullptr &&
-        bitmap->hSelectedInto != handle)
+        return nullptr;  // a window context holds no bitmap
+    if (bitmap != &g_stockBitmap && bitmap->hSelectedInto != nullptr && bitmap->hSelectedInto != handle)
     {
         return nullptr;
     }
@@ -294,9 +290,9 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont)
     return reinterpret_cast<HFONT>(font);
 }
 
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face)
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR face)
 {
     LOGFONTW logFont{height,
                      width,
@@ -374,16 +370,14 @@ BOOL DeleteObject(HGDIOBJ object)
     return TRUE;
 }
 
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop)
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop)
 {
     CStandInLock lock(standinLock());
     CPixelTarget to;
     CPixelTarget from;
     CClip clip;
     CClip sourceClip;
-    if (rop != SRCCOPY || !contextTarget(target, to, clip) ||
-        !contextTarget(source, from, sourceClip))
+    if (rop != SRCCOPY || !contextTarget(target, to, clip) || !contextTarget(source, from, sourceClip))
         return FALSE;
     if (to.pBits == nullptr || from.pBits == nullptr)
         return TRUE;
@@ -396,7 +390,7 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     if (right <= left || bottom <= top)
         return TRUE;
     const RECT area{x + left, y + top, x + right, y + bottom};
-    std::vector<std::uint32_t> copy; // a copy within one target reads the old pixels
+    std::vector<std::uint32_t> copy;  // a copy within one target reads the old pixels
     const bool same = to.pBits == from.pBits;
     if (same)
     {
@@ -408,17 +402,12 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
                         static_cast<std::size_t>(right - left) * sizeof(std::uint32_t));
         }
     }
-    forEachSpan(to, clip, area,
-                [&](int x0, int x1, int row)
-                {
-                    const std::uint32_t* origin =
-                        same ? copy.data() +
-                                   static_cast<std::size_t>(row - y - top) * (right - left) +
-                                   (x0 - x - left)
-                             : from.row(sourceY + row - y) + sourceX + (x0 - x);
-                    std::memcpy(to.row(row) + x0, origin,
-                                static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
-                });
+    forEachSpan(to, clip, area, [&](int x0, int x1, int row) {
+        const std::uint32_t* origin =
+            same ? copy.data() + static_cast<std::size_t>(row - y - top) * (right - left) + (x0 - x - left)
+                 : from.row(sourceY + row - y) + sourceX + (x0 - x);
+        std::memcpy(to.row(row) + x0, origin, static_cast<std::size_t>(x1 - x0) * sizeof(std::uint32_t));
+    });
     return TRUE;
 }
 
@@ -434,8 +423,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
         return 1;
     const std::uint32_t value = pixelOf(brush->colour);
     forEachSpan(target, clip, *rect,
-                [&](int x0, int x1, int row)
-                { std::fill(target.row(row) + x0, target.row(row) + x1, value); });
+                [&](int x0, int x1, int row) { std::fill(target.row(row) + x0, target.row(row) + x1, value); });
     return 1;
 }
 

@@ -19,8 +19,7 @@ double channel(BYTE value)
 
 void setColour(cairo_t* cr, COLORREF colour)
 {
-    cairo_set_source_rgb(cr, channel(GetRValue(colour)), channel(GetGValue(colour)),
-                         channel(GetBValue(colour)));
+    cairo_set_source_rgb(cr, channel(GetRValue(colour)), channel(GetGValue(colour)), channel(GetBValue(colour)));
 }
 
 // A negative height is the em size, a positive one the cell (ascent + descent).
@@ -51,8 +50,8 @@ int lengthOf(LPCWSTR text, int length)
     return n;
 }
 
-} // namespace
-} // namespace platform::standin
+}  // namespace
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -62,8 +61,7 @@ int DrawTextW(HDC context, LPCWSTR text, int length, RECT* rect, UINT format)
     CPixelTarget target;
     CClip clip;
     CTextState state;
-    if (text == nullptr || rect == nullptr || !contextTarget(context, target, clip) ||
-        !contextText(context, state))
+    if (text == nullptr || rect == nullptr || !contextTarget(context, target, clip) || !contextText(context, state))
     {
         return 0;
     }

@@ -20,32 +20,28 @@ constexpr double kStringPadding = 1.0 / 6.0;
 
 void setArgb(cairo_t* cr, ARGB colour)
 {
-    cairo_set_source_rgba(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                          (colour & 0xFF) / 255.0, (colour >> 24) / 255.0);
+    cairo_set_source_rgba(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
+                          (colour >> 24) / 255.0);
 }
 
 bool antialiased(SmoothingMode mode)
 {
-    return mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8 ||
-           mode == SmoothingModeHighQuality;
+    return mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8 || mode == SmoothingModeHighQuality;
 }
 
 bool textAntialiased(TextRenderingHint hint)
 {
-    return hint != TextRenderingHintSingleBitPerPixel &&
-           hint != TextRenderingHintSingleBitPerPixelGridFit;
+    return hint != TextRenderingHintSingleBitPerPixel && hint != TextRenderingHintSingleBitPerPixelGridFit;
 }
 
 // The pixels a graphics object draws into, with the clip of its device context.
-bool graphicsTarget(const CGpGraphics& graphics, CPixelTarget& target, CClip& clip,
-                    cairo_format_t& format)
+bool graphicsTarget(const CGpGraphics& graphics, CPixelTarget& target, CClip& clip, cairo_format_t& format)
 {
     if (graphics.pImage != nullptr)
     {
         target = graphics.pImage->target();
         clip = {};
-        format = graphics.pImage->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24
-                                                                 : CAIRO_FORMAT_ARGB32;
+        format = graphics.pImage->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
         return true;
     }
     format = CAIRO_FORMAT_RGB24;
@@ -79,10 +75,9 @@ GpStatus drawOn(GpGraphics* handle, Draw&& draw)
         cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
         cairo_clip(cr);
     }
-    cairo_set_antialias(cr, antialiased(graphics->eSmoothing) ? CAIRO_ANTIALIAS_DEFAULT
-                                                              : CAIRO_ANTIALIAS_NONE);
-    const bool half = graphics->ePixelOffset == PixelOffsetModeHalf ||
-                      graphics->ePixelOffset == PixelOffsetModeHighQuality;
+    cairo_set_antialias(cr, antialiased(graphics->eSmoothing) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+    const bool half =
+        graphics->ePixelOffset == PixelOffsetModeHalf || graphics->ePixelOffset == PixelOffsetModeHighQuality;
     draw(cr, half ? 0.0 : 0.5, *graphics);
     return Ok;
 }
@@ -141,8 +136,7 @@ bool setBrush(cairo_t* cr, const GpBrush* handle)
     return true;
 }
 
-void ellipsePath(cairo_t* cr, double x, double y, double width, double height, double start,
-                 double sweep)
+void ellipsePath(cairo_t* cr, double x, double y, double width, double height, double start, double sweep)
 {
     if (width <= 0 || height <= 0)
         return;
@@ -176,8 +170,8 @@ struct CTextPlacement
     double fHeight;
 };
 
-CTextPlacement placeText(cairo_t* cr, const std::string& text, const RectF& layout,
-                         const CGpStringFormat* format, double em)
+CTextPlacement placeText(cairo_t* cr, const std::string& text, const RectF& layout, const CGpStringFormat* format,
+                         double em)
 {
     cairo_font_extents_t font;
     cairo_font_extents(cr, &font);
@@ -216,8 +210,8 @@ void selectFont(cairo_t* cr, const CGpFont& font, TextRenderingHint hint)
                     (font.nStyle & FontStyleItalic) != 0, textAntialiased(hint)});
 }
 
-} // namespace
-} // namespace platform::standin
+}  // namespace
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -317,8 +311,7 @@ GpStatus GdipSetClipRectI(GpGraphics* handle, INT x, INT y, INT width, INT heigh
         return InvalidParameter;
     if (mode != CombineModeReplace && mode != CombineModeIntersect)
         return NotImplemented;
-    RECT r{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
-           std::max(y, y + height)};
+    RECT r{std::min(x, x + width), std::min(y, y + height), std::max(x, x + width), std::max(y, y + height)};
     if (mode == CombineModeIntersect && graphics->bClipped)
     {
         const RECT& c = graphics->clip;
@@ -400,8 +393,7 @@ GpStatus GdipSetTextRenderingHint(GpGraphics* handle, TextRenderingHint hint)
 {
     CStandInLock lock(standinLock());
     CGpGraphics* graphics = liveOf<CGpGraphics>(handle);
-    if (graphics == nullptr || hint < TextRenderingHintSystemDefault ||
-        hint > TextRenderingHintClearTypeGridFit)
+    if (graphics == nullptr || hint < TextRenderingHintSystemDefault || hint > TextRenderingHintClearTypeGridFit)
     {
         return InvalidParameter;
     }
@@ -409,38 +401,33 @@ GpStatus GdipSetTextRenderingHint(GpGraphics* handle, TextRenderingHint hint)
     return Ok;
 }
 
-GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
-                            INT height)
+GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
 {
     GpStatus status = Ok;
-    const GpStatus drawn = drawOn(graphics,
-                                  [&](cairo_t* cr, double, CGpGraphics&)
-                                  {
-                                      if (!setBrush(cr, brush))
-                                      {
-                                          status = InvalidParameter;
-                                          return;
-                                      }
-                                      cairo_rectangle(cr, x, y, width, height);
-                                      cairo_fill(cr);
-                                  });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double, CGpGraphics&) {
+        if (!setBrush(cr, brush))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        cairo_rectangle(cr, x, y, width, height);
+        cairo_fill(cr);
+    });
     return drawn != Ok ? drawn : status;
 }
 
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height)
 {
     GpStatus status = Ok;
-    const GpStatus drawn = drawOn(graphics,
-                                  [&](cairo_t* cr, double offset, CGpGraphics&)
-                                  {
-                                      if (!setPen(cr, pen))
-                                      {
-                                          status = InvalidParameter;
-                                          return;
-                                      }
-                                      cairo_rectangle(cr, x + offset, y + offset, width, height);
-                                      cairo_stroke(cr);
-                                  });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double offset, CGpGraphics&) {
+        if (!setPen(cr, pen))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        cairo_rectangle(cr, x + offset, y + offset, width, height);
+        cairo_stroke(cr);
+    });
     return drawn != Ok ? drawn : status;
 }
 
@@ -449,20 +436,17 @@ GpStatus GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, const GpPoint* points,
     if (points == nullptr || count < 2)
         return InvalidParameter;
     GpStatus status = Ok;
-    const GpStatus drawn =
-        drawOn(graphics,
-               [&](cairo_t* cr, double offset, CGpGraphics&)
-               {
-                   if (!setPen(cr, pen))
-                   {
-                       status = InvalidParameter;
-                       return;
-                   }
-                   cairo_move_to(cr, points[0].X + offset, points[0].Y + offset);
-                   for (INT i = 1; i < count; ++i)
-                       cairo_line_to(cr, points[i].X + offset, points[i].Y + offset);
-                   cairo_stroke(cr);
-               });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double offset, CGpGraphics&) {
+        if (!setPen(cr, pen))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        cairo_move_to(cr, points[0].X + offset, points[0].Y + offset);
+        for (INT i = 1; i < count; ++i)
+            cairo_line_to(cr, points[i].X + offset, points[i].Y + offset);
+        cairo_stroke(cr);
+    });
     return drawn != Ok ? drawn : status;
 }
 
@@ -475,37 +459,32 @@ GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2,
 GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height)
 {
     GpStatus status = Ok;
-    const GpStatus drawn = drawOn(graphics,
-                                  [&](cairo_t* cr, double, CGpGraphics&)
-                                  {
-                                      if (!setBrush(cr, brush))
-                                      {
-                                          status = InvalidParameter;
-                                          return;
-                                      }
-                                      ellipsePath(cr, x, y, width, height, 0, 360);
-                                      cairo_fill(cr);
-                                  });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double, CGpGraphics&) {
+        if (!setBrush(cr, brush))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        ellipsePath(cr, x, y, width, height, 0, 360);
+        cairo_fill(cr);
+    });
     return drawn != Ok ? drawn : status;
 }
 
-GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
-                      REAL startAngle, REAL sweepAngle)
+GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                      REAL sweepAngle)
 {
     GpStatus status = Ok;
-    const GpStatus drawn =
-        drawOn(graphics,
-               [&](cairo_t* cr, double offset, CGpGraphics&)
-               {
-                   if (!setPen(cr, pen))
-                   {
-                       status = InvalidParameter;
-                       return;
-                   }
-                   cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-                   ellipsePath(cr, x + offset, y + offset, width, height, startAngle, sweepAngle);
-                   cairo_stroke(cr);
-               });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double offset, CGpGraphics&) {
+        if (!setPen(cr, pen))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        ellipsePath(cr, x + offset, y + offset, width, height, startAngle, sweepAngle);
+        cairo_stroke(cr);
+    });
     return drawn != Ok ? drawn : status;
 }
 
@@ -514,67 +493,57 @@ GpStatus GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT wi
     return GdipDrawArcI(graphics, pen, x, y, width, height, 0, 360);
 }
 
-GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count,
-                          GpFillMode mode)
+GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count, GpFillMode mode)
 {
     if (points == nullptr || count < 3)
         return InvalidParameter;
     GpStatus status = Ok;
-    const GpStatus drawn =
-        drawOn(graphics,
-               [&](cairo_t* cr, double, CGpGraphics&)
-               {
-                   if (!setBrush(cr, brush))
-                   {
-                       status = InvalidParameter;
-                       return;
-                   }
-                   cairo_move_to(cr, points[0].X, points[0].Y);
-                   for (INT i = 1; i < count; ++i)
-                       cairo_line_to(cr, points[i].X, points[i].Y);
-                   cairo_close_path(cr);
-                   cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING
-                                                                   : CAIRO_FILL_RULE_EVEN_ODD);
-                   cairo_fill(cr);
-               });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double, CGpGraphics&) {
+        if (!setBrush(cr, brush))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        cairo_move_to(cr, points[0].X, points[0].Y);
+        for (INT i = 1; i < count; ++i)
+            cairo_line_to(cr, points[i].X, points[i].Y);
+        cairo_close_path(cr);
+        cairo_set_fill_rule(cr, mode == FillModeWinding ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_fill(cr);
+    });
     return drawn != Ok ? drawn : status;
 }
 
-GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width,
-                                INT height, INT sourceX, INT sourceY, INT sourceWidth,
-                                INT sourceHeight, GpUnit unit, const GpImageAttributes* attributes,
-                                DrawImageAbort /*abort*/, void* /*abortData*/)
+GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height, INT sourceX,
+                                INT sourceY, INT sourceWidth, INT sourceHeight, GpUnit unit,
+                                const GpImageAttributes* attributes, DrawImageAbort /*abort*/, void* /*abortData*/)
 {
     if (unit != UnitPixel || attributes != nullptr || sourceWidth <= 0 || sourceHeight <= 0)
         return unit != UnitPixel || attributes != nullptr ? NotImplemented : InvalidParameter;
     GpStatus status = Ok;
-    const GpStatus drawn = drawOn(
-        graphics,
-        [&](cairo_t* cr, double, CGpGraphics& target)
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double, CGpGraphics& target) {
+        CGpBitmap* bitmap = liveOf<CGpBitmap>(image);
+        if (bitmap == nullptr || bitmap == target.pImage)
         {
-            CGpBitmap* bitmap = liveOf<CGpBitmap>(image);
-            if (bitmap == nullptr || bitmap == target.pImage)
-            {
-                status = InvalidParameter;
-                return;
-            }
-            cairo_surface_t* source = cairo_image_surface_create_for_data(
-                reinterpret_cast<unsigned char*>(bitmap->pixels.data()),
-                bitmap->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
-                bitmap->nWidth, bitmap->nHeight, bitmap->nWidth * 4);
-            cairo_rectangle(cr, x, y, width, height);
-            cairo_clip(cr);
-            cairo_translate(cr, x, y);
-            cairo_scale(cr, double(width) / sourceWidth, double(height) / sourceHeight);
-            cairo_set_source_surface(cr, source, -sourceX, -sourceY);
-            cairo_pattern_t* pattern = cairo_get_source(cr);
-            const bool unscaled = width == sourceWidth && height == sourceHeight;
-            cairo_pattern_set_filter(pattern,
-                                     unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
-            cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-            cairo_paint(cr);
-            cairo_surface_destroy(source);
-        });
+            status = InvalidParameter;
+            return;
+        }
+        cairo_surface_t* source = cairo_image_surface_create_for_data(
+            reinterpret_cast<unsigned char*>(bitmap->pixels.data()),
+            bitmap->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, bitmap->nWidth,
+            bitmap->nHeight, bitmap->nWidth * 4);
+        cairo_rectangle(cr, x, y, width, height);
+        cairo_clip(cr);
+        cairo_translate(cr, x, y);
+        cairo_scale(cr, double(width) / sourceWidth, double(height) / sourceHeight);
+        cairo_set_source_surface(cr, source, -sourceX, -sourceY);
+        cairo_pattern_t* pattern = cairo_get_source(cr);
+        const bool unscaled = width == sourceWidth && height == sourceHeight;
+        cairo_pattern_set_filter(pattern, unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+        cairo_surface_destroy(source);
+    });
     return drawn != Ok ? drawn : status;
 }
 
@@ -584,54 +553,46 @@ GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y)
     UINT height = 0;
     if (GdipGetImageWidth(image, &width) != Ok || GdipGetImageHeight(image, &height) != Ok)
         return InvalidParameter;
-    return GdipDrawImageRectRectI(graphics, image, x, y, INT(width), INT(height), 0, 0, INT(width),
-                                  INT(height), UnitPixel, nullptr, nullptr, nullptr);
+    return GdipDrawImageRectRectI(graphics, image, x, y, INT(width), INT(height), 0, 0, INT(width), INT(height),
+                                  UnitPixel, nullptr, nullptr, nullptr);
 }
 
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const RectF* layout, const GpStringFormat* format, const GpBrush* brush)
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
+                        const GpStringFormat* format, const GpBrush* brush)
 {
     if (text == nullptr || layout == nullptr)
         return InvalidParameter;
     GpStatus status = Ok;
-    const GpStatus drawn =
-        drawOn(graphics,
-               [&](cairo_t* cr, double, CGpGraphics& target)
-               {
-                   const CGpFont* liveFont = liveOf<CGpFont>(font);
-                   const CGpStringFormat* liveFormat = liveOf<CGpStringFormat>(format);
-                   if (liveFont == nullptr || (format != nullptr && liveFormat == nullptr) ||
-                       !setBrush(cr, brush))
-                   {
-                       status = InvalidParameter;
-                       return;
-                   }
-                   selectFont(cr, *liveFont, target.eTextHint);
-                   const std::string line = utf8Of(text, textLength(text, length));
-                   const bool box = layout->Width > 0 && layout->Height > 0;
-                   if (box && (liveFormat == nullptr ||
-                               (liveFormat->nFlags & StringFormatFlagsNoClip) == 0))
-                   {
-                       cairo_rectangle(cr, layout->X, layout->Y, layout->Width, layout->Height);
-                       cairo_clip(cr);
-                   }
-                   const CTextPlacement place =
-                       placeText(cr, line, *layout, liveFormat, liveFont->fEmPixels);
-                   cairo_move_to(cr, place.fX, std::round(place.fBaseline));
-                   cairo_show_text(cr, line.c_str());
-               });
+    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double, CGpGraphics& target) {
+        const CGpFont* liveFont = liveOf<CGpFont>(font);
+        const CGpStringFormat* liveFormat = liveOf<CGpStringFormat>(format);
+        if (liveFont == nullptr || (format != nullptr && liveFormat == nullptr) || !setBrush(cr, brush))
+        {
+            status = InvalidParameter;
+            return;
+        }
+        selectFont(cr, *liveFont, target.eTextHint);
+        const std::string line = utf8Of(text, textLength(text, length));
+        const bool box = layout->Width > 0 && layout->Height > 0;
+        if (box && (liveFormat == nullptr || (liveFormat->nFlags & StringFormatFlagsNoClip) == 0))
+        {
+            cairo_rectangle(cr, layout->X, layout->Y, layout->Width, layout->Height);
+            cairo_clip(cr);
+        }
+        const CTextPlacement place = placeText(cr, line, *layout, liveFormat, liveFont->fEmPixels);
+        cairo_move_to(cr, place.fX, std::round(place.fBaseline));
+        cairo_show_text(cr, line.c_str());
+    });
     return drawn != Ok ? drawn : status;
 }
 
-GpStatus GdipMeasureString(GpGraphics* handle, const WCHAR* text, INT length, const GpFont* font,
-                           const RectF* layout, const GpStringFormat* format, RectF* bounds,
-                           INT* codepointsFitted, INT* linesFilled)
+GpStatus GdipMeasureString(GpGraphics* handle, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
+                           const GpStringFormat* format, RectF* bounds, INT* codepointsFitted, INT* linesFilled)
 {
     CStandInLock lock(standinLock());
     const CGpGraphics* graphics = liveOf<CGpGraphics>(handle);
     const CGpFont* liveFont = liveOf<CGpFont>(font);
-    if (graphics == nullptr || liveFont == nullptr || text == nullptr || layout == nullptr ||
-        bounds == nullptr)
+    if (graphics == nullptr || liveFont == nullptr || text == nullptr || layout == nullptr || bounds == nullptr)
     {
         return InvalidParameter;
     }
@@ -640,12 +601,10 @@ GpStatus GdipMeasureString(GpGraphics* handle, const WCHAR* text, INT length, co
     selectFont(cr, *liveFont, graphics->eTextHint);
     const int units = textLength(text, length);
     const std::string line = utf8Of(text, units);
-    const CTextPlacement place =
-        placeText(cr, line, *layout, liveOf<CGpStringFormat>(format), liveFont->fEmPixels);
+    const CTextPlacement place = placeText(cr, line, *layout, liveOf<CGpStringFormat>(format), liveFont->fEmPixels);
     cairo_destroy(cr);
     cairo_surface_destroy(scratch);
-    *bounds = RectF(layout->X, layout->Y, static_cast<REAL>(place.fWidth),
-                    static_cast<REAL>(place.fHeight));
+    *bounds = RectF(layout->X, layout->Y, static_cast<REAL>(place.fWidth), static_cast<REAL>(place.fHeight));
     if (codepointsFitted != nullptr)
         *codepointsFitted = units;
     if (linesFilled != nullptr)

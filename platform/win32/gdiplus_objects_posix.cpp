@@ -19,8 +19,7 @@ std::uint32_t premultiplied(std::uint32_t argb)
     const std::uint32_t alpha = argb >> 24;
     if (alpha == 255)
         return argb;
-    auto scale = [&](int shift)
-    { return ((((argb >> shift) & 0xFF) * alpha + 127) / 255) << shift; };
+    auto scale = [&](int shift) { return ((((argb >> shift) & 0xFF) * alpha + 127) / 255) << shift; };
     return (alpha << 24) | scale(16) | scale(8) | scale(0);
 }
 
@@ -31,18 +30,15 @@ std::uint32_t straight(std::uint32_t pargb)
         return pargb;
     if (alpha == 0)
         return 0;
-    auto scale = [&](int shift)
-    {
-        return std::min<std::uint32_t>(255, (((pargb >> shift) & 0xFF) * 255 + alpha / 2) / alpha)
-               << shift;
+    auto scale = [&](int shift) {
+        return std::min<std::uint32_t>(255, (((pargb >> shift) & 0xFF) * 255 + alpha / 2) / alpha) << shift;
     };
     return (alpha << 24) | scale(16) | scale(8) | scale(0);
 }
 
 bool supportedFormat(PixelFormat format)
 {
-    return format == PixelFormat32bppARGB || format == PixelFormat32bppPARGB ||
-           format == PixelFormat32bppRGB;
+    return format == PixelFormat32bppARGB || format == PixelFormat32bppPARGB || format == PixelFormat32bppRGB;
 }
 
 // A pixel of the bitmap's store as the format shows it, and back.
@@ -72,7 +68,7 @@ GpStatus removeGp(T* object)
     return Ok;
 }
 
-} // namespace
+}  // namespace
 
 bool gdiplusStarted()
 {
@@ -82,18 +78,16 @@ bool gdiplusStarted()
 int liveGdiplusObjectCount()
 {
     CStandInLock lock(standinLock());
-    return static_cast<int>(liveGp<CGpGraphics>().size() + liveGp<CGpSolidFill>().size() +
-                            liveGp<CGpPen>().size() + liveGp<CGpBitmap>().size() +
-                            liveGp<CGpFontFamily>().size() + liveGp<CGpFont>().size() +
+    return static_cast<int>(liveGp<CGpGraphics>().size() + liveGp<CGpSolidFill>().size() + liveGp<CGpPen>().size() +
+                            liveGp<CGpBitmap>().size() + liveGp<CGpFontFamily>().size() + liveGp<CGpFont>().size() +
                             liveGp<CGpStringFormat>().size());
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
-GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
-                        GdiplusStartupOutput* output)
+GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output)
 {
     if (token == nullptr || input == nullptr || input->GdiplusVersion != 1 || output != nullptr)
         return InvalidParameter;
@@ -203,13 +197,12 @@ GpStatus GdipDeletePen(GpPen* pen)
     return removeGp(liveOf<CGpPen>(pen));
 }
 
-GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
-                                   BYTE* scan0, GpBitmap** bitmap)
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                   GpBitmap** bitmap)
 {
     CStandInLock lock(standinLock());
     if (bitmap == nullptr || width <= 0 || height <= 0 || !supportedFormat(format) ||
-        (scan0 != nullptr &&
-         (stride == 0 || stride % 4 != 0 || (stride > 0 ? stride : -stride) < width * 4)))
+        (scan0 != nullptr && (stride == 0 || stride % 4 != 0 || (stride > 0 ? stride : -stride) < width * 4)))
     {
         return InvalidParameter;
     }
@@ -221,14 +214,12 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
     made->nWidth = width;
     made->nHeight = height;
     made->eFormat = format;
-    made->pixels.assign(static_cast<std::size_t>(width) * height,
-                        format == PixelFormat32bppRGB ? 0xFF000000u : 0u);
+    made->pixels.assign(static_cast<std::size_t>(width) * height, format == PixelFormat32bppRGB ? 0xFF000000u : 0u);
     if (scan0 != nullptr)
     {
         for (int y = 0; y < height; ++y)
         {
-            const auto* row =
-                reinterpret_cast<const std::uint32_t*>(scan0 + std::ptrdiff_t(y) * stride);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(scan0 + std::ptrdiff_t(y) * stride);
             for (int x = 0; x < width; ++x)
                 made->pixels[std::size_t(y) * width + x] = fromFormat(row[x], format, format);
         }
@@ -237,8 +228,7 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
     return Ok;
 }
 
-GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
-                            BitmapData* data)
+GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format, BitmapData* data)
 {
     CStandInLock lock(standinLock());
     CGpBitmap* live = liveOf<CGpBitmap>(bitmap);
@@ -247,8 +237,8 @@ GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pi
     if (live->bLocked)
         return WrongState;
     const GpRect area = rect != nullptr ? *rect : GpRect(0, 0, live->nWidth, live->nHeight);
-    if (area.X < 0 || area.Y < 0 || area.Width <= 0 || area.Height <= 0 ||
-        area.X + area.Width > live->nWidth || area.Y + area.Height > live->nHeight)
+    if (area.X < 0 || area.Y < 0 || area.Width <= 0 || area.Height <= 0 || area.X + area.Width > live->nWidth ||
+        area.Y + area.Height > live->nHeight)
     {
         return InvalidParameter;
     }
@@ -269,11 +259,10 @@ GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, Pi
     {
         for (int y = 0; y < area.Height; ++y)
         {
-            auto* row = reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(data->Scan0) +
-                                                         std::ptrdiff_t(y) * data->Stride);
+            auto* row =
+                reinterpret_cast<std::uint32_t*>(static_cast<BYTE*>(data->Scan0) + std::ptrdiff_t(y) * data->Stride);
             for (int x = 0; x < area.Width; ++x)
-                row[x] = toFormat(live->pixels[std::size_t(area.Y + y) * live->nWidth + area.X + x],
-                                  format);
+                row[x] = toFormat(live->pixels[std::size_t(area.Y + y) * live->nWidth + area.X + x], format);
         }
     }
     live->bLocked = true;
@@ -295,8 +284,8 @@ GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data)
     {
         for (int y = 0; y < area.Height; ++y)
         {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(
-                static_cast<const BYTE*>(data->Scan0) + std::ptrdiff_t(y) * data->Stride);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const BYTE*>(data->Scan0) +
+                                                                     std::ptrdiff_t(y) * data->Stride);
             for (int x = 0; x < area.Width; ++x)
                 live->pixels[std::size_t(area.Y + y) * live->nWidth + area.X + x] =
                     fromFormat(row[x], data->PixelFormat, live->eFormat);
@@ -312,8 +301,7 @@ GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* colour)
 {
     CStandInLock lock(standinLock());
     CGpBitmap* live = liveOf<CGpBitmap>(bitmap);
-    if (live == nullptr || colour == nullptr || x < 0 || y < 0 || x >= live->nWidth ||
-        y >= live->nHeight)
+    if (live == nullptr || colour == nullptr || x < 0 || y < 0 || x >= live->nWidth || y >= live->nHeight)
     {
         return InvalidParameter;
     }
@@ -350,13 +338,12 @@ GpStatus GdipDisposeImage(GpImage* image)
     for (const CGpGraphics* graphics : liveGp<CGpGraphics>())
     {
         if (graphics->pImage == live)
-            const_cast<CGpGraphics*>(graphics)->pImage = nullptr; // draws nothing from now on
+            const_cast<CGpGraphics*>(graphics)->pImage = nullptr;  // draws nothing from now on
     }
     return removeGp(live);
 }
 
-GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* /*collection*/,
-                                      GpFontFamily** family)
+GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* /*collection*/, GpFontFamily** family)
 {
     CStandInLock lock(standinLock());
     if (name == nullptr || family == nullptr)

@@ -19,7 +19,7 @@ struct CGpBitmap : GpBitmap
     int nWidth = 0;
     int nHeight = 0;
     PixelFormat eFormat = PixelFormat32bppARGB;
-    std::vector<std::uint32_t> pixels; // premultiplied ARGB (opaque for 32bppRGB)
+    std::vector<std::uint32_t> pixels;  // premultiplied ARGB (opaque for 32bppRGB)
     bool bLocked = false;
     GpRect lockRect;
     UINT nLockFlags = 0;
@@ -30,10 +30,10 @@ struct CGpBitmap : GpBitmap
 
 struct CGpGraphics : GpGraphics
 {
-    HDC hContext = nullptr;      // context graphics: the caller's; window graphics: our own
-    HWND hWindow = nullptr;      // window graphics
-    CGpBitmap* pImage = nullptr; // image graphics
-    HDC hLent = nullptr;         // the context GdipGetDC handed out, until released
+    HDC hContext = nullptr;       // context graphics: the caller's; window graphics: our own
+    HWND hWindow = nullptr;       // window graphics
+    CGpBitmap* pImage = nullptr;  // image graphics
+    HDC hLent = nullptr;          // the context GdipGetDC handed out, until released
     bool bClipped = false;
     RECT clip{0, 0, 0, 0};
     SmoothingMode eSmoothing = SmoothingModeDefault;
@@ -97,4 +97,4 @@ T* addGp(T* object)
 
 bool gdiplusStarted();
 
-} // namespace platform::standin
+}  // namespace platform::standin

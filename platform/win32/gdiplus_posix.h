@@ -249,8 +249,7 @@ class GpImageAttributes
 
 // Version 1 only; the output must be null (no notification hooks). Every other
 // call fails with GdiplusNotInitialized while GDI+ is not started.
-GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
-                        GdiplusStartupOutput* output);
+GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input, GdiplusStartupOutput* output);
 void GdiplusShutdown(ULONG_PTR token);
 
 // Graphics on a device context draw into that context's pixels, inside its
@@ -262,8 +261,7 @@ GpStatus GdipDeleteGraphics(GpGraphics* graphics);
 GpStatus GdipGetDC(GpGraphics* graphics, HDC* context);
 GpStatus GdipReleaseDC(GpGraphics* graphics, HDC context);
 
-GpStatus GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height,
-                          CombineMode mode);
+GpStatus GdipSetClipRectI(GpGraphics* graphics, INT x, INT y, INT width, INT height, CombineMode mode);
 GpStatus GdipResetClip(GpGraphics* graphics);
 GpStatus GdipGetClipBoundsI(GpGraphics* graphics, GpRect* rect);
 GpStatus GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode);
@@ -284,27 +282,23 @@ GpStatus GdipDeletePen(GpPen* pen);
 // Rectangles cover x .. x + width - 1 when filled; drawn, their outline runs
 // through x and x + width (a one-pixel pen covers width + 1 columns), as in
 // GDI+.
-GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
-                            INT height);
+GpStatus GdipFillRectangleI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
 GpStatus GdipDrawRectangleI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
 GpStatus GdipDrawLineI(GpGraphics* graphics, GpPen* pen, INT x1, INT y1, INT x2, INT y2);
 GpStatus GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, const GpPoint* points, INT count);
-GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width,
-                          INT height);
+GpStatus GdipFillEllipseI(GpGraphics* graphics, GpBrush* brush, INT x, INT y, INT width, INT height);
 GpStatus GdipDrawEllipseI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height);
-GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count,
-                          GpFillMode mode);
+GpStatus GdipFillPolygonI(GpGraphics* graphics, GpBrush* brush, const GpPoint* points, INT count, GpFillMode mode);
 // Angles in degrees, clockwise from the positive x axis.
-GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height,
-                      REAL startAngle, REAL sweepAngle);
+GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width, INT height, REAL startAngle,
+                      REAL sweepAngle);
 
 // Bitmaps: 32 bpp ARGB (straight alpha), PARGB (premultiplied) and RGB
 // (opaque). A given scan0 is used in place (stride bytes per row, rows
 // top-down), else the bitmap owns zeroed pixels.
-GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
-                                   BYTE* scan0, GpBitmap** bitmap);
-GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
-                            BitmapData* data);
+GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
+                                   GpBitmap** bitmap);
+GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format, BitmapData* data);
 GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* data);
 GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* colour);
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
@@ -312,17 +306,15 @@ GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
 GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
 // The source rectangle (UnitPixel only, no attributes) scaled onto the
 // destination, blended over it (source over).
-GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width,
-                                INT height, INT sourceX, INT sourceY, INT sourceWidth,
-                                INT sourceHeight, GpUnit unit, const GpImageAttributes* attributes,
-                                DrawImageAbort abort, void* abortData);
+GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT y, INT width, INT height, INT sourceX,
+                                INT sourceY, INT sourceWidth, INT sourceHeight, GpUnit unit,
+                                const GpImageAttributes* attributes, DrawImageAbort abort, void* abortData);
 GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y);
 GpStatus GdipDisposeImage(GpImage* image);
 
 // Font families are found through fontconfig; a name that matches no installed
 // family answers FontFamilyNotFound.
-GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection,
-                                      GpFontFamily** family);
+GpStatus GdipCreateFontFamilyFromName(const WCHAR* name, GpFontCollection* collection, GpFontFamily** family);
 GpStatus GdipDeleteFontFamily(GpFontFamily* family);
 GpStatus GdipCreateFont(const GpFontFamily* family, REAL size, INT style, Unit unit, GpFont** font);
 GpStatus GdipDeleteFont(GpFont* font);
@@ -334,8 +326,7 @@ GpStatus GdipDeleteStringFormat(GpStringFormat* format);
 // One line of text (a negative length: up to the terminating zero) placed in
 // the layout rectangle by the format's alignments and clipped to it unless
 // StringFormatFlagsNoClip.
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                        const RectF* layout, const GpStringFormat* format, const GpBrush* brush);
-GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font,
-                           const RectF* layout, const GpStringFormat* format, RectF* bounds,
-                           INT* codepointsFitted, INT* linesFilled);
+GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
+                        const GpStringFormat* format, const GpBrush* brush);
+GpStatus GdipMeasureString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
+                           const GpStringFormat* format, RectF* bounds, INT* codepointsFitted, INT* linesFilled);

@@ -13,7 +13,7 @@ std::mutex g_sessionMutex;
 int g_nUsers = 0;
 ULONG_PTR g_nToken = 0;
 
-} // namespace
+}  // namespace
 
 bool acquireGdiplus()
 {
@@ -44,4 +44,4 @@ void releaseGdiplus()
     }
 }
 
-} // namespace platform
+}  // namespace platform

@@ -10,4 +10,4 @@ namespace platform
 bool acquireGdiplus();
 void releaseGdiplus();
 
-} // namespace platform
+}  // namespace platform

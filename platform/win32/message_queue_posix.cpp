@@ -71,12 +71,8 @@ int fireDueTimers()
             if (dueBy(timer, now))
             {
                 timer.nDue = now + timer.nPeriod;
-                due.push_back({timer.hWindow,
-                               WM_TIMER,
-                               timer.nId,
-                               reinterpret_cast<LPARAM>(timer.pfnProc),
-                               now,
-                               {0, 0}});
+                due.push_back(
+                    {timer.hWindow, WM_TIMER, timer.nId, reinterpret_cast<LPARAM>(timer.pfnProc), now, {0, 0}});
             }
         }
     }
@@ -85,7 +81,7 @@ int fireDueTimers()
     return static_cast<int>(due.size());
 }
 
-} // namespace
+}  // namespace
 
 void forgetWindowTimers(HWND window)
 {
@@ -110,15 +106,14 @@ int runMessages()
     return count + fireDueTimers();
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
 DWORD GetTickCount()
 {
     using namespace std::chrono;
-    return static_cast<DWORD>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return static_cast<DWORD>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedure)
@@ -147,8 +142,8 @@ UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT milliseconds, TIMERPROC procedu
 BOOL KillTimer(HWND window, UINT_PTR id)
 {
     CStandInLock lock(standinLock());
-    const std::size_t removed = std::erase_if(
-        timers(), [&](const CTimer& timer) { return timer.hWindow == window && timer.nId == id; });
+    const std::size_t removed =
+        std::erase_if(timers(), [&](const CTimer& timer) { return timer.hWindow == window && timer.nId == id; });
     return removed != 0 ? TRUE : FALSE;
 }
 
@@ -184,8 +179,7 @@ BOOL PeekMessageW(MSG* message, HWND window, UINT first, UINT last, UINT remove)
     {
         if (dueBy(timer, now) && matches(window, timer.hWindow, first, last, WM_TIMER))
         {
-            *message = {timer.hWindow, WM_TIMER, timer.nId, reinterpret_cast<LPARAM>(timer.pfnProc),
-                        now,           {0, 0}};
+            *message = {timer.hWindow, WM_TIMER, timer.nId, reinterpret_cast<LPARAM>(timer.pfnProc), now, {0, 0}};
             if ((remove & PM_REMOVE) != 0)
                 timer.nDue = now + timer.nPeriod;
             return TRUE;
@@ -205,8 +199,7 @@ LRESULT DispatchMessageW(const MSG* message)
         return 0;
     if (message->message == WM_TIMER && message->lParam != 0)
     {
-        reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam,
-                                                     message->time);
+        reinterpret_cast<TIMERPROC>(message->lParam)(message->hwnd, WM_TIMER, message->wParam, message->time);
         return 0;
     }
     return SendMessageW(message->hwnd, message->message, message->wParam, message->lParam);

@@ -43,8 +43,7 @@ struct CClip
 template <class Fn>
 void forEachSpan(const CPixelTarget& target, const CClip& clip, RECT area, Fn&& fn)
 {
-    auto spans = [&](RECT r)
-    {
+    auto spans = [&](RECT r) {
         const LONG left = std::max<LONG>({r.left, area.left, 0});
         const LONG right = std::min<LONG>({r.right, area.right, target.nWidth});
         const LONG top = std::max<LONG>({r.top, area.top, 0});
@@ -88,4 +87,4 @@ int liveContextCount();
 int liveGdiObjectCount();
 int liveGdiplusObjectCount();
 
-} // namespace platform::standin
+}  // namespace platform::standin

@@ -14,8 +14,7 @@ constexpr const WCHAR* kParentClassName = WIDE_TEXT("StandInHostParent");
 
 void* createParent(int width, int height)
 {
-    static const bool s_bRegistered = []
-    {
+    static const bool s_bRegistered = [] {
         WNDCLASSW windowClass{};
         windowClass.lpfnWndProc = &DefWindowProcW;
         windowClass.hInstance = platform::moduleInstance();
@@ -24,8 +23,8 @@ void* createParent(int width, int height)
     }();
     if (!s_bRegistered || width <= 0 || height <= 0)
         return nullptr;
-    return CreateWindowExW(0, kParentClassName, WIDE_TEXT("Editor"), WS_POPUP | WS_VISIBLE, 0, 0,
-                           width, height, nullptr, nullptr, platform::moduleInstance(), nullptr);
+    return CreateWindowExW(0, kParentClassName, WIDE_TEXT("Editor"), WS_POPUP | WS_VISIBLE, 0, 0, width, height,
+                           nullptr, nullptr, platform::moduleInstance(), nullptr);
 }
 
 void destroyWindow(void* window)
@@ -64,13 +63,12 @@ void liveCounts(int* windows, int* gdiObjects, int* gdiplusObjects)
     *gdiplusObjects = counts.nGdiplusObjects;
 }
 
-const StandInHostInterface kInterface{kStandInHostInterfaceVersion, &createParent, &destroyWindow,
-                                      &runMessages, &injectMouse, &readPixels, &liveCounts};
+const StandInHostInterface kInterface{
+    kStandInHostInterfaceVersion, &createParent, &destroyWindow, &runMessages, &injectMouse, &readPixels, &liveCounts};
 
-} // namespace
+}  // namespace
 
-extern "C" __attribute__((visibility("default"))) const StandInHostInterface*
-Win32StandInHostInterface()
+extern "C" __attribute__((visibility("default"))) const StandInHostInterface* Win32StandInHostInterface()
 {
     return &kInterface;
 }

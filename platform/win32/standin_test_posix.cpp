@@ -22,4 +22,4 @@ CLiveCounts liveCounts()
     return counts;
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin

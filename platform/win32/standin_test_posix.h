@@ -56,4 +56,4 @@ struct CLiveCounts
 };
 CLiveCounts liveCounts();
 
-} // namespace platform::standin
+}  // namespace platform::standin

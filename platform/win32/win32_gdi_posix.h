@@ -42,8 +42,7 @@ struct SIZE
 // COLORREF is 0x00BBGGRR.
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue)
 {
-    return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) |
-           (static_cast<COLORREF>(blue) << 16);
+    return static_cast<COLORREF>(red) | (static_cast<COLORREF>(green) << 8) | (static_cast<COLORREF>(blue) << 16);
 }
 constexpr BYTE GetRValue(COLORREF colour)
 {
@@ -159,24 +158,22 @@ HLOCAL LocalFree(HLOCAL memory);
 // (DeleteObject answers FALSE and keeps it).
 HDC CreateCompatibleDC(HDC reference);
 BOOL DeleteDC(HDC context);
-HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC context, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 HGDIOBJ SelectObject(HDC context, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 
 // SelectObject also takes fonts and brushes (answering the one selected
 // before); stock objects are never deleted.
 HFONT CreateFontIndirectW(const LOGFONTW* logFont);
-HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic,
-                  DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,
-                  DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily, LPCWSTR face);
+HFONT CreateFontW(int height, int width, int escapement, int orientation, int weight, DWORD italic, DWORD underline,
+                  DWORD strikeOut, DWORD charSet, DWORD outPrecision, DWORD clipPrecision, DWORD quality,
+                  DWORD pitchAndFamily, LPCWSTR face);
 HBRUSH CreateSolidBrush(COLORREF colour);
 HGDIOBJ GetStockObject(int index);
 
 // SRCCOPY between the pixels of two contexts (memory or window), clipped to
 // both and to the target's clip region.
-BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
-            DWORD rop);
+BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY, DWORD rop);
 // Fills with the brush's colour, clipped; a null brush paints nothing.
 int FillRect(HDC context, const RECT* rect, HBRUSH brush);
 

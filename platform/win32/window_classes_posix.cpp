@@ -56,27 +56,25 @@ BOOL unregisterClass(const std::u16string& name)
 {
     CStandInLock lock(standinLock());
     std::vector<CRegisteredClass>& classes = registeredClasses();
-    const auto found =
-        std::find_if(classes.begin(), classes.end(),
-                     [&](const CRegisteredClass& c) { return sameClass(c.name, name); });
+    const auto found = std::find_if(classes.begin(), classes.end(),
+                                    [&](const CRegisteredClass& c) { return sameClass(c.name, name); });
     if (found == classes.end())
         return FALSE;
     for (const CStandInWindow* window : liveWindows())
     {
         if (sameClass(window->className, name))
-            return FALSE; // windows of the class still exist
+            return FALSE;  // windows of the class still exist
     }
     classes.erase(found);
     return TRUE;
 }
 
-} // namespace
+}  // namespace
 
 bool sameClass(const std::u16string& a, const std::u16string& b)
 {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return lowerAscii(x) == lowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                              [](char16_t x, char16_t y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 WNDPROC registeredProcedure(const std::u16string& className)
@@ -89,7 +87,7 @@ WNDPROC registeredProcedure(const std::u16string& className)
     return nullptr;
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 

@@ -30,8 +30,8 @@ CInputState& input()
 bool contains(const CStandInWindow& window, POINT screen)
 {
     const POINT origin = screenOrigin(window);
-    return screen.x >= origin.x && screen.y >= origin.y &&
-           screen.x < origin.x + windowWidth(window) && screen.y < origin.y + windowHeight(window);
+    return screen.x >= origin.x && screen.y >= origin.y && screen.x < origin.x + windowWidth(window) &&
+           screen.y < origin.y + windowHeight(window);
 }
 
 // The topmost visible descendant under the screen point, or the window itself.
@@ -74,8 +74,7 @@ bool isButtonUp(UINT message)
 
 WPARAM modifierBits()
 {
-    return (input().keysDown[VK_SHIFT] ? MK_SHIFT : 0) |
-           (input().keysDown[VK_CONTROL] ? MK_CONTROL : 0);
+    return (input().keysDown[VK_SHIFT] ? MK_SHIFT : 0) | (input().keysDown[VK_CONTROL] ? MK_CONTROL : 0);
 }
 
 // Moves the pointer to a window; the window it leaves gets WM_MOUSELEAVE if it
@@ -95,7 +94,7 @@ HWND enterLocked(HWND target)
     return left;
 }
 
-} // namespace
+}  // namespace
 
 void forgetWindowInput(HWND window)
 {
@@ -123,7 +122,7 @@ void injectMouse(HWND handle, UINT message, int x, int y, WPARAM keys)
         if (receiver == nullptr)
             receiver = deepestAt(*window, screen);
         if (!receiver->bEnabled)
-            return; // disabled windows take no mouse input
+            return;  // disabled windows take no mouse input
         target = handleOf(receiver);
         left = enterLocked(target);
         const WPARAM button = buttonOf(message);
@@ -132,8 +131,7 @@ void injectMouse(HWND handle, UINT message, int x, int y, WPARAM keys)
         else
             input().nButtons |= button;
         const POINT client = screenOrigin(*receiver);
-        position = MAKELPARAM(static_cast<WORD>(screen.x - client.x),
-                              static_cast<WORD>(screen.y - client.y));
+        position = MAKELPARAM(static_cast<WORD>(screen.x - client.x), static_cast<WORD>(screen.y - client.y));
         state = keys | input().nButtons | modifierBits();
     }
     if (left != nullptr)
@@ -182,7 +180,7 @@ LRESULT injectCommand(HWND window, WPARAM wParam, LPARAM lParam)
     return SendMessageW(window, WM_COMMAND, wParam, lParam);
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -223,7 +221,7 @@ BOOL TrackMouseEvent(TRACKMOUSEEVENT* track)
         if (window->bTrackLeave && input().hHover != track->hwndTrack)
         {
             window->bTrackLeave = false;
-            leave = track->hwndTrack; // the pointer is elsewhere already
+            leave = track->hwndTrack;  // the pointer is elsewhere already
         }
     }
     if (leave != nullptr)

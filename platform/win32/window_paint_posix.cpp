@@ -20,8 +20,7 @@ bool isEmpty(const RECT& r)
 
 RECT intersection(const RECT& a, const RECT& b)
 {
-    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-            std::min(a.bottom, b.bottom)};
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
 }
 
 RECT clientRect(const CStandInWindow& window)
@@ -35,8 +34,8 @@ RECT bounds(const std::vector<RECT>& region)
     for (const RECT& r : region)
     {
         box = isEmpty(box) ? r
-                           : RECT{std::min(box.left, r.left), std::min(box.top, r.top),
-                                  std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+                           : RECT{std::min(box.left, r.left), std::min(box.top, r.top), std::max(box.right, r.right),
+                                  std::max(box.bottom, r.bottom)};
     }
     return box;
 }
@@ -73,15 +72,13 @@ int depthOf(const CStandInWindow& window)
 // visible children.
 void composite(const CStandInWindow& window, CWindowPixels& out, LONG x, LONG y, RECT limit)
 {
-    const RECT area =
-        intersection(limit, {x, y, x + windowWidth(window), y + windowHeight(window)});
+    const RECT area = intersection(limit, {x, y, x + windowWidth(window), y + windowHeight(window)});
     if (isEmpty(area))
         return;
     for (LONG row = area.top; row < area.bottom; ++row)
     {
-        const std::uint32_t* from = window.surface.data() +
-                                    static_cast<std::size_t>(row - y) * windowWidth(window) +
-                                    (area.left - x);
+        const std::uint32_t* from =
+            window.surface.data() + static_cast<std::size_t>(row - y) * windowWidth(window) + (area.left - x);
         std::copy(from, from + (area.right - area.left),
                   out.pixels.data() + static_cast<std::size_t>(row) * out.nWidth + area.left);
     }
@@ -92,12 +89,11 @@ void composite(const CStandInWindow& window, CWindowPixels& out, LONG x, LONG y,
     }
 }
 
-} // namespace
+}  // namespace
 
 void invalidateLocked(CStandInWindow& window, const RECT* rect, bool erase)
 {
-    const RECT area =
-        rect != nullptr ? intersection(*rect, clientRect(window)) : clientRect(window);
+    const RECT area = rect != nullptr ? intersection(*rect, clientRect(window)) : clientRect(window);
     if (isEmpty(area))
         return;
     window.updateRegion.push_back(area);
@@ -115,8 +111,7 @@ int paintPendingWindows()
                 pending.emplace_back(depthOf(*window), handleOf(window));
         }
     }
-    std::stable_sort(pending.begin(), pending.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     int painted = 0;
     for (const auto& [depth, handle] : pending)
     {
@@ -140,11 +135,11 @@ bool readWindowPixels(HWND handle, CWindowPixels& out)
     out.pixels.assign(static_cast<std::size_t>(out.nWidth) * out.nHeight, 0);
     composite(*window, out, 0, 0, clientRect(*window));
     for (std::uint32_t& pixel : out.pixels)
-        pixel |= 0xFF000000u; // window pixels are opaque
+        pixel |= 0xFF000000u;  // window pixels are opaque
     return true;
 }
 
-} // namespace platform::standin
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -238,8 +233,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
     }
     paint->hdc = context;
     if (context != nullptr && erase)
-        paint->fErase =
-            SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0;
+        paint->fErase = SendMessageW(handle, WM_ERASEBKGND, reinterpret_cast<WPARAM>(context), 0) == 0;
     return context;
 }
 

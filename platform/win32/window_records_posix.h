@@ -26,15 +26,15 @@ struct CStandInWindow
 {
     EWindowKind eKind;
     std::u16string className;
-    WNDPROC pfnProc; // the class's, or the predefined control's own procedure
+    WNDPROC pfnProc;  // the class's, or the predefined control's own procedure
     DWORD dwStyle;
     std::u16string title;
     HWND hParent;
     int nId;
     bool bVisible;
     bool bEnabled;
-    RECT rect; // in the parent's client coordinates (the screen's for top-level
-               // windows)
+    RECT rect;  // in the parent's client coordinates (the screen's for top-level
+                // windows)
     std::vector<std::uint32_t> surface;
     std::vector<RECT> updateRegion;
     bool bEraseRequested = false;
@@ -45,7 +45,7 @@ struct CStandInWindow
     int nTools = 0;
     bool bTrackLeave = false;
     bool bDestroying = false;
-    std::uint64_t nOrder = 0; // creation order: later siblings lie on top
+    std::uint64_t nOrder = 0;  // creation order: later siblings lie on top
 };
 
 // Children of the window, bottom to top; with the lock held.
@@ -89,4 +89,4 @@ void forgetWindowTimers(HWND window);
 // The window's title (the text of edits), empty for a dead window; takes the lock.
 std::u16string windowTitle(HWND window);
 
-} // namespace platform::standin
+}  // namespace platform::standin

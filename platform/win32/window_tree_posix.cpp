@@ -97,8 +97,7 @@ std::vector<CStandInWindow*> childrenOf(HWND handle)
             children.push_back(const_cast<CStandInWindow*>(other));
     }
     std::sort(children.begin(), children.end(),
-              [](const CStandInWindow* a, const CStandInWindow* b)
-              { return a->nOrder < b->nOrder; });
+              [](const CStandInWindow* a, const CStandInWindow* b) { return a->nOrder < b->nOrder; });
     return children;
 }
 
@@ -161,8 +160,8 @@ struct CCreation
     RECT rect;
     HWND hParent;
     HMENU hMenu;
-    LPARAM nCreateStruct; // a CREATESTRUCTA or CREATESTRUCTW of the caller's
-                          // arguments
+    LPARAM nCreateStruct;  // a CREATESTRUCTA or CREATESTRUCTW of the caller's
+                           // arguments
 };
 
 int sizeOrZero(int size)
@@ -179,8 +178,7 @@ RECT creationRect(int x, int y, int width, int height)
 
 void resizeSurface(CStandInWindow& window)
 {
-    window.surface.assign(static_cast<std::size_t>(windowWidth(window)) * windowHeight(window),
-                          0xFFFFFFFFu);
+    window.surface.assign(static_cast<std::size_t>(windowWidth(window)) * windowHeight(window), 0xFFFFFFFFu);
 }
 
 HWND createWindow(const CCreation& creation)
@@ -192,10 +190,10 @@ HWND createWindow(const CCreation& creation)
         EWindowKind kind = EWindowKind::kRegistered;
         proc = registeredProcedure(creation.className);
         if (proc == nullptr && !predefinedClass(creation.className, kind, proc))
-            return nullptr; // no such class
+            return nullptr;  // no such class
         const bool child = (creation.dwStyle & WS_CHILD) != 0;
         if ((child || creation.hParent != nullptr) && windowOf(creation.hParent) == nullptr)
-            return nullptr; // a child needs a live parent
+            return nullptr;  // a child needs a live parent
         const int id = child ? static_cast<int>(reinterpret_cast<INT_PTR>(creation.hMenu)) : 0;
         auto* window = new CStandInWindow{kind,
                                           creation.className,
@@ -260,8 +258,7 @@ LONG_PTR setLongPtr(HWND handle, int index, LONG_PTR value)
         return std::exchange(window->nUserData, value);
     if (index == GWLP_WNDPROC && value != 0)
     {
-        return reinterpret_cast<LONG_PTR>(
-            std::exchange(window->pfnProc, reinterpret_cast<WNDPROC>(value)));
+        return reinterpret_cast<LONG_PTR>(std::exchange(window->pfnProc, reinterpret_cast<WNDPROC>(value)));
     }
     return 0;
 }
@@ -290,8 +287,8 @@ BOOL setTitle(HWND handle, std::u16string title)
     return TRUE;
 }
 
-} // namespace
-} // namespace platform::standin
+}  // namespace
+}  // namespace platform::standin
 
 using namespace platform::standin;
 
@@ -315,30 +312,26 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
     return setLongPtr(window, index, value);
 }
 
-HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
-                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param)
+HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     if (className == nullptr || IS_INTRESOURCE(className))
-        return nullptr; // class atoms are not kept
+        return nullptr;  // class atoms are not kept
     CREATESTRUCTA create{param, instance, menu,        parent,     height,    width,
                          y,     x,        LONG(style), windowName, className, exStyle};
-    return createWindow({classWiden(className), widen(windowName), style,
-                         creationRect(x, y, width, height), parent, menu,
-                         reinterpret_cast<LPARAM>(&create)});
+    return createWindow({classWiden(className), widen(windowName), style, creationRect(x, y, width, height), parent,
+                         menu, reinterpret_cast<LPARAM>(&create)});
 }
 
-HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x,
-                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
-                     LPVOID param)
+HWND CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y, int width,
+                     int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param)
 {
     if (className == nullptr || IS_INTRESOURCE(className))
-        return nullptr; // class atoms are not kept
+        return nullptr;  // class atoms are not kept
     CREATESTRUCTW create{param, instance, menu,        parent,     height,    width,
                          y,     x,        LONG(style), windowName, className, exStyle};
-    return createWindow({className, windowName != nullptr ? windowName : u"", style,
-                         creationRect(x, y, width, height), parent, menu,
-                         reinterpret_cast<LPARAM>(&create)});
+    return createWindow({className, windowName != nullptr ? windowName : u"", style, creationRect(x, y, width, height),
+                         parent, menu, reinterpret_cast<LPARAM>(&create)});
 }
 
 BOOL DestroyWindow(HWND handle)
@@ -521,8 +514,7 @@ BOOL GetWindowRect(HWND handle, RECT* rect)
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int width, int height,
-                  UINT flags)
+BOOL SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int width, int height, UINT flags)
 {
     CStandInLock lock(standinLock());
     CStandInWindow* window = windowOf(handle);
@@ -541,8 +533,8 @@ BOOL SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int width, in
         rect.right = rect.left + std::max(width, 0);
         rect.bottom = rect.top + std::max(height, 0);
     }
-    const bool resized = rect.right - rect.left != windowWidth(*window) ||
-                         rect.bottom - rect.top != windowHeight(*window);
+    const bool resized =
+        rect.right - rect.left != windowWidth(*window) || rect.bottom - rect.top != windowHeight(*window);
     window->rect = rect;
     if (resized)
     {

@@ -19,10 +19,7 @@ constexpr CColor kOutline{200, 200, 200, 255};
 class CGainBar : public CControl
 {
 public:
-    CGainBar(const CRect& size, CControlListener* pListener, int32_t tag)
-        : CControl(size, pListener, tag)
-    {
-    }
+    CGainBar(const CRect& size, CControlListener* pListener, int32_t tag) : CControl(size, pListener, tag) {}
 
     void draw(CDrawContext* pContext) override
     {
@@ -55,10 +52,7 @@ public:
 class CSwitchBox : public CControl
 {
 public:
-    CSwitchBox(const CRect& size, CControlListener* pListener, int32_t tag)
-        : CControl(size, pListener, tag)
-    {
-    }
+    CSwitchBox(const CRect& size, CControlListener* pListener, int32_t tag) : CControl(size, pListener, tag) {}
 
     void draw(CDrawContext* pContext) override
     {
@@ -82,7 +76,7 @@ public:
     }
 };
 
-} // namespace
+}  // namespace
 
 CFixtureEditor::CFixtureEditor(AudioEffect* pEffect) : AEffGUIEditor(pEffect)
 {

@@ -55,8 +55,8 @@ TEST(EditorCommand, ShowsTheFixtureEditorTakesClicksAndReportsWhatTheyChanged)
                                 " --click 70,20 --click 150,20 --out " +
                                 shot);
     ASSERT_EQ(run.nExitCode, 0) << run.output;
-    for (const char* line : {"editor: 200 x 60\n", "automation: 2\n", "    0  0.5\n", "    1  1\n",
-                             "parameters: 2\n", "    1  Invert                              On "})
+    for (const char* line : {"editor: 200 x 60\n", "automation: 2\n", "    0  0.5\n", "    1  1\n", "parameters: 2\n",
+                             "    1  Invert                              On "})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
     CPicture picture;
     ASSERT_TRUE(readPng(shot, picture));
@@ -87,8 +87,7 @@ TEST_P(EditorDeclines, WithAMessageAndNoPicture)
         GTEST_SKIP() << c.pPlugin << " is not installed";
     const std::string shot = testing::TempDir() + "declined.png";
     std::remove(shot.c_str());
-    const HostRun run =
-        runHost(std::string("editor ") + c.pPlugin + " --seconds 0.2 --out " + shot);
+    const HostRun run = runHost(std::string("editor ") + c.pPlugin + " --seconds 0.2 --out " + shot);
     EXPECT_EQ(run.nExitCode, 1) << run.output;
     EXPECT_NE(run.output.find(c.pMessage), std::string::npos) << run.output;
     EXPECT_FALSE(exists(shot.c_str()));
@@ -125,4 +124,4 @@ TEST(EditorOnLinuxHost, AnX11ParentIsDeclinedWithoutHarm)
     }
 }
 
-} // namespace
+}  // namespace

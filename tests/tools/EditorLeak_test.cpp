@@ -34,7 +34,7 @@ TEST(EditorLeak, TwoHundredOpenAndCloseRoundsLeaveTheCountsWhereTheyWere)
     {
         ASSERT_EQ(instance.dispatch(effEditOpen, 0, 0, window.parentHandle()), 1) << round;
         window.mouse(CEditorWindow::EMouse::kMove, 20, 20);
-        window.mouse(CEditorWindow::EMouse::kDown, 165, 45); // opens the text field's edit window
+        window.mouse(CEditorWindow::EMouse::kDown, 165, 45);  // opens the text field's edit window
         window.mouse(CEditorWindow::EMouse::kUp, 165, 45);
         window.runMessages();
         instance.dispatch(effEditIdle);
@@ -50,4 +50,4 @@ TEST(EditorLeak, TwoHundredOpenAndCloseRoundsLeaveTheCountsWhereTheyWere)
     instance.destroy();
 }
 
-} // namespace
+}  // namespace

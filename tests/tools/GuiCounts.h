@@ -8,7 +8,7 @@ struct CGuiCounts
 {
     int nWindows = 0;
     int nGdiObjects = 0;
-    int nGdiplusObjects = 0; // the stand-in only: Windows does not count them
+    int nGdiplusObjects = 0;  // the stand-in only: Windows does not count them
 
     bool operator==(const CGuiCounts&) const = default;
 };

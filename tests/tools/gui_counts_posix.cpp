@@ -4,8 +4,7 @@
 
 bool guiCounts(const CPluginLoader& loader, CGuiCounts& counts)
 {
-    auto entry =
-        reinterpret_cast<StandInHostInterfaceProc>(loader.symbol(STANDIN_HOST_INTERFACE_NAME));
+    auto entry = reinterpret_cast<StandInHostInterfaceProc>(loader.symbol(STANDIN_HOST_INTERFACE_NAME));
     const StandInHostInterface* pInterface = entry != nullptr ? entry() : nullptr;
     if (pInterface == nullptr)
         return false;

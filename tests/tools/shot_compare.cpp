@@ -31,7 +31,7 @@ struct CPicture
 
 struct CBox
 {
-    int x0, y0, x1, y1; // x1, y1 exclusive
+    int x0, y0, x1, y1;  // x1, y1 exclusive
 
     bool holds(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
 };
@@ -88,9 +88,9 @@ bool sameText(const CPicture& a, const CPicture& b, const CBox& box)
 {
     const CInk inkA = inkOf(a, box);
     const CInk inkB = inkOf(b, box);
-    std::printf("text %d,%d,%d,%d: ink %d and %d pixels, boxes %d,%d,%d,%d and %d,%d,%d,%d\n", box.x0, box.y0,
-                box.x1, box.y1, inkA.nCount, inkB.nCount, inkA.bounds.x0, inkA.bounds.y0, inkA.bounds.x1,
-                inkA.bounds.y1, inkB.bounds.x0, inkB.bounds.y0, inkB.bounds.x1, inkB.bounds.y1);
+    std::printf("text %d,%d,%d,%d: ink %d and %d pixels, boxes %d,%d,%d,%d and %d,%d,%d,%d\n", box.x0, box.y0, box.x1,
+                box.y1, inkA.nCount, inkB.nCount, inkA.bounds.x0, inkA.bounds.y0, inkA.bounds.x1, inkA.bounds.y1,
+                inkB.bounds.x0, inkB.bounds.y0, inkB.bounds.x1, inkB.bounds.y1);
     if (inkA.nCount == 0 || inkB.nCount == 0)
         return inkA.nCount == inkB.nCount;
     const int larger = std::max(inkA.nCount, inkB.nCount);
@@ -101,7 +101,7 @@ bool sameText(const CPicture& a, const CPicture& b, const CBox& box)
            std::abs(inkA.nCount - inkB.nCount) <= kTextInkRatio * larger;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

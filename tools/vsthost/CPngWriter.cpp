@@ -11,10 +11,10 @@ struct CFileCloser
 {
     void operator()(std::FILE* pFile) const noexcept { std::fclose(pFile); }
 };
-} // namespace
+}  // namespace
 
-bool CPngWriter::write(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
-                       int height, std::string& error)
+bool CPngWriter::write(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height,
+                       std::string& error)
 {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height)
     {
@@ -43,9 +43,8 @@ bool CPngWriter::write(const std::string& path, const std::vector<std::uint32_t>
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y)
     {

@@ -9,6 +9,6 @@ class CPngWriter
 {
 public:
     // False with a message when the file cannot be written.
-    static bool write(const std::string& path, const std::vector<std::uint32_t>& pixels, int width,
-                      int height, std::string& error);
+    static bool write(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height,
+                      std::string& error);
 };

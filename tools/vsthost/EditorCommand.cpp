@@ -45,8 +45,7 @@ bool loadSignal(const HostOptions& options, double seconds, AudioData& input, st
 
 // Plays the input through the effect in blocks paced to the sample rate, looping it, until
 // stopped. Audio thread: allocates nothing after the buffers are made.
-void playAudio(CPluginInstance& instance, const AudioData& input, CAudioBuffers& buffers,
-               const std::atomic<bool>& stop)
+void playAudio(CPluginInstance& instance, const AudioData& input, CAudioBuffers& buffers, const std::atomic<bool>& stop)
 {
     const long long frames = std::max<long long>(input.numFrames(), 1);
     const auto blockTime = std::chrono::duration<double>(double(kBlockFrames) / input.nSampleRate);
@@ -91,7 +90,7 @@ void idleOnce(CPluginInstance& instance, CEditorWindow& window)
     instance.dispatch(effEditIdle);
     window.runMessages();
 }
-} // namespace
+}  // namespace
 
 int runEditor(const HostOptions& options)
 {
@@ -141,24 +140,21 @@ int runEditor(const HostOptions& options)
         instance.destroy();
         return kExitFailed;
     }
-    editorSize(instance, width, height); // the size may be final only once open
+    editorSize(instance, width, height);  // the size may be final only once open
 
-    CAudioBuffers buffers(std::max(2, instance.numInputs()), std::max(2, instance.numOutputs()),
-                          kBlockFrames);
+    CAudioBuffers buffers(std::max(2, instance.numInputs()), std::max(2, instance.numOutputs()), kBlockFrames);
     std::atomic<bool> stop{false};
     instance.resume();
     std::thread audio([&] { playAudio(instance, input, buffers, stop); });
 
     const auto start = Clock::now();
-    const auto runTime =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    const auto runTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::size_t nextEvent = 0;
     const std::size_t events = options.pointer.size();
     for (auto now = start; now - start < runTime; now = Clock::now())
     {
         // Event k goes at (k + 1) / (n + 1) of the run.
-        while (nextEvent < events &&
-               (now - start) * double(events + 1) >= runTime * double(nextEvent + 1))
+        while (nextEvent < events && (now - start) * double(events + 1) >= runTime * double(nextEvent + 1))
             sendPointer(window, options.pointer[nextEvent++]);
         idleOnce(instance, window);
         std::this_thread::sleep_for(kIdlePeriod);

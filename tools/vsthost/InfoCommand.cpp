@@ -8,8 +8,8 @@
 namespace
 {
 constexpr const char* kCategoryNames[] = {
-    "unknown", "effect", "synth", "analysis", "mastering", "spatializer",
-    "room effect", "surround effect", "restoration", "offline process", "shell", "generator",
+    "unknown",     "effect",          "synth",       "analysis",        "mastering", "spatializer",
+    "room effect", "surround effect", "restoration", "offline process", "shell",     "generator",
 };
 
 struct FlagName
@@ -19,9 +19,12 @@ struct FlagName
 };
 
 constexpr FlagName kFlagNames[] = {
-    {effFlagsHasEditor, "editor"},        {effFlagsCanReplacing, "replacing"},
-    {effFlagsProgramChunks, "chunks"},    {effFlagsIsSynth, "synth"},
-    {effFlagsNoSoundInStop, "no-sound-in-stop"}, {effFlagsCanDoubleReplacing, "double-replacing"},
+    {effFlagsHasEditor, "editor"},
+    {effFlagsCanReplacing, "replacing"},
+    {effFlagsProgramChunks, "chunks"},
+    {effFlagsIsSynth, "synth"},
+    {effFlagsNoSoundInStop, "no-sound-in-stop"},
+    {effFlagsCanDoubleReplacing, "double-replacing"},
 };
 
 std::string fourCharCode(VstInt32 code)
@@ -69,7 +72,7 @@ void printPrograms(CPluginInstance& instance)
     }
     instance.dispatch(effSetProgram, 0, current);
 }
-}
+}  // namespace
 
 void printParameters(CPluginInstance& instance)
 {

@@ -24,8 +24,7 @@ CEditorWindow::~CEditorWindow()
 
 bool CEditorWindow::bind(const CPluginLoader& loader, std::string& error)
 {
-    auto entry =
-        reinterpret_cast<StandInHostInterfaceProc>(loader.symbol(STANDIN_HOST_INTERFACE_NAME));
+    auto entry = reinterpret_cast<StandInHostInterfaceProc>(loader.symbol(STANDIN_HOST_INTERFACE_NAME));
     const StandInHostInterface* pInterface = entry != nullptr ? entry() : nullptr;
     if (pInterface == nullptr)
     {
@@ -50,8 +49,8 @@ bool CEditorWindow::create(int width, int height, std::string& error)
     m_pState->pWindow = m_pState->pInterface->createParent(width, height);
     if (m_pState->pWindow == nullptr)
     {
-        error = "cannot make a " + std::to_string(width) + " x " + std::to_string(height) +
-                " parent window for the editor";
+        error =
+            "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " parent window for the editor";
         return false;
     }
     return true;
@@ -71,8 +70,7 @@ void CEditorWindow::runMessages()
 void CEditorWindow::mouse(EMouse what, int x, int y)
 {
     if (m_pState->pWindow != nullptr)
-        m_pState->pInterface->injectMouse(m_pState->pWindow, kMouseMessages[static_cast<int>(what)],
-                                          x, y);
+        m_pState->pInterface->injectMouse(m_pState->pWindow, kMouseMessages[static_cast<int>(what)], x, y);
 }
 
 bool CEditorWindow::readPixels(std::vector<std::uint32_t>& pixels, int& width, int& height)
@@ -82,8 +80,8 @@ bool CEditorWindow::readPixels(std::vector<std::uint32_t>& pixels, int& width, i
     width = height = 0;
     m_pState->pInterface->readPixels(m_pState->pWindow, nullptr, 0, &width, &height);
     pixels.assign(static_cast<std::size_t>(width) * height, 0);
-    return m_pState->pInterface->readPixels(m_pState->pWindow, pixels.data(),
-                                            static_cast<int>(pixels.size()), &width, &height) != 0;
+    return m_pState->pInterface->readPixels(m_pState->pWindow, pixels.data(), static_cast<int>(pixels.size()), &width,
+                                            &height) != 0;
 }
 
 void CEditorWindow::destroy() noexcept

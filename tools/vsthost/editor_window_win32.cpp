@@ -28,7 +28,7 @@ HWND windowAt(HWND window, POINT& point)
         window = child;
     }
 }
-} // namespace
+}  // namespace
 
 struct CEditorWindow::CState
 {
@@ -46,7 +46,7 @@ CEditorWindow::~CEditorWindow()
 
 bool CEditorWindow::bind(const CPluginLoader& /*loader*/, std::string& /*error*/)
 {
-    return true; // any module's editor can be shown in a real window
+    return true;  // any module's editor can be shown in a real window
 }
 
 bool CEditorWindow::create(int width, int height, std::string& error)
@@ -58,13 +58,11 @@ bool CEditorWindow::create(int width, int height, std::string& error)
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     m_pState->bRegistered = RegisterClassW(&windowClass) != 0;
-    m_pState->hWindow =
-        CreateWindowExW(0, kClassName, L"Editor", WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    m_pState->hWindow = CreateWindowExW(0, kClassName, L"Editor", WS_POPUP | WS_VISIBLE, 0, 0, width, height, nullptr,
+                                        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (m_pState->hWindow == nullptr)
     {
-        error = "cannot make a parent window for the editor (error " +
-                std::to_string(GetLastError()) + ")";
+        error = "cannot make a parent window for the editor (error " + std::to_string(GetLastError()) + ")";
         return false;
     }
     return true;

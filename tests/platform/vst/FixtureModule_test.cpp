@@ -41,8 +41,7 @@ protected:
         if (m_pModule != nullptr)
             dlclose(m_pModule);
     }
-    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                   float opt = 0.0f)
+    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
     {
         return m_pEffect->dispatcher(m_pEffect, opcode, index, value, ptr, opt);
     }
@@ -127,4 +126,4 @@ TEST_F(FixtureModuleTest, BankChunkRestoresTheState)
     ASSERT_EQ(call(effGetChunk, 0, 0, &pData), size);
     EXPECT_EQ(std::memcmp(pData, saved.data(), saved.size()), 0);
 }
-} // namespace
+}  // namespace

@@ -77,4 +77,4 @@ inline std::string rows(std::initializer_list<const char*> lines)
     return joined;
 }
 
-} // namespace standin_test
+}  // namespace standin_test

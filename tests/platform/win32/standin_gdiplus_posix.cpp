@@ -31,7 +31,7 @@ struct ShapeCase
 {
     const char* what;
     std::function<void(GpGraphics*, GpBrush*, GpPen*)> draw;
-    std::string picture; // 8 x 6 pixels, '#' red
+    std::string picture;  // 8 x 6 pixels, '#' red
 };
 
 class GdiplusShapes : public CGdiplusTest, public testing::WithParamInterface<ShapeCase>
@@ -123,8 +123,8 @@ struct BitmapCase
 {
     const char* what;
     PixelFormat format;
-    std::uint32_t source; // the one pixel as given in the format
-    std::uint32_t over;   // what it gives drawn over white, 0xRRGGBB
+    std::uint32_t source;  // the one pixel as given in the format
+    std::uint32_t over;    // what it gives drawn over white, 0xRRGGBB
 };
 
 class GdiplusBitmaps : public CGdiplusTest, public testing::WithParamInterface<BitmapCase>
@@ -138,8 +138,7 @@ TEST_P(GdiplusBitmaps, BlendOverWhiteByTheirFormat)
     const BitmapCase& c = GetParam();
     std::uint32_t pixels[4] = {c.source, c.source, c.source, c.source};
     GpBitmap* bitmap = nullptr;
-    ASSERT_EQ(
-        GdipCreateBitmapFromScan0(2, 2, 8, c.format, reinterpret_cast<BYTE*>(pixels), &bitmap), Ok);
+    ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, c.format, reinterpret_cast<BYTE*>(pixels), &bitmap), Ok);
     CMemorySurface surface(4, 4);
     GpGraphics* graphics = nullptr;
     ASSERT_EQ(GdipCreateFromHDC(surface.dc(), &graphics), Ok);
@@ -172,10 +171,8 @@ TEST_F(CGdiplusTest, LockedBitsRoundTripStraightAlphaAndSourceRectangles)
     ASSERT_EQ(GdipCreateBitmapFromScan0(3, 2, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
     BitmapData data{};
     GpRect all(0, 0, 3, 2);
-    ASSERT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeWrite, PixelFormat32bppARGB, &data),
-              Ok);
-    EXPECT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data),
-              WrongState);
+    ASSERT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeWrite, PixelFormat32bppARGB, &data), Ok);
+    EXPECT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeRead, PixelFormat32bppARGB, &data), WrongState);
     auto* row = static_cast<std::uint32_t*>(data.Scan0);
     const std::uint32_t written[] = {0xFF0000FFu, 0x80FF0000u, 0x00000000u};
     for (int y = 0; y < 2; ++y)
@@ -191,11 +188,9 @@ TEST_F(CGdiplusTest, LockedBitsRoundTripStraightAlphaAndSourceRectangles)
     CMemorySurface surface(3, 2);
     GpGraphics* graphics = nullptr;
     ASSERT_EQ(GdipCreateFromHDC(surface.dc(), &graphics), Ok);
-    GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 2, 2, 0, 1, 2, UnitPixel, nullptr, nullptr,
-                           nullptr);
+    GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 2, 2, 0, 1, 2, UnitPixel, nullptr, nullptr, nullptr);
     EXPECT_EQ(surface.at(0, 0), standin_test::kWhite);
-    GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 2, 0, 0, 1, 2, UnitPixel, nullptr, nullptr,
-                           nullptr);
+    GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 2, 0, 0, 1, 2, UnitPixel, nullptr, nullptr, nullptr);
     EXPECT_EQ(surface.at(0, 1), 0x0000FFu);
     GdipDeleteGraphics(graphics);
     GdipDisposeImage(bitmap);
@@ -205,7 +200,7 @@ struct TextCase
 {
     const char* what;
     StringAlignment align;
-    int inkCentreX; // the expected centre of the ink, within 3 pixels
+    int inkCentreX;  // the expected centre of the ink, within 3 pixels
 };
 
 class GdiplusText : public CGdiplusTest, public testing::WithParamInterface<TextCase>
@@ -272,8 +267,7 @@ TEST_F(CGdiplusTest, FamiliesComeFromFontconfig)
         GdipDeleteFontFamily(family);
     }
     GpFontFamily* missing = reinterpret_cast<GpFontFamily*>(1);
-    EXPECT_EQ(GdipCreateFontFamilyFromName(WIDE_TEXT("No Such Family Here"), nullptr, &missing),
-              FontFamilyNotFound);
+    EXPECT_EQ(GdipCreateFontFamilyFromName(WIDE_TEXT("No Such Family Here"), nullptr, &missing), FontFamilyNotFound);
     EXPECT_EQ(missing, nullptr);
 }
 
@@ -283,7 +277,7 @@ TEST(GdiplusSession, CallsFailUntilStartedAndObjectsAreCounted)
     EXPECT_EQ(GdipCreateSolidFill(kRed, &brush), GdiplusNotInitialized);
     ASSERT_TRUE(platform::acquireGdiplus());
     ASSERT_TRUE(platform::acquireGdiplus());
-    platform::releaseGdiplus(); // one user left: still running
+    platform::releaseGdiplus();  // one user left: still running
     const int before = platform::standin::liveCounts().nGdiplusObjects;
     ASSERT_EQ(GdipCreateSolidFill(kRed, &brush), Ok);
     EXPECT_EQ(platform::standin::liveCounts().nGdiplusObjects, before + 1);
@@ -294,4 +288,4 @@ TEST(GdiplusSession, CallsFailUntilStartedAndObjectsAreCounted)
     EXPECT_EQ(GdipCreateSolidFill(kRed, &brush), GdiplusNotInitialized);
 }
 
-} // namespace
+}  // namespace

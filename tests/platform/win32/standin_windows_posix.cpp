@@ -46,7 +46,7 @@ LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         g_lastPaint = paint.rcPaint;
         HBRUSH brush = CreateSolidBrush(g_paintColour);
         RECT all{0, 0, 1000, 1000};
-        FillRect(context, &all, brush); // the paint region clips it
+        FillRect(context, &all, brush);  // the paint region clips it
         DeleteObject(brush);
         EndPaint(window, &paint);
         g_messages.push_back({window, message, 0, 0});
@@ -81,8 +81,8 @@ protected:
         windowClass.hInstance = platform::moduleInstance();
         windowClass.lpszClassName = u"StandInRecorder";
         ASSERT_NE(RegisterClassW(&windowClass), 0);
-        m_hTop = CreateWindowExW(0, u"StandInRecorder", u"top", WS_POPUP | WS_VISIBLE, 100, 50, 40,
-                                 30, nullptr, nullptr, platform::moduleInstance(), nullptr);
+        m_hTop = CreateWindowExW(0, u"StandInRecorder", u"top", WS_POPUP | WS_VISIBLE, 100, 50, 40, 30, nullptr,
+                                 nullptr, platform::moduleInstance(), nullptr);
         ASSERT_NE(m_hTop, nullptr);
         runMessages();
         g_messages.clear();
@@ -93,12 +93,10 @@ protected:
         EXPECT_TRUE(UnregisterClassW(u"StandInRecorder", platform::moduleInstance()));
     }
 
-    HWND child(const char16_t* className, int x, int y, int width, int height, int id,
-               DWORD style = 0)
+    HWND child(const char16_t* className, int x, int y, int width, int height, int id, DWORD style = 0)
     {
-        return CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, x, y, width,
-                               height, m_hTop, reinterpret_cast<HMENU>(INT_PTR(id)),
-                               platform::moduleInstance(), nullptr);
+        return CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, x, y, width, height, m_hTop,
+                               reinterpret_cast<HMENU>(INT_PTR(id)), platform::moduleInstance(), nullptr);
     }
     std::uint32_t pixel(HWND window, int x, int y)
     {
@@ -134,10 +132,10 @@ TEST_F(StandInWindows, PaintCoversTheUpdateRegionOnly)
     EXPECT_EQ(g_lastPaint.top, 4);
     EXPECT_EQ(pixel(m_hTop, 5, 4), 0xFF0000u);
     EXPECT_EQ(pixel(m_hTop, 14, 9), 0xFF0000u);
-    EXPECT_EQ(pixel(m_hTop, 15, 9), 0x0000FFu); // painted blue by the first paint
+    EXPECT_EQ(pixel(m_hTop, 15, 9), 0x0000FFu);  // painted blue by the first paint
     EXPECT_EQ(pixel(m_hTop, 4, 4), 0x0000FFu);
     EXPECT_FALSE(GetUpdateRect(m_hTop, &update, FALSE));
-    EXPECT_EQ(runMessages(), 0); // nothing left to paint
+    EXPECT_EQ(runMessages(), 0);  // nothing left to paint
 }
 
 TEST_F(StandInWindows, ValidateRectTakesFromTheRegion)
@@ -210,9 +208,8 @@ TEST_F(StandInWindows, TrackedWindowHearsTheMouseLeave)
     injectMouse(m_hTop, WM_MOUSEMOVE, 13, 7);
     injectMouse(m_hTop, WM_MOUSEMOVE, 30, 20);
     injectMouse(m_hTop, WM_MOUSEMOVE, 12, 7);
-    injectMouse(m_hTop, WM_MOUSEMOVE, 30, 20); // not tracked any more
-    EXPECT_EQ(messagesTo(inner),
-              (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSELEAVE, WM_MOUSEMOVE}));
+    injectMouse(m_hTop, WM_MOUSEMOVE, 30, 20);  // not tracked any more
+    EXPECT_EQ(messagesTo(inner), (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSELEAVE, WM_MOUSEMOVE}));
 }
 
 TEST_F(StandInWindows, WheelUnhandledByAChildReachesItsParent)
@@ -222,7 +219,7 @@ TEST_F(StandInWindows, WheelUnhandledByAChildReachesItsParent)
     platform::standin::injectWheel(m_hTop, 2, 2, -WHEEL_DELTA);
     ASSERT_EQ(messagesTo(m_hTop), std::vector<UINT>{WM_MOUSEWHEEL});
     EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(g_messages[0].nWParam), -WHEEL_DELTA);
-    EXPECT_EQ(GET_X_LPARAM(g_messages[0].nLParam), 102); // screen coordinates
+    EXPECT_EQ(GET_X_LPARAM(g_messages[0].nLParam), 102);  // screen coordinates
 }
 
 TEST_F(StandInWindows, ButtonClickedByTheMouseNotifiesOnceReleasedOverIt)
@@ -233,7 +230,7 @@ TEST_F(StandInWindows, ButtonClickedByTheMouseNotifiesOnceReleasedOverIt)
         g_messages.clear();
         injectMouse(m_hTop, WM_LBUTTONDOWN, 5, 5);
         EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
-        injectMouse(m_hTop, WM_LBUTTONUP, upX, 5); // captured by the button
+        injectMouse(m_hTop, WM_LBUTTONUP, upX, 5);  // captured by the button
         EXPECT_EQ(messagesTo(m_hTop).size(), std::size_t(clicks)) << upX;
         EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0u);
     }
@@ -285,11 +282,9 @@ TEST_F(StandInWindows, TimersFireOnceDueAndTheTickIsMonotonic)
 TEST_F(StandInWindows, CountsComeBackAfterEveryObjectIsReleased)
 {
     const platform::standin::CLiveCounts before = platform::standin::liveCounts();
-    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               platform::moduleInstance(), nullptr);
-    HFONT font =
-        CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma");
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, platform::moduleInstance(), nullptr);
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma");
     HDC context = GetDC(m_hTop);
     const platform::standin::CLiveCounts during = platform::standin::liveCounts();
     EXPECT_EQ(during.nWindows, before.nWindows + 1);
@@ -306,4 +301,4 @@ TEST_F(StandInWindows, CountsComeBackAfterEveryObjectIsReleased)
     EXPECT_EQ(after.nDeviceContexts, before.nDeviceContexts);
 }
 
-} // namespace
+}  // namespace
