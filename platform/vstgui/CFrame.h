@@ -89,7 +89,8 @@ public:
 private:
     bool createWindow();
     void destroyWindow();
-    // The window went away under the frame (its parent was destroyed first).
+    // The window is being destroyed under the frame (its parent went first); the class is
+    // given back by the destructor, once the window is gone.
     void windowDestroyed();
     // The editor's clip rectangle applied to rect; false without one.
     bool clampToEditorClip(CRect& rect) const;
@@ -113,5 +114,6 @@ private:
     bool m_bFirstDraw = true;
     bool m_bTrackingLeave = false;
     bool m_bHoldsSession = false;
+    bool m_bHoldsClass = false;    // a use of the window class, given back after the window went
     DWORD m_nLastGestureIdle = 0;  // tick count of the editor's last idle during a gesture
 };

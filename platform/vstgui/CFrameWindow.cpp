@@ -105,18 +105,21 @@ bool CFrame::createWindow()
         return false;
     }
     SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_bHoldsClass = true;
     return true;
 }
 
 void CFrame::destroyWindow()
 {
-    if (m_hWnd == nullptr)
-        return;
-    const HWND window = m_hWnd;
-    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    m_hWnd = nullptr;
-    DestroyWindow(window);
-    releaseFrameClass();
+    if (m_hWnd != nullptr)
+    {
+        const HWND window = std::exchange(m_hWnd, nullptr);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        DestroyWindow(window);
+    }
+    // Only once the window is gone: a class cannot be unregistered while a window of it lives.
+    if (std::exchange(m_bHoldsClass, false))
+        releaseFrameClass();
 }
 
 void CFrame::windowDestroyed()
@@ -125,7 +128,6 @@ void CFrame::windowDestroyed()
         m_pTooltips->detach();
     SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
     m_hWnd = nullptr;
-    releaseFrameClass();
 }
 
 CFrame* CFrame::fromWindow(HWND window) noexcept

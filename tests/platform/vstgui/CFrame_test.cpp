@@ -390,3 +390,16 @@ TEST_F(CFrameWindowTest, AGestureLetsTheEditorIdleWhileTheMouseMoves)
     EXPECT_EQ(1, m_editor.m_nIdles);
     SendMessageW(window(), WM_LBUTTONUP, 0, at(20, 20));
 }
+
+TEST_F(CFrameWindowTest, ANativeButtonsClickReachesTheFramesChildren)
+{
+    CProbeView* child = add(new CProbeView(CRect(0, 0, 10, 10)));
+    child->m_nCommandAnswer = 0;
+    const HWND button = CreateWindowExW(0, WIDE_TEXT("BUTTON"), WIDE_TEXT("On"), WS_CHILD | WS_VISIBLE, 0, 0, 40, 20,
+                                        window(), reinterpret_cast<HMENU>(std::uintptr_t{7}), nullptr, nullptr);
+    ASSERT_NE(nullptr, button);
+    SendMessageW(button, BM_CLICK, 0, 0);
+    ASSERT_EQ(std::vector<int>{273}, child->m_commands);
+    EXPECT_EQ(7, LOWORD(child->m_lastCommandParam));
+    EXPECT_EQ(BN_CLICKED, HIWORD(child->m_lastCommandParam));
+}

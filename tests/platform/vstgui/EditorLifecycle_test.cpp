@@ -10,6 +10,7 @@
 #include "platform/vstgui/CSplashScreen.h"
 #include "platform/vstgui/CTextEdit.h"
 #include "platform/vstgui/CTooltipSupport.h"
+#include "platform/win32/module_handle.h"
 
 #include <gtest/gtest.h>
 
@@ -113,4 +114,35 @@ TEST(EditorLifecycle, TheFrameWindowGoesWithTheFrameEvenWhenTheHostDestroyedItsP
     EXPECT_FALSE(editor.getFrame()->isOpen());
     editor.idle();  // nothing to paint on
     editor.close();
+}
+
+TEST(EditorLifecycle, TheWindowClassLivesFromTheFirstFrameWindowToTheLast)
+{
+    const WCHAR* const className = WIDE_TEXT("SorvaneToolkitFrame");
+    WNDCLASSW probe{};
+    probe.lpfnWndProc = &DefWindowProcW;
+    probe.hInstance = platform::moduleInstance();
+    probe.lpszClassName = className;
+
+    // A frame whose window went with its parent before the frame itself.
+    CFrame* orphan = nullptr;
+    {
+        CTestParentWindow gone(50, 50);
+        orphan = new CFrame(CRect(0, 0, 50, 50), gone.handle(), nullptr);
+    }
+    orphan->forget();
+    ASSERT_NE(0, RegisterClassW(&probe)) << "unregistered after the orphan too";
+    UnregisterClassW(className, platform::moduleInstance());
+
+    CTestParentWindow parent(100, 100);
+    auto* first = new CFrame(CRect(0, 0, 50, 50), parent.handle(), nullptr);
+    auto* second = new CFrame(CRect(50, 0, 100, 50), parent.handle(), nullptr);
+    EXPECT_EQ(0, RegisterClassW(&probe)) << "registered while frames have windows";
+    first->forget();
+    auto* third = new CFrame(CRect(0, 50, 50, 100), parent.handle(), nullptr);
+    EXPECT_TRUE(third->isOpen()) << "still registered after the first frame went";
+    second->forget();
+    third->forget();
+    ASSERT_NE(0, RegisterClassW(&probe)) << "unregistered with the last frame";
+    UnregisterClassW(className, platform::moduleInstance());
 }
