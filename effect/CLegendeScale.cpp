@@ -50,13 +50,9 @@ void buildRainbowPalette(CColor* entries, int32_t count) noexcept
 }
 
 CLegendeScale::CLegendeScale(int32_t viewTop, int32_t height, float topLevel, float bottomLevel)
-    : m_pPalette(std::size_t(std::max(height, 0))),
-      m_fRowsPerDb(float(height) / (bottomLevel - topLevel)),
-      m_fRowOffset(float(viewTop) - m_fRowsPerDb * topLevel + 0.5f),
-      m_nViewTop(viewTop),
-      m_nPaletteSize(std::max(height, 0)),
-      m_nScaleTop(viewTop),
-      m_nScaleBottom(viewTop + std::max(height, 0))
+    : m_pPalette(std::size_t(std::max(height, 0))), m_fRowsPerDb(float(height) / (bottomLevel - topLevel)),
+      m_fRowOffset(float(viewTop) - m_fRowsPerDb * topLevel + 0.5f), m_nViewTop(viewTop),
+      m_nPaletteSize(std::max(height, 0)), m_nScaleTop(viewTop), m_nScaleBottom(viewTop + std::max(height, 0))
 {
     buildPalette();
 }

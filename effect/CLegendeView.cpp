@@ -5,8 +5,7 @@
 #include <cstring>
 
 CLegendeView::CLegendeView(CFrame* frame, const CRect& size, float topLevel, float bottomLevel)
-    : CView(size),
-      m_pDib(std::make_unique<CDIBView>(frame, size.getWidth(), size.getHeight(), kDisplayBackColor)),
+    : CView(size), m_pDib(std::make_unique<CDIBView>(frame, size.getWidth(), size.getHeight(), kDisplayBackColor)),
       m_scale(size.top, size.getHeight(), topLevel, bottomLevel)
 {
 }

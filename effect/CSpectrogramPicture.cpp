@@ -8,7 +8,7 @@ namespace
 {
 constexpr float kMostFramesAcross = 1.0e6f;
 constexpr float kInitialScaleBottom = -140.0f;
-}
+}  // namespace
 
 int32_t framesAcross(float seconds, float sampleRate, int32_t hop) noexcept
 {
@@ -21,14 +21,10 @@ int32_t framesAcross(float seconds, float sampleRate, int32_t hop) noexcept
 }
 
 CSpectrogramPicture::CSpectrogramPicture(int32_t width, int32_t height, int32_t maxFramesPerCall)
-    : m_nWidth(std::max(width, 0)),
-      m_nHeight(std::max(height, 0)),
-      m_nMaxFrames(std::max(maxFramesPerCall, 0)),
-      m_pRunStarts(std::size_t(m_nMaxFrames)),
-      m_pRunWidths(std::size_t(m_nMaxFrames)),
+    : m_nWidth(std::max(width, 0)), m_nHeight(std::max(height, 0)), m_nMaxFrames(std::max(maxFramesPerCall, 0)),
+      m_pRunStarts(std::size_t(m_nMaxFrames)), m_pRunWidths(std::size_t(m_nMaxFrames)),
       m_pRunLevels(std::size_t(m_nMaxFrames), kNoLevel),
-      m_pLevels(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom),
-      m_pScratch(m_pLevels.size())
+      m_pLevels(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom), m_pScratch(m_pLevels.size())
 {
 }
 

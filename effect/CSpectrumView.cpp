@@ -9,10 +9,7 @@ namespace
 constexpr CColor kCurveColor{255, 0, 0, 255};
 }
 
-CSpectrumView::CSpectrumView(const CRect& size)
-    : CView(size), m_clearRect(-1, -1, size.getWidth(), size.getHeight())
-{
-}
+CSpectrumView::CSpectrumView(const CRect& size) : CView(size), m_clearRect(-1, -1, size.getWidth(), size.getHeight()) {}
 
 CSpectrumView::~CSpectrumView() = default;
 

@@ -22,35 +22,22 @@ CTessavueControl::CTessavueControl(const CRect& size, CControlListener* listener
       m_pDib(std::make_unique<CDIBView>(frame, size.getWidth(), size.getHeight(), kDisplayBackColor)),
       m_picture(size.getWidth(), size.getHeight(), maxFramesPerCall),
       m_pColumn(std::size_t(std::max(size.getHeight(), 0))),
-      m_transform(0.0f, sampleRate * 0.5f, 0.0f, sampleRate * 0.5f, 0),
-      m_mousePoint(size.left, size.top),
-      m_fSampleRate(sampleRate),
-      m_fHighHz(sampleRate * 0.5f),
-      m_fNyquistHz(sampleRate * 0.5f)
+      m_transform(0.0f, sampleRate * 0.5f, 0.0f, sampleRate * 0.5f, 0), m_mousePoint(size.left, size.top),
+      m_fSampleRate(sampleRate), m_fHighHz(sampleRate * 0.5f), m_fNyquistHz(sampleRate * 0.5f)
 {
     clear();
 }
 
 CTessavueControl::CTessavueControl(const CTessavueControl& other)
     : CControl(other.getViewSize(), other.getListener(), other.getTag(), other.getBackground()),
-      m_pDib(std::make_unique<CDIBView>(other.m_pDib->getFrame(), other.getWidth(), other.getHeight(),
-                                        kDisplayBackColor)),
-      m_picture(other.m_picture),
-      m_pColumn(other.m_pColumn),
-      m_transform(other.m_transform),
-      m_mousePoint(other.m_mousePoint),
-      m_fRowToHz(other.m_fRowToHz),
-      m_fRowToHzOffset(other.m_fRowToHzOffset),
-      m_fColToSeconds(other.m_fColToSeconds),
-      m_fColToSecondsOffset(other.m_fColToSecondsOffset),
-      m_fSampleRate(other.m_fSampleRate),
-      m_fLowHz(other.m_fLowHz),
-      m_fHighHz(other.m_fHighHz),
-      m_fMouseHz(other.m_fMouseHz),
-      m_fNyquistHz(other.m_fNyquistHz),
-      m_bMouseInside(other.m_bMouseInside),
-      m_bMouseHzValid(other.m_bMouseHzValid),
-      m_bHasPalette(other.m_bHasPalette)
+      m_pDib(
+          std::make_unique<CDIBView>(other.m_pDib->getFrame(), other.getWidth(), other.getHeight(), kDisplayBackColor)),
+      m_picture(other.m_picture), m_pColumn(other.m_pColumn), m_transform(other.m_transform),
+      m_mousePoint(other.m_mousePoint), m_fRowToHz(other.m_fRowToHz), m_fRowToHzOffset(other.m_fRowToHzOffset),
+      m_fColToSeconds(other.m_fColToSeconds), m_fColToSecondsOffset(other.m_fColToSecondsOffset),
+      m_fSampleRate(other.m_fSampleRate), m_fLowHz(other.m_fLowHz), m_fHighHz(other.m_fHighHz),
+      m_fMouseHz(other.m_fMouseHz), m_fNyquistHz(other.m_fNyquistHz), m_bMouseInside(other.m_bMouseInside),
+      m_bMouseHzValid(other.m_bMouseHzValid), m_bHasPalette(other.m_bHasPalette)
 {
     setValue(other.getValue());
     if (m_pDib->hasPixels() && other.m_pDib->hasPixels())

@@ -44,8 +44,7 @@ CControl* asControl(CView* view)
 }  // namespace
 
 QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, const GuiResourceRecord* record)
-    : CEditorBasis(effect, opcodes, record),
-      m_fDisplaySampleRate(float(kAnalysisSampleRate)),
+    : CEditorBasis(effect, opcodes, record), m_fDisplaySampleRate(float(kAnalysisSampleRate)),
       m_handOver(kHandOverFrames, kSpectrumBins)
 {
     // Instances may be created on several threads at once: the name is set once, and every
@@ -290,8 +289,7 @@ void QDKorrinEditor::valueChanged(CControl* control)
     float hz = 0.0f;
     if (!static_cast<CTessavueControl*>(control)->getMouseFrequency(&hz))
         return;
-    const int target =
-        pickTarget(m_pOpcodes->getValue(kClickBand), m_pOpcodes->getNormalized(kClickMode), hz);
+    const int target = pickTarget(m_pOpcodes->getValue(kClickBand), m_pOpcodes->getNormalized(kClickMode), hz);
     if (target < 0)
         return;
     effect->setParameterAutomated(target, m_pOpcodes->normalize(kFreq1, hz / kFrequencyScale));

@@ -64,7 +64,7 @@ private:
     std::array<int, 3> m_nEditFreqTag{-1, -1, -1};
     std::array<int, 3> m_nEditRedTag{-1, -1, -1};
     int m_nResetTag = -1;
-    CLegendeView* m_pLegende = nullptr;      // owned by the frame
+    CLegendeView* m_pLegende = nullptr;  // owned by the frame
     CSpectrumView* m_pSpectrumView = nullptr;
     CTessavueControl* m_pSpectrogram = nullptr;
 

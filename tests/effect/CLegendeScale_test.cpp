@@ -22,8 +22,8 @@ TEST(RainbowPalette, WorkedEntries)
         CColor colour;
     };
     const Case cases[] = {
-        {0, {173, 0, 0, 255}}, {3, {198, 0, 0, 255}}, {65, {255, 255, 0, 255}}, {155, {0, 255, 255, 255}},
-        {219, {56, 0, 59, 255}},
+        {0, {173, 0, 0, 255}},     {3, {198, 0, 0, 255}},   {65, {255, 255, 0, 255}},
+        {155, {0, 255, 255, 255}}, {219, {56, 0, 59, 255}},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(sameColour(entries[std::size_t(c.entry)], c.colour))
@@ -45,8 +45,9 @@ TEST(CLegendeScale, LevelsToRowsClampedIntoTheView)
         int32_t row;
     };
     const Case cases[] = {
-        {0.0f, 10},  {-70.0f, 150}, {-140.0f, 290}, {27.8f, 10},  {-300.0f, 290},
-        {-0.1f, 10}, {1.0e30f, 10}, {-1.0e30f, 290}, {std::numeric_limits<float>::quiet_NaN(), 290},
+        {0.0f, 10},    {-70.0f, 150},   {-140.0f, 290},
+        {27.8f, 10},   {-300.0f, 290},  {-0.1f, 10},
+        {1.0e30f, 10}, {-1.0e30f, 290}, {std::numeric_limits<float>::quiet_NaN(), 290},
     };
     for (const Case& c : cases)
         EXPECT_EQ(scale.rowOf(c.dB), c.row) << c.dB;

@@ -21,8 +21,7 @@ bool sameColour(CColor a, CColor b)
 struct Picture
 {
     Picture(int32_t width, int32_t height, int32_t bins, float framesAcross, int32_t maxFrames = 40)
-        : picture(width, height, maxFrames),
-          pixels(std::size_t(width * height)),
+        : picture(width, height, maxFrames), pixels(std::size_t(width * height)),
           surface(pixels.data(), width, height, kDisplayBackColor)
     {
         picture.setGeometry(framesAcross, 1020.0f, bins, 1020);
@@ -64,7 +63,7 @@ TEST(SpectrogramGeometry, FramesAcrossThreeSecondsAndDegenerateRates)
         int32_t hop, frames;
     };
     const Case cases[] = {
-        {3.0f, 40000.0f, 1020, 117}, {3.0f, 44100.0f, 1020, 129}, {3.0f, 48000.0f, 1020, 141},
+        {3.0f, 40000.0f, 1020, 117}, {3.0f, 44100.0f, 1020, 129},  {3.0f, 48000.0f, 1020, 141},
         {3.0f, 96000.0f, 1020, 282}, {2.7f, 192000.0f, 1020, 508}, {3.0f, 8000.0f, 1020, 23},
         {3.0f, 0.0f, 1020, 1},       {3.0f, kNaN, 1020, 1},        {3.0f, 44100.0f, 0, 1},
         {-3.0f, 44100.0f, 1020, 1},
@@ -84,10 +83,10 @@ TEST(SpectrogramGeometry, RunWidthsScrollAndClipping)
         std::vector<int32_t> widths;
     };
     const Case cases[] = {
-        {300, 129.0f, 1, 2, {2}},            // 2.3256 pixels per frame
+        {300, 129.0f, 1, 2, {2}},  // 2.3256 pixels per frame
         {300, 129.0f, 3, 7, {2, 2, 3}},
-        {40, 100.0f, 1, 0, {0}},             // 0.4 pixels per frame: nothing yet
-        {40, 100.0f, 2, 1, {0, 1}},          // the second frame gets the pixel
+        {40, 100.0f, 1, 0, {0}},                                             // 0.4 pixels per frame: nothing yet
+        {40, 100.0f, 2, 1, {0, 1}},                                          // the second frame gets the pixel
         {20, 10.0f, 15, 20, {0, 0, 0, 0, 0, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2}},  // more than fit across
     };
     for (const Case& c : cases)
@@ -120,8 +119,14 @@ TEST(SpectrogramColours, LevelsToPaletteEntries)
         int entry;  // -1: background
     };
     const Case cases[] = {
-        {0.0f, 0},    {12.0f, 0},    {-50.0f, 100}, {-99.9f, 199}, {-100.0f, -1},
-        {-140.0f, -1}, {kNaN, -1},   {std::numeric_limits<float>::infinity(), 0},
+        {0.0f, 0},
+        {12.0f, 0},
+        {-50.0f, 100},
+        {-99.9f, 199},
+        {-100.0f, -1},
+        {-140.0f, -1},
+        {kNaN, -1},
+        {std::numeric_limits<float>::infinity(), 0},
         {-std::numeric_limits<float>::infinity(), -1},
     };
     for (const Case& c : cases)
@@ -234,7 +239,7 @@ TEST(SpectrogramPicture, RescaleRowsStretchesTheLevelImage)
 {
     Picture p(2, 5, 5, 1.0f);
     std::vector<std::vector<float>> frames{{-10.0f, -20.0f, -30.0f, -40.0f, -50.0f}};
-    p.add(frames);  // rows top to bottom: -50 .. -10
+    p.add(frames);                      // rows top to bottom: -50 .. -10
     p.picture.rescaleRows(3, 4, 0, 4);  // the bottom two rows over the whole height
     const float expected[] = {-20.0f, -17.5f, -15.0f, -12.5f, -10.0f};
     for (int32_t y = 0; y < 5; ++y)

@@ -16,8 +16,9 @@ TEST(CSpectrumCurve, LevelsToColumnsAndBinsToRows)
         int32_t column;
     };
     const Level levels[] = {
-        {-100.0f, 0}, {-50.0f, 100}, {0.0f, 200}, {-300.0f, -1}, {40.0f, 201},
-        {std::numeric_limits<float>::quiet_NaN(), 0}, {kInf, 201}, {-kInf, -1}, {1.0e38f, 201},
+        {-100.0f, 0},  {-50.0f, 100}, {0.0f, 200},
+        {-300.0f, -1}, {40.0f, 201},  {std::numeric_limits<float>::quiet_NaN(), 0},
+        {kInf, 201},   {-kInf, -1},   {1.0e38f, 201},
     };
     for (const Level& l : levels)
         EXPECT_EQ(curve.columnOf(l.dB), l.column) << l.dB;

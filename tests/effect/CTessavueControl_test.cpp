@@ -131,8 +131,8 @@ TEST(CTessavueControl, FrequencyRangesThatAreEmptyReversedOrShiftedAreIgnored)
     const float* rows[] = {rising.data()};
     s.view.addSpectra(rows, 1);
     const float top = s.view.getPicture().levelAt(299, 0);
-    for (const auto& range : {std::pair{100.0f, 100.0f}, std::pair{-1.0f, 100.0f}, std::pair{500.0f, 100.0f},
-                              std::pair{0.0f, 30000.0f}})
+    for (const auto& range :
+         {std::pair{100.0f, 100.0f}, std::pair{-1.0f, 100.0f}, std::pair{500.0f, 100.0f}, std::pair{0.0f, 30000.0f}})
     {
         s.view.setFrequencyRange(range.first, range.second);
         EXPECT_EQ(s.view.getPicture().levelAt(299, 0), top) << range.first << ".." << range.second;

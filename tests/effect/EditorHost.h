@@ -63,9 +63,7 @@ public:
     static constexpr int kBlock = 512;
 
     explicit CEditorHost(float sampleRate = 48000.0f, int channels = kMaxChannels)
-        : m_nChannels(channels),
-          m_fRate(sampleRate),
-          m_pPlugIn(std::make_unique<QDKorrinPlugIn>(host)),
+        : m_nChannels(channels), m_fRate(sampleRate), m_pPlugIn(std::make_unique<QDKorrinPlugIn>(host)),
           m_buffers(std::size_t(2 * channels), std::vector<float>(kBlock))
     {
         automation().clear();

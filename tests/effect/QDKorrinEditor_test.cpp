@@ -82,7 +82,7 @@ TEST(QDKorrinEditor, BandEditTexts)
         const char* text;
     };
     const Case cases[] = {
-        {"EditFreq2", 999.5f, "1000 Hz"}, {"EditFreq2", 440.2f, "440 Hz"}, {"EditFreq3", 20000.0f, "20000 Hz"},
+        {"EditFreq2", 999.5f, "1000 Hz"}, {"EditFreq2", 440.2f, "440 Hz"},   {"EditFreq3", 20000.0f, "20000 Hz"},
         {"EditRed1", -6.0f, "-6.00 dB"},  {"EditRed3", -60.0f, "-60.00 dB"}, {"KnobFreq1", 0.25f, "0.2"},
     };
     for (const Case& c : cases)
@@ -118,7 +118,9 @@ TEST(QDKorrinEditor, BandPickingSetsTheChosenBandThroughTheHost)
     QDKorrinEditor& editor = host.editor();
     ASSERT_TRUE(host.open());
     const CRect view = rectOf(editor, "Spectrogram");
-    const auto rowOf = [&](float hz) { return view.bottom - int(std::lround(hz * float(view.getHeight()) / 20000.0f)); };
+    const auto rowOf = [&](float hz) {
+        return view.bottom - int(std::lround(hz * float(view.getHeight()) / 20000.0f));
+    };
     struct Case
     {
         float band, mode, hz;
@@ -264,7 +266,6 @@ TEST(QDKorrinEditor, AToneDrawsAHorizontalLineAtItsFrequencyNewestOnTheRight)
     EXPECT_EQ(surface.pixelAt(width - 1, 10), back);
     // What was drawn entered at the right: the left part is still the empty background.
     EXPECT_EQ(surface.pixelAt(10, lineRow), back);
-
 }
 
 TEST(QDKorrinEditor, ASweepDrawsADiagonal)
