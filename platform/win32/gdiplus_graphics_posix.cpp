@@ -1,13 +1,13 @@
 // Stand-in of the GDI+ flat API's graphics: graphics on device contexts,
-// windows and bitmaps, their clip and modes, and the shape, image and text
-// calls, drawn with cairo. Aliased drawing (the default smoothing) is
+// windows and bitmaps, their clip and modes, and the shape and image calls,
+// drawn with cairo (text: gdiplus_text_posix.cpp). Aliased drawing (the default smoothing) is
 // pixel-exact: fills cover x .. x + width - 1, and pens centre on the pixel (x,
 // y) unless the pixel offset mode is half.
 #include <cmath>
 #include <new>
 
 #include "platform/win32/cairo_canvas_posix.h"
-#include "platform/win32/gdiplus_objects_posix.h"
+#include "platform/win32/gdiplus_drawing_posix.h"
 
 namespace platform::standin
 {
@@ -15,73 +15,6 @@ namespace
 {
 
 constexpr double kPi = 3.14159265358979323846;
-// GDI+ pads a string by a sixth of the em on each side of its layout box.
-constexpr double kStringPadding = 1.0 / 6.0;
-
-void setArgb(cairo_t* cr, ARGB colour)
-{
-    cairo_set_source_rgba(cr, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, (colour & 0xFF) / 255.0,
-                          (colour >> 24) / 255.0);
-}
-
-bool antialiased(SmoothingMode mode)
-{
-    return mode == SmoothingModeAntiAlias || mode == SmoothingModeAntiAlias8x8 || mode == SmoothingModeHighQuality;
-}
-
-bool textAntialiased(TextRenderingHint hint)
-{
-    return hint != TextRenderingHintSingleBitPerPixel && hint != TextRenderingHintSingleBitPerPixelGridFit;
-}
-
-// The pixels a graphics object draws into, with the clip of its device context.
-bool graphicsTarget(const CGpGraphics& graphics, CPixelTarget& target, CClip& clip, cairo_format_t& format)
-{
-    if (graphics.pImage != nullptr)
-    {
-        target = graphics.pImage->target();
-        clip = {};
-        format = graphics.pImage->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
-        return true;
-    }
-    format = CAIRO_FORMAT_RGB24;
-    return graphics.hContext != nullptr && contextTarget(graphics.hContext, target, clip);
-}
-
-// Runs draw(cr, offset) on a canvas over the graphics' pixels inside every
-// clip, with the antialiasing of its smoothing mode; offset centres one-pixel
-// pens on pixels.
-template <class Draw>
-GpStatus drawOn(GpGraphics* handle, Draw&& draw)
-{
-    CStandInLock lock(standinLock());
-    CGpGraphics* graphics = liveOf<CGpGraphics>(handle);
-    if (graphics == nullptr)
-        return InvalidParameter;
-    if (graphics->hLent != nullptr)
-        return ObjectBusy;
-    CPixelTarget target;
-    CClip clip;
-    cairo_format_t format;
-    if (!graphicsTarget(*graphics, target, clip, format))
-        return InvalidParameter;
-    CCairoCanvas canvas(target, clip, format);
-    cairo_t* cr = canvas.cr();
-    if (cr == nullptr)
-        return Ok;
-    if (graphics->bClipped)
-    {
-        const RECT& r = graphics->clip;
-        cairo_rectangle(cr, r.left, r.top, r.right - r.left, r.bottom - r.top);
-        cairo_clip(cr);
-    }
-    cairo_set_antialias(cr, antialiased(graphics->eSmoothing) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
-    const bool half =
-        graphics->ePixelOffset == PixelOffsetModeHalf || graphics->ePixelOffset == PixelOffsetModeHighQuality;
-    draw(cr, half ? 0.0 : 0.5, *graphics);
-    return Ok;
-}
-
 // The pen's width (at least a pixel), caps, joins and dashes on the canvas.
 bool setPen(cairo_t* cr, GpPen* handle)
 {
@@ -127,15 +60,6 @@ bool setPen(cairo_t* cr, GpPen* handle)
     return true;
 }
 
-bool setBrush(cairo_t* cr, const GpBrush* handle)
-{
-    const CGpSolidFill* fill = liveOf<CGpSolidFill>(handle);
-    if (fill == nullptr)
-        return false;
-    setArgb(cr, fill->nColour);
-    return true;
-}
-
 void ellipsePath(cairo_t* cr, double x, double y, double width, double height, double start, double sweep)
 {
     if (width <= 0 || height <= 0)
@@ -158,56 +82,6 @@ GpStatus makeGraphics(CGpGraphics* graphics, GpGraphics** out)
         return OutOfMemory;
     *out = addGp(graphics);
     return Ok;
-}
-
-// The text's placement in the layout box by the format; cairo must hold the
-// font.
-struct CTextPlacement
-{
-    double fX;
-    double fBaseline;
-    double fWidth;
-    double fHeight;
-};
-
-CTextPlacement placeText(cairo_t* cr, const std::string& text, const RectF& layout, const CGpStringFormat* format,
-                         double em)
-{
-    cairo_font_extents_t font;
-    cairo_font_extents(cr, &font);
-    cairo_text_extents_t extents;
-    cairo_text_extents(cr, text.c_str(), &extents);
-    const double padding = em * kStringPadding;
-    const double lineHeight = font.ascent + font.descent;
-    const StringAlignment align = format != nullptr ? format->eAlign : StringAlignmentNear;
-    const StringAlignment lineAlign = format != nullptr ? format->eLineAlign : StringAlignmentNear;
-    double x = layout.X + padding;
-    if (align == StringAlignmentCenter)
-        x = layout.X + (layout.Width - extents.x_advance) / 2;
-    else if (align == StringAlignmentFar)
-        x = layout.X + layout.Width - extents.x_advance - padding;
-    double top = layout.Y;
-    if (lineAlign == StringAlignmentCenter)
-        top = layout.Y + (layout.Height - lineHeight) / 2;
-    else if (lineAlign == StringAlignmentFar)
-        top = layout.Y + layout.Height - lineHeight;
-    return {x, top + font.ascent, extents.x_advance + 2 * padding, lineHeight};
-}
-
-int textLength(const WCHAR* text, INT length)
-{
-    if (length >= 0)
-        return length;
-    int n = 0;
-    while (text[n] != 0)
-        ++n;
-    return n;
-}
-
-void selectFont(cairo_t* cr, const CGpFont& font, TextRenderingHint hint)
-{
-    selectFace(cr, {font.family, font.fEmPixels, (font.nStyle & FontStyleBold) != 0,
-                    (font.nStyle & FontStyleItalic) != 0, textAntialiased(hint)});
 }
 
 }  // namespace
@@ -555,59 +429,4 @@ GpStatus GdipDrawImageI(GpGraphics* graphics, GpImage* image, INT x, INT y)
         return InvalidParameter;
     return GdipDrawImageRectRectI(graphics, image, x, y, INT(width), INT(height), 0, 0, INT(width), INT(height),
                                   UnitPixel, nullptr, nullptr, nullptr);
-}
-
-GpStatus GdipDrawString(GpGraphics* graphics, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
-                        const GpStringFormat* format, const GpBrush* brush)
-{
-    if (text == nullptr || layout == nullptr)
-        return InvalidParameter;
-    GpStatus status = Ok;
-    const GpStatus drawn = drawOn(graphics, [&](cairo_t* cr, double, CGpGraphics& target) {
-        const CGpFont* liveFont = liveOf<CGpFont>(font);
-        const CGpStringFormat* liveFormat = liveOf<CGpStringFormat>(format);
-        if (liveFont == nullptr || (format != nullptr && liveFormat == nullptr) || !setBrush(cr, brush))
-        {
-            status = InvalidParameter;
-            return;
-        }
-        selectFont(cr, *liveFont, target.eTextHint);
-        const std::string line = utf8Of(text, textLength(text, length));
-        const bool box = layout->Width > 0 && layout->Height > 0;
-        if (box && (liveFormat == nullptr || (liveFormat->nFlags & StringFormatFlagsNoClip) == 0))
-        {
-            cairo_rectangle(cr, layout->X, layout->Y, layout->Width, layout->Height);
-            cairo_clip(cr);
-        }
-        const CTextPlacement place = placeText(cr, line, *layout, liveFormat, liveFont->fEmPixels);
-        cairo_move_to(cr, place.fX, std::round(place.fBaseline));
-        cairo_show_text(cr, line.c_str());
-    });
-    return drawn != Ok ? drawn : status;
-}
-
-GpStatus GdipMeasureString(GpGraphics* handle, const WCHAR* text, INT length, const GpFont* font, const RectF* layout,
-                           const GpStringFormat* format, RectF* bounds, INT* codepointsFitted, INT* linesFilled)
-{
-    CStandInLock lock(standinLock());
-    const CGpGraphics* graphics = liveOf<CGpGraphics>(handle);
-    const CGpFont* liveFont = liveOf<CGpFont>(font);
-    if (graphics == nullptr || liveFont == nullptr || text == nullptr || layout == nullptr || bounds == nullptr)
-    {
-        return InvalidParameter;
-    }
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
-    cairo_t* cr = cairo_create(scratch);
-    selectFont(cr, *liveFont, graphics->eTextHint);
-    const int units = textLength(text, length);
-    const std::string line = utf8Of(text, units);
-    const CTextPlacement place = placeText(cr, line, *layout, liveOf<CGpStringFormat>(format), liveFont->fEmPixels);
-    cairo_destroy(cr);
-    cairo_surface_destroy(scratch);
-    *bounds = RectF(layout->X, layout->Y, static_cast<REAL>(place.fWidth), static_cast<REAL>(place.fHeight));
-    if (codepointsFitted != nullptr)
-        *codepointsFitted = units;
-    if (linesFilled != nullptr)
-        *linesFilled = units > 0 ? 1 : 0;
-    return Ok;
 }

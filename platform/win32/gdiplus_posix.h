@@ -294,8 +294,9 @@ GpStatus GdipDrawArcI(GpGraphics* graphics, GpPen* pen, INT x, INT y, INT width,
                       REAL sweepAngle);
 
 // Bitmaps: 32 bpp ARGB (straight alpha), PARGB (premultiplied) and RGB
-// (opaque). A given scan0 is used in place (stride bytes per row, rows
-// top-down), else the bitmap owns zeroed pixels.
+// (opaque). A given scan0 (stride bytes per row, rows top-down) is copied in
+// at creation, unlike GDI+, which keeps using it: change the pixels later
+// through GdipBitmapLockBits. Without scan0 the pixels start zeroed.
 GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format, BYTE* scan0,
                                    GpBitmap** bitmap);
 GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format, BitmapData* data);

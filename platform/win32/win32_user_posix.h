@@ -398,9 +398,9 @@ HWND GetFocus();
 // Painting: every window keeps an update region (a rectangle list, bounded by
 // its client area); InvalidateRect (null: the whole client area) adds to it,
 // ValidateRect takes from it. UpdateWindow sends WM_PAINT to the window when
-// its region is not empty, then to its visible children, as the message loop
-// would; a window that answers WM_PAINT without BeginPaint keeps its region
-// (DefWindowProc validates it). BeginPaint hands out the window's device
+// its region is not empty (the message loop paints the others); a window that
+// answers WM_PAINT without BeginPaint keeps its region (DefWindowProc
+// validates it). BeginPaint hands out the window's device
 // context clipped to the region, sends WM_ERASEBKGND when an erase was asked
 // for, and empties the region.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);

@@ -44,7 +44,7 @@ constexpr OptionDesc kOptions[] = {
     {"--block", kProcess | kBench},
     {"--channels", kProcess | kBench},
     {"--seconds", kProcess | kBench | kEditor},
-    {"--param", kProcess | kEditor},
+    {"--param", kProcess | kBench | kEditor},
     {"--save-bank", kProcess},
     {"--load-bank", kProcess},
     {"--save-preset", kProcess},
@@ -52,6 +52,9 @@ constexpr OptionDesc kOptions[] = {
     {"--program", kProcess},
     {"--seed", kValidate},
     {"--levels-at", kProcess},
+    {"--peer", kBench},
+    {"--peer-param", kBench},
+    {"--runs", kBench},
     {"--move", kEditor},
     {"--click", kEditor},
 };
@@ -79,6 +82,18 @@ bool parseReal(const std::string& text, double& value)
     if (*pEnd != '\0' || errno != 0 || !std::isfinite(parsed))
         return false;
     value = parsed;
+    return true;
+}
+
+bool parseParameter(const std::string& value, std::pair<int, float>& parameter)
+{
+    long long number = 0;
+    double real = 0.0;
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos || !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
+        !parseReal(value.substr(equals + 1), real) || real < 0.0 || real > 1.0)
+        return false;
+    parameter = {static_cast<int>(number), static_cast<float>(real)};
     return true;
 }
 
@@ -122,13 +137,20 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             return bad("above 0, at most 3600");
         options.dSeconds = real;
     }
-    else if (name == "--param")
+    else if (name == "--param" || name == "--peer-param")
     {
-        const size_t equals = value.find('=');
-        if (equals == std::string::npos || !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
-            !parseReal(value.substr(equals + 1), real) || real < 0.0 || real > 1.0)
+        std::pair<int, float> parameter;
+        if (!parseParameter(value, parameter))
             return bad("INDEX=VALUE with a normalised value from 0 to 1");
-        options.parameters.emplace_back(static_cast<int>(number), static_cast<float>(real));
+        (name == "--param" ? options.parameters : options.peerParameters).push_back(parameter);
+    }
+    else if (name == "--peer")
+        options.peer = value;
+    else if (name == "--runs")
+    {
+        if (!parseInteger(value, 1, CCommandLine::kMaxBenchRuns, number))
+            return bad("from 1 to 1000");
+        options.nRuns = static_cast<int>(number);
     }
     else if (name == "--save-bank")
         options.saveBank = value;
@@ -252,6 +274,11 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
     }
     if (pCommand->bit == kProcess)
         return checkProcess(options, error);
+    if (!options.peerParameters.empty() && options.peer.empty())
+    {
+        error = "--peer-param needs --peer MONO_PLUGIN";
+        return false;
+    }
     if (pCommand->bit == kEditor)
         return checkEditor(options, error);
     return true;
@@ -267,6 +294,7 @@ const char* CCommandLine::usage() noexcept
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
+           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n";
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
            "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
 }
