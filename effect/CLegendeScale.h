@@ -1,10 +1,9 @@
 #pragma once
-// The colour scale of the legend and the Palette the spectrogram paints with: one colour per
-// pixel row of the scale, loudest first, spread over a fixed rainbow. Levels map linearly onto
-// the view's rows (top level at the top edge); scale rows are clamped into the view, so the
-// palette buffer (one entry per view row) and the picture are never overrun.
-// Thread: GUI (the editor hands level changes over from other threads). The buffer is made by
-// the constructor and keeps its address; rebuilding rewrites it in place, never allocates.
+// The legend's colour scale and the Palette the spectrogram paints with: one rainbow colour per
+// scale row, loudest first. Levels map linearly onto the view's rows; scale rows are clamped
+// into the view, so the palette (one entry per view row) and the picture are never overrun.
+// Thread: GUI. The buffer is made by the constructor and keeps its address; rebuilding
+// rewrites it in place and never allocates.
 
 #include "effect/CPixelSurface.h"
 

@@ -1,12 +1,9 @@
 #pragma once
-// The picture behind the scrolling spectrogram: new dB frames enter at the right edge as runs
-// of columns, older ones scroll left; each pixel row shows, per frame, the loudest of the bins
-// that fall into it, coloured through the colour scale and the legend's Palette. Beside the
-// colours it keeps a level image with the dB value of every pixel.
-// Thread: GUI (the editor renders handed-over frames in its idle). addSpectra never allocates:
-// every buffer is made by the constructor. Runs are clipped to the surface, at most
-// maxFramesPerCall frames are drawn per call (the oldest are dropped), and every Palette index
-// stays inside the Palette's count.
+// The spectrogram's picture: new dB frames enter at the right edge as runs of columns, each
+// pixel row showing per frame the loudest of its bins through the Palette, with a level image
+// of every pixel's dB. Thread: GUI (the editor's idle). addSpectra never allocates; runs are
+// clipped to the surface, at most maxFramesPerCall frames are drawn per call (the oldest
+// dropped) and every Palette index stays inside the Palette's count.
 
 #include "effect/CLegendeScale.h"
 #include "effect/CPixelSurface.h"

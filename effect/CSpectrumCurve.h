@@ -1,10 +1,8 @@
 #pragma once
-// The curve of the spectrum view: one point per bin, level across (minimum at the left edge,
-// maximum at the right), bin 0 on the bottom row and the last bin on the top row, joined into
-// separate line segments. Levels that are not numbers count as the minimum; every level is
-// clamped to one column beyond either edge before it becomes a pixel column, so any float is
-// safe and the drawing clips what lies outside.
-// Thread: GUI. setup allocates the points and the segment list; nothing else does.
+// The spectrum view's curve: one point per bin, level across (minimum at the left), bin 0 on
+// the bottom row, joined into separate segments. A level that is not a number counts as the
+// minimum, and every column is clamped to one pixel beyond either edge before the integer
+// conversion, so any float is safe. Thread: GUI. Only setup and setPointCount allocate.
 
 #include "platform/vstgui/CGeometry.h"
 

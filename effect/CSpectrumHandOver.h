@@ -1,10 +1,8 @@
 #pragma once
-// Spectrum frames from the audio thread to the editor's idle: the audio side copies rows into
-// slots made up front, the GUI side takes the oldest waiting frames, renders them and releases
-// them. One writer (the audio thread), one reader (the GUI thread); two atomic counters and no
-// lock. When the reader falls behind, put keeps the newest frames of a call that fit and counts
-// the rest as dropped.
-// put never allocates, locks or waits; its cost is one copy of the rows.
+// Spectrum frames from the audio thread (one writer) to the editor's idle (one reader): put
+// copies rows into slots made up front, take and release hand the oldest waiting ones to the
+// GUI thread; two atomic counters, no lock. put never allocates, locks or waits; when the
+// reader falls behind it keeps the newest frames of a call that fit and counts the rest.
 
 #include <atomic>
 #include <cstdint>

@@ -1,11 +1,9 @@
 #pragma once
-// The scrolling spectrogram: the last few seconds of dB spectra as a colour picture, newest at
-// the right edge, 0 Hz at the bottom and 20 kHz at the top, coloured through the legend's
-// Palette; a readout of the frequency under the mouse, and every mouse move told to the
-// listener (the editor's band picking). Made by the product editor when its window opens,
-// deleted with the frame. Thread: GUI only; the editor renders handed-over spectra in its
-// idle. Every buffer is made by the constructor: addSpectra allocates nothing, and a copy
-// owns buffers of its own.
+// The scrolling spectrogram: dB spectra as a colour picture, newest at the right, 0 Hz at the
+// bottom and 20 kHz at the top; the frequency under the mouse as a readout, and every mouse
+// move told to the listener (band picking). Made by the editor when its window opens, deleted
+// with the frame. Thread: GUI only (the editor's idle renders). addSpectra allocates nothing;
+// a copy owns buffers of its own.
 
 #include "dsp/Transform.h"
 #include "effect/CSpectrogramPicture.h"

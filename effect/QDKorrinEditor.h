@@ -1,11 +1,9 @@
 #pragma once
-// The effect's editor: the framework's controls from the description plus the spectrogram,
-// the spectrum view and the colour legend, the band edits' texts, band picking and the global
-// reset. Lives as long as the plug-in; the host opens and closes its window.
-// Threads: onPluginMessage (audio thread) only copies the spectra into the hand-over and
-// setParameter (any thread) only stores what the views need; the GUI thread's idle renders and
-// applies both before the toolkit redraws, so views and their GDI objects are touched on the
-// GUI thread alone. The hand-over and the stored values belong to the editor, not the window.
+// The effect's editor: the description's controls plus spectrogram, spectrum view and legend,
+// the band texts, band picking and the global reset; lives as long as the plug-in.
+// onPluginMessage (audio thread) only copies spectra into the editor's own hand-over and
+// setParameter (any thread) only stores; the GUI thread's idle renders and applies both before
+// the toolkit redraws, so views and their GDI objects are touched on the GUI thread alone.
 
 #include "editor/CEditorBasis.h"
 #include "effect/CSpectrumHandOver.h"
