@@ -12,6 +12,7 @@ constexpr DWORD kToolRecordV3Size = 72;
 constexpr DWORD kToolRecordV2Size = 64;
 constexpr DWORD kVersionWithV3Record = 6;
 constexpr LONG kToolRectSize = 100;
+constexpr LPARAM kMaxTipWidth = 300;  // pixels; a width makes the native tip break its lines
 constexpr int kFaceChars = 31;
 
 DWORD styleOf(int32_t kind)
@@ -34,8 +35,8 @@ UINT commonControlsToolRecordSize()
     if (module == nullptr)
         return 0;
     // Through the generic function type, which any function pointer may be cast to and from.
-    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
-        reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
+    auto getVersion =
+        reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
     if (getVersion == nullptr)
         return toolRecordSize(false, 0);
     DLLVERSIONINFO version{};
@@ -43,7 +44,7 @@ UINT commonControlsToolRecordSize()
     const bool asked = getVersion(&version) == S_OK;
     return toolRecordSize(asked, asked ? version.dwMajorVersion : 0);
 }
-} // namespace
+}  // namespace
 
 unsigned int toolRecordSize(bool hasVersion, unsigned long majorVersion) noexcept
 {
@@ -73,6 +74,7 @@ CVstWButton::CVstWButton(const CRect& size, CControlListener* listener, CFrame* 
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
     if (m_hTooltip == nullptr)
         return;
+    SendMessageW(m_hTooltip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
     TOOLINFOW tool{};
     tool.cbSize = commonControlsToolRecordSize();
     tool.uFlags = TTF_SUBCLASS;
@@ -125,9 +127,8 @@ bool CVstWButton::isTypeOf(const char* name) const
 }
 
 CVstWButton::CVstWButton(const CVstWButton& original, HWND sharedWindow)
-    : CControl(original.m_size, original.m_pListener, original.m_nTag, nullptr),
-      m_bPushState(original.m_bPushState), m_bCheckState(original.m_bCheckState), m_hWnd(sharedWindow),
-      m_bOwnsWindow(false)
+    : CControl(original.m_size, original.m_pListener, original.m_nTag, nullptr), m_bPushState(original.m_bPushState),
+      m_bCheckState(original.m_bCheckState), m_hWnd(sharedWindow), m_bOwnsWindow(false)
 {
     m_fValue.store(original.m_fValue.load());
 }

@@ -90,6 +90,7 @@ void CTooltipSupport::show()
                         CW_USEDEFAULT, frameWindow, nullptr, platform::moduleInstance(), nullptr);
     if (m_hTooltip == nullptr)
         return;
+    SendMessageW(m_hTooltip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
     const CRect area = m_pView->getFrameRect();
     TOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;

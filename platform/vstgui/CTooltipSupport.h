@@ -19,6 +19,7 @@ public:
     static constexpr int32_t kDefaultDelayMs = 500;
     static constexpr UINT_PTR kTimerId = 0x7470;  // on the frame's window
     static constexpr int32_t kBelowPointer = 20;  // pixels from the pointer to the tooltip's top
+    static constexpr int32_t kMaxTipWidth = 300;  // pixels; a width makes the native tip break its lines
 
     explicit CTooltipSupport(CFrame* frame, int32_t delayMs = kDefaultDelayMs);
     ~CTooltipSupport() override;

@@ -4,6 +4,7 @@
 // once, drawing nothing). Also the system colours the controls paint with:
 // Wine's default scheme, so that pictures compare with the DLL's under Wine.
 #include <algorithm>
+#include <utility>
 
 #include "platform/win32/window_records_posix.h"
 
@@ -282,6 +283,10 @@ LRESULT tooltipProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     }
     case TTM_GETTOOLCOUNT:
         return window->nTools;
+    case TTM_SETMAXTIPWIDTH:
+        return std::exchange(window->nMaxTipWidth, static_cast<LRESULT>(static_cast<int>(lParam)));
+    case TTM_GETMAXTIPWIDTH:
+        return window->nMaxTipWidth;
     case TTM_TRACKPOSITION:
         SetWindowPos(handle, nullptr, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -43,6 +43,7 @@ struct CStandInWindow
     bool bPushed = false;
     WPARAM hFont = 0;
     int nTools = 0;
+    LRESULT nMaxTipWidth = -1;  // tooltips: -1 keeps the text on one line
     bool bTrackLeave = false;
     bool bDestroying = false;
     std::uint64_t nOrder = 0;  // creation order: later siblings lie on top

@@ -14,13 +14,13 @@
 namespace
 {
 constexpr int kControlsResource = 2007;
-constexpr int kSwitchTag = 1; // "Switch" in the controls description, bound to "mode" (0..2)
+constexpr int kSwitchTag = 1;  // "Switch" in the controls description, bound to "mode" (0..2)
 
 struct ButtonFixture : testing::Test
 {
     CRecordingEffect effect;
     COpcodesBasis table{3};
-    CTestEditor* editor = nullptr; // owned by the effect
+    CTestEditor* editor = nullptr;  // owned by the effect
     HWND parent = nullptr;
     platform::ScopedMessageBoxRecorder boxes;
 
@@ -51,12 +51,13 @@ struct ButtonFixture : testing::Test
     LRESULT command(int id, WORD notification)
     {
         return SendMessageW(editor->getFrame()->getSystemWindow(), WM_COMMAND,
-                            MAKEWPARAM(static_cast<WORD>(id), notification), reinterpret_cast<LPARAM>(button()->getWindow()));
+                            MAKEWPARAM(static_cast<WORD>(id), notification),
+                            reinterpret_cast<LPARAM>(button()->getWindow()));
     }
 
     bool checked() const { return SendMessageW(button()->getWindow(), BM_GETCHECK, 0, 0) == LRESULT(BST_CHECKED); }
 };
-} // namespace
+}  // namespace
 
 TEST_F(ButtonFixture, CheckBoxClickedThroughTheFrameTogglesAndSendsOncePerClick)
 {
@@ -73,8 +74,8 @@ TEST_F(ButtonFixture, CheckBoxClickedThroughTheFrameTogglesAndSendsOncePerClick)
     const std::vector<SentValue> expected = {{SentValue::kAutomated, 2, 1.0f}, {SentValue::kAutomated, 2, 0.0f}};
     EXPECT_EQ(expected, effect.sent);
 
-    command(kSwitchTag + 7, BN_CLICKED); // another child's identifier
-    command(kSwitchTag, 1);              // not a click
+    command(kSwitchTag + 7, BN_CLICKED);  // another child's identifier
+    command(kSwitchTag, 1);               // not a click
     EXPECT_EQ(expected.size(), effect.sent.size());
     EXPECT_FALSE(checked());
 }
@@ -82,7 +83,7 @@ TEST_F(ButtonFixture, CheckBoxClickedThroughTheFrameTogglesAndSendsOncePerClick)
 TEST_F(ButtonFixture, ClickOnTheNativeButtonReachesTheHost)
 {
     ASSERT_NE(nullptr, button());
-    SendMessageW(button()->getWindow(), BM_CLICK, 0, 0); // the button itself tells the frame
+    SendMessageW(button()->getWindow(), BM_CLICK, 0, 0);  // the button itself tells the frame
     EXPECT_TRUE(checked());
     const std::vector<SentValue> expected = {{SentValue::kAutomated, 2, 1.0f}};
     EXPECT_EQ(expected, effect.sent);
@@ -104,6 +105,7 @@ TEST_F(ButtonFixture, ButtonOwnsTheFontAndTooltipItAskedFor)
         EXPECT_EQ(tahoma[i], font.lfFaceName[i]);
     ASSERT_NE(nullptr, switchButton->getTooltipWindow());
     EXPECT_EQ(1, SendMessageW(switchButton->getTooltipWindow(), TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_GT(SendMessageW(switchButton->getTooltipWindow(), TTM_GETMAXTIPWIDTH, 0, 0), 0) << "line breaks shown";
     char title[8] = {};
     GetWindowTextA(switchButton->getWindow(), title, 8);
     EXPECT_STREQ("On", title);
@@ -122,7 +124,7 @@ TEST_F(ButtonFixture, StatesSetOffTheGuiThreadWaitForIdle)
     CVstWButton* switchButton = button();
     ASSERT_NE(nullptr, switchButton);
     std::thread automation([&] {
-        editor->setParameter(2, 1.0f); // mode 2 of 0..2: the check box holds 1
+        editor->setParameter(2, 1.0f);  // mode 2 of 0..2: the check box holds 1
         switchButton->setEnabled(false);
     });
     automation.join();
@@ -133,7 +135,7 @@ TEST_F(ButtonFixture, StatesSetOffTheGuiThreadWaitForIdle)
     EXPECT_TRUE(checked());
     EXPECT_FALSE(IsWindowEnabled(switchButton->getWindow()));
 
-    switchButton->setValue(0.7f); // truncated: no check mark while the value is 0.7
+    switchButton->setValue(0.7f);  // truncated: no check mark while the value is 0.7
     editor->idle();
     EXPECT_FALSE(checked());
     command(kSwitchTag, BN_CLICKED);

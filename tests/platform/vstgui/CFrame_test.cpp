@@ -346,6 +346,7 @@ TEST_F(CFrameWindowTest, TooltipShowsBelowThePointerOnceTheMouseHasRestedForTheD
     GetWindowRect(tooltips->getTooltipWindow(), &placed);
     EXPECT_NEAR(pointer.x, placed.left, 2);
     EXPECT_NEAR(pointer.y, placed.top, 2);
+    EXPECT_GT(SendMessageW(tooltips->getTooltipWindow(), TTM_GETMAXTIPWIDTH, 0, 0), 0) << "line breaks shown";
 }
 
 TEST_F(CFrameWindowTest, TooltipOfTheViewUnderTheMouseShowsOnTheTimerAndGoesWhenTheMouseLeaves)
