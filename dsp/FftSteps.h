@@ -37,6 +37,18 @@ inline void rotate(Rotation& r, const Rotation& step) noexcept
     r = {c, s};
 }
 
+// Successive twiddles of a stage, read by the butterflies at index k: cos and sin of the first
+// and of the third angle, from a table or from a chunk.
+struct Twiddles
+{
+    const float* c1;
+    const float* s1;
+    const float* c3;
+    const float* s3;
+
+    Twiddles from(Index k) const noexcept { return {c1 + k, s1 + k, c3 + k, s3 + k}; }
+};
+
 // A run of successive twiddles from the recurrence, so that a butterfly loop can go over j.
 constexpr Index kChunk = 64;
 
@@ -54,6 +66,8 @@ struct TwiddleChunk
         c3[k] = w3.c;
         s3[k] = w3.s;
     }
+
+    Twiddles view() const noexcept { return {c1, s1, c3, s3}; }
 };
 
 // The split-radix index sweep: bases s, s + d, ... below lim, then s = 2d - b, d = 4d, while
@@ -122,14 +136,48 @@ struct Quad
     }
 };
 
-// The bit-reversal permutation: elements i and reverse(i) trade places. Four indices share one
-// step: with j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and
-// 2k + 1 + n/2 to j + 1 + n/2. The pair (2k + 1, j + n/2) always trades, (2k + n/2, j + 1) is
-// the same as another k's, and the other two trade when 2k < j. Stepping k flips its lowest
-// ctz(k + 1) + 1 bits, so j, reversed over the bits below n/2, flips that many of its highest.
+// The bit-reversal permutation: elements i and reverse(i) trade places. With i = (g, p, e) for
+// its top two bits, its middle bits and its low two bits, reverse(i) = (rev(e), rev(p), rev(g)):
+// the four runs of four at (0..3, p, 0..3), transposed with the rows in the order 0, 2, 1, 3,
+// go to the runs at (rev(0..3), rev(p), 0..3), so group p and group rev(p) trade four vectors.
+// Stepping p flips its lowest ctz(p + 1) + 1 bits, so rev(p) flips that many of its highest.
+// Below 16 elements, four indices share one step: with j = reverse(2k) (below n/2), 2k + 1 goes
+// to j + n/2, 2k + n/2 to j + 1 and 2k + 1 + n/2 to j + 1 + n/2; the first pair always trades,
+// the last two when 2k < j.
 template <int kArrays>
 void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
+    if (n >= 16)
+    {
+        const Index quarter = n / 4;
+        const Index groups = n / 16;
+        const auto tradeGroups = [quarter](float* x, Index p, Index q) {
+            const auto reversedRuns = [x, quarter](Index group) {
+                const float* g = x + 4 * group;
+                return Quad::transpose(lanes::load(g), lanes::load(g + 2 * quarter), lanes::load(g + quarter),
+                                       lanes::load(g + 3 * quarter));
+            };
+            const Quad fromP = reversedRuns(p);
+            const Quad fromQ = reversedRuns(q);
+            constexpr Index kReversedRow[4] = {0, 2, 1, 3};
+            for (Index e = 0; e < 4; ++e)
+            {
+                lanes::store(x + 4 * q + kReversedRow[e] * quarter, fromP.v[e]);
+                lanes::store(x + 4 * p + kReversedRow[e] * quarter, fromQ.v[e]);
+            }
+        };
+        Index q = 0;
+        for (Index p = 0; p < groups; ++p)
+        {
+            if (p <= q)
+            {
+                for (float* x : data)
+                    tradeGroups(x, p, q);
+            }
+            q ^= groups - (groups >> (std::countr_zero(std::uint64_t(p + 1)) + 1));
+        }
+        return;
+    }
     const Index half = n / 2;
     const auto trade = [&data](Index a, Index b) {
         for (float* x : data)
@@ -188,7 +236,7 @@ void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
 // j go through the lanes with the scalar steps, the rest one at a time.
 inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3, float* __restrict x4,
                             float* __restrict x5, float* __restrict x6, float* __restrict x7, float* __restrict x8,
-                            const TwiddleChunk& tw, Index count) noexcept
+                            const Twiddles& tw, Index count) noexcept
 {
     using namespace lanes;
     Index k = 0;
@@ -248,8 +296,7 @@ inline void realButterflies(float* __restrict x1, float* __restrict x2, float* _
 template <Index kCount>
 inline void complexButterflies(float* __restrict re0, float* __restrict re1, float* __restrict re2,
                                float* __restrict re3, float* __restrict im0, float* __restrict im1,
-                               float* __restrict im2, float* __restrict im3, const TwiddleChunk& tw,
-                               Index count) noexcept
+                               float* __restrict im2, float* __restrict im3, const Twiddles& tw, Index count) noexcept
 {
     const Index runs = kCount > 0 ? kCount : count;
     for (Index k = 0; k < runs; ++k)
@@ -277,7 +324,7 @@ inline void complexButterflies(float* __restrict re0, float* __restrict re1, flo
 // complexButterflies' steps for four butterflies in lanes.
 inline void complexButterflyLanes(lanes::Float4& re0, lanes::Float4& re1, lanes::Float4& re2, lanes::Float4& re3,
                                   lanes::Float4& im0, lanes::Float4& im1, lanes::Float4& im2, lanes::Float4& im3,
-                                  const TwiddleChunk& tw, int k) noexcept
+                                  const Twiddles& tw, int k) noexcept
 {
     using namespace lanes;
     const Float4 cc1 = splat(tw.c1[k]), ss1 = splat(tw.s1[k]), cc3 = splat(tw.c3[k]), ss3 = splat(tw.s3[k]);
@@ -331,6 +378,6 @@ inline void realCornerButterflies(float* x, Index i, Index len4, Index len8) noe
 // at a time in lanes: realFft's of len 4 and 8 (no twiddles) and of 16 (tw[0] for j = 1), and
 // complexFft's of len 4 and 8 (tw[0 .. len/4 - 1]).
 void shortRealStage(float* x, Index n, Index len) noexcept;
-void realStage16(float* x, Index n, const TwiddleChunk& tw) noexcept;
-void shortComplexStage(float* re, float* im, Index n, Index len, const TwiddleChunk& tw) noexcept;
+void realStage16(float* x, Index n, const Twiddles& tw) noexcept;
+void shortComplexStage(float* re, float* im, Index n, Index len, const Twiddles& tw) noexcept;
 }  // namespace fft_steps
