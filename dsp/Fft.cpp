@@ -46,7 +46,7 @@ void realStage(float* x, Index n, int m, int k, const StartingValues& start) noe
     Twiddles table;
     const bool tabled = realStageTwiddles(m, k, table);
     const StartingValues steps = tabled ? StartingValues{} : stageSteps(start, m + 1 - k);
-    TwiddleChunk tw;
+    TwiddleChunk tw{};  // read one past a run of 63
     Rotation w1{1.0f, 0.0f};
     Rotation w3{1.0f, 0.0f};
     if (len == 16)
@@ -156,8 +156,7 @@ void realFft(float* x, int n) noexcept
     const StartingValues start = startFor(n, m);
     const Index size = n;
 
-    bitReverse<1>({x}, size);
-    pairButterflies<1>({x}, size);
+    bitReverseAndPairs(x, size);
     for (int k = 2; k <= m; ++k)
         realStage(x, size, m, k, start);
 }

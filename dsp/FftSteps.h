@@ -136,46 +136,57 @@ struct Quad
     }
 };
 
-// The bit-reversal permutation: elements i and reverse(i) trade places. With i = (g, p, e) for
-// its top two bits, its middle bits and its low two bits, reverse(i) = (rev(e), rev(p), rev(g)):
-// the four runs of four at (0..3, p, 0..3), transposed with the rows in the order 0, 2, 1, 3,
-// go to the runs at (rev(0..3), rev(p), 0..3), so group p and group rev(p) trade four vectors.
-// Stepping p flips its lowest ctz(p + 1) + 1 bits, so rev(p) flips that many of its highest.
-// Below 16 elements, four indices share one step: with j = reverse(2k) (below n/2), 2k + 1 goes
-// to j + n/2, 2k + n/2 to j + 1 and 2k + 1 + n/2 to j + 1 + n/2; the first pair always trades,
-// the last two when 2k < j.
+// The bit-reversal permutation for n >= 16: elements i and reverse(i) trade places. With
+// i = (g, p, e) for its top two bits, its middle bits and its low two bits, reverse(i) =
+// (rev(e), rev(p), rev(g)): the four runs of four at (0..3, p, 0..3), transposed with the rows in
+// the order 0, 2, 1, 3, go to the runs at (rev(0..3), rev(p), 0..3), so group p and group rev(p)
+// trade four vectors. Stepping p flips its lowest ctz(p + 1) + 1 bits, so rev(p) flips that many
+// of its highest. finish(rows, to) sees the rows of a group in the order 0, 2, 1, 3 before they
+// are transposed to group `to`: lane e of the four makes the run at 4 to + (0, 2, 1, 3)[e] n/4.
+template <int kArrays, typename Finish>
+void reverseGroups(float* const (&data)[kArrays], Index n, Finish&& finish) noexcept
+{
+    const Index quarter = n / 4;
+    const Index groups = n / 16;
+    const auto tradeGroups = [quarter, &finish](float* x, Index p, Index q) {
+        const auto reversedRuns = [x, quarter, &finish](Index from, Index to) {
+            const float* g = x + 4 * from;
+            lanes::Float4 rows[4] = {lanes::load(g), lanes::load(g + 2 * quarter), lanes::load(g + quarter),
+                                     lanes::load(g + 3 * quarter)};
+            finish(rows, to);
+            return Quad::transpose(rows[0], rows[1], rows[2], rows[3]);
+        };
+        const Quad fromP = reversedRuns(p, q);
+        const Quad fromQ = reversedRuns(q, p);
+        constexpr Index kReversedRow[4] = {0, 2, 1, 3};
+#pragma GCC unroll 4
+        for (Index e = 0; e < 4; ++e)
+        {
+            lanes::store(x + 4 * q + kReversedRow[e] * quarter, fromP.v[e]);
+            lanes::store(x + 4 * p + kReversedRow[e] * quarter, fromQ.v[e]);
+        }
+    };
+    Index q = 0;
+    for (Index p = 0; p < groups; ++p)
+    {
+        if (p <= q)
+        {
+            for (float* x : data)
+                tradeGroups(x, p, q);
+        }
+        q ^= groups - (groups >> (std::countr_zero(std::uint64_t(p + 1)) + 1));
+    }
+}
+
+// The bit-reversal permutation; below 16 elements four indices share one step: with
+// j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and 2k + 1 + n/2 to
+// j + 1 + n/2; the first pair always trades, the last two when 2k < j.
 template <int kArrays>
 void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
     if (n >= 16)
     {
-        const Index quarter = n / 4;
-        const Index groups = n / 16;
-        const auto tradeGroups = [quarter](float* x, Index p, Index q) {
-            const auto reversedRuns = [x, quarter](Index group) {
-                const float* g = x + 4 * group;
-                return Quad::transpose(lanes::load(g), lanes::load(g + 2 * quarter), lanes::load(g + quarter),
-                                       lanes::load(g + 3 * quarter));
-            };
-            const Quad fromP = reversedRuns(p);
-            const Quad fromQ = reversedRuns(q);
-            constexpr Index kReversedRow[4] = {0, 2, 1, 3};
-            for (Index e = 0; e < 4; ++e)
-            {
-                lanes::store(x + 4 * q + kReversedRow[e] * quarter, fromP.v[e]);
-                lanes::store(x + 4 * p + kReversedRow[e] * quarter, fromQ.v[e]);
-            }
-        };
-        Index q = 0;
-        for (Index p = 0; p < groups; ++p)
-        {
-            if (p <= q)
-            {
-                for (float* x : data)
-                    tradeGroups(x, p, q);
-            }
-            q ^= groups - (groups >> (std::countr_zero(std::uint64_t(p + 1)) + 1));
-        }
+        reverseGroups(data, n, [](lanes::Float4(&)[4], Index) {});
         return;
     }
     const Index half = n / 2;
@@ -231,40 +242,98 @@ void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
         });
 }
 
-// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
-// x5..x8 backward from i + len4 - j; the forward and backward runs never meet. Four successive
-// j go through the lanes with the scalar steps, the rest one at a time.
-inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3, float* __restrict x4,
-                            float* __restrict x5, float* __restrict x6, float* __restrict x7, float* __restrict x8,
-                            const Twiddles& tw, Index count) noexcept
+// bitReverse<1> followed by pairButterflies<1>, in one pass from 16 elements on: the pair
+// butterflies are done on each run as it is stored. Their bases are the i = 0 mod 4 and the
+// i = 2 mod 4 where ctz(i + 2) is odd and at least 3 (6 mod 16, 30 mod 64, ...).
+inline void bitReverseAndPairs(float* x, Index n) noexcept
+{
+    if (n < 16)
+    {
+        bitReverse<1>({x}, n);
+        pairButterflies<1>({x}, n);
+        return;
+    }
+    using lanes::Float4;
+    using lanes::Int4;
+    // Lanes 2 and 3 of the run at index i hold a base when the lowest set bit of i + 4 is at an
+    // odd position from 3 on; below the last group that bit is the one of 4 (to + 1). Lanes 0
+    // and 1 of the runs are rows 0 and 1 (as given), lanes 2 and 3 rows 2 and 3.
+    const auto upperPairs = [](Index next) {
+        const std::uint64_t bits = std::uint64_t(next);
+        return -int((bits & (~bits + 1) & 0xAAAAAAAAAAAAAAA8u) != 0);
+    };
+    const Index quarter = n / 4;
+    const Index lastGroup = n / 16 - 1;
+    reverseGroups<1>({x}, n, [&](Float4(&rows)[4], Index to) {
+        Int4 upper;
+        if (to < lastGroup)
+        {
+            upper = lanes::Int4{} + upperPairs(4 * (to + 1));
+        }
+        else
+        {
+            const Index next = 4 * (to + 1);
+            upper = Int4{upperPairs(next), upperPairs(next + 2 * quarter), upperPairs(next + quarter),
+                         upperPairs(next + 3 * quarter)};
+        }
+        const Float4 a = rows[0], b = rows[1], c = rows[2], d = rows[3];
+        rows[0] = a + b;
+        rows[1] = a - b;
+        rows[2] = Float4((Int4(c + d) & upper) | (Int4(c) & ~upper));
+        rows[3] = Float4((Int4(c - d) & upper) | (Int4(d) & ~upper));
+    });
+}
+
+// realButterflies' steps for four successive j from index k in lanes. With kFirstThree, the
+// fourth lane (the j just past the run, whose elements no butterfly of the run touches) is
+// stored back as it was read.
+template <bool kFirstThree>
+inline void realButterflyLanes(float* x1, float* x2, float* x3, float* x4, float* x5, float* x6, float* x7, float* x8,
+                               const Twiddles& tw, Index k) noexcept
 {
     using namespace lanes;
+    const auto keep = [](Float4 v, Float4 read) {
+        return kFirstThree ? __builtin_shuffle(v, read, Int4{0, 1, 2, 7}) : v;
+    };
+    const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
+    const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
+    const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
+    const Float4 t1 = y3 * cc1 + y7 * ss1;
+    const Float4 t2 = y7 * cc1 - y3 * ss1;
+    Float4 t3 = y4 * cc3 + y8 * ss3;
+    Float4 t4 = y8 * cc3 - y4 * ss3;
+    const Float4 t5 = t1 + t3;
+    const Float4 t6 = t2 + t4;
+    t3 = t1 - t3;
+    t4 = t2 - t4;
+    const Float4 a1 = load(x1 + k);
+    const Float4 a2 = load(x2 + k);
+    const Float4 a5 = loadReversed(x5 - k - 3);
+    const Float4 a6 = loadReversed(x6 - k - 3);
+    storeReversed(x8 - k - 3, keep(a6 + t6, y8));
+    store(x3 + k, keep(t6 - a6, y3));
+    store(x4 + k, keep(a2 - t3, y4));
+    storeReversed(x7 - k - 3, keep(-a2 - t3, y7));
+    storeReversed(x6 - k - 3, keep(a1 - t5, a6));
+    store(x1 + k, keep(a1 + t5, a1));
+    storeReversed(x5 - k - 3, keep(a5 - t4, a5));
+    store(x2 + k, keep(a5 + t4, a2));
+}
+
+// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
+// x5..x8 backward from i + len4 - j; the forward and backward runs never meet, and the j just
+// past the run is j = len/8 or the next run's first. Four successive j go through the lanes,
+// a last three too (tw holds one twiddle past the run), the rest one at a time.
+inline void realButterflies(float* x1, float* x2, float* x3, float* x4, float* x5, float* x6, float* x7, float* x8,
+                            const Twiddles& tw, Index count) noexcept
+{
     Index k = 0;
-    for (; k + kWidth <= count; k += kWidth)
+    for (; k + lanes::kWidth <= count; k += lanes::kWidth)
+        realButterflyLanes<false>(x1, x2, x3, x4, x5, x6, x7, x8, tw, k);
+    if (count - k == 3)
     {
-        const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
-        const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
-        const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
-        const Float4 t1 = y3 * cc1 + y7 * ss1;
-        const Float4 t2 = y7 * cc1 - y3 * ss1;
-        Float4 t3 = y4 * cc3 + y8 * ss3;
-        Float4 t4 = y8 * cc3 - y4 * ss3;
-        const Float4 t5 = t1 + t3;
-        const Float4 t6 = t2 + t4;
-        t3 = t1 - t3;
-        t4 = t2 - t4;
-        const Float4 a1 = load(x1 + k);
-        const Float4 a2 = load(x2 + k);
-        const Float4 a5 = loadReversed(x5 - k - 3);
-        const Float4 a6 = loadReversed(x6 - k - 3);
-        storeReversed(x8 - k - 3, a6 + t6);
-        store(x3 + k, t6 - a6);
-        store(x4 + k, a2 - t3);
-        storeReversed(x7 - k - 3, -a2 - t3);
-        storeReversed(x6 - k - 3, a1 - t5);
-        store(x1 + k, a1 + t5);
-        storeReversed(x5 - k - 3, a5 - t4);
-        store(x2 + k, a5 + t4);
+        realButterflyLanes<true>(x1, x2, x3, x4, x5, x6, x7, x8, tw, k);
+        return;
     }
     for (; k < count; ++k)
     {

@@ -100,7 +100,8 @@ private:
         m_aPool[start + 3 * count + j] = w3.s;
     }
 
-    float m_aPool[poolFloats()] = {};
+    // One twiddle's room past the last run, which realButterflies reads.
+    float m_aPool[poolFloats() + lanes::kWidth] = {};
     bool m_bReady = false;
 };
 
