@@ -156,7 +156,7 @@ void realFft(float* x, int n) noexcept
     const StartingValues start = startFor(n, m);
     const Index size = n;
 
-    bitReverseAndPairs(x, size);
+    bitReverseThenPairs(x, size);
     for (int k = 2; k <= m; ++k)
         realStage(x, size, m, k, start);
 }
@@ -171,6 +171,5 @@ void complexFft(float* re, float* im, int n) noexcept
 
     for (int k = m; k >= 2; --k)
         complexStage(re, im, size, m, k, start);
-    pairButterflies<2>({re, im}, size);
-    bitReverse<2>({re, im}, size);
+    pairsThenBitReverse(re, im, size);
 }

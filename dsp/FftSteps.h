@@ -141,20 +141,24 @@ struct Quad
 // (rev(e), rev(p), rev(g)): the four runs of four at (0..3, p, 0..3), transposed with the rows in
 // the order 0, 2, 1, 3, go to the runs at (rev(0..3), rev(p), 0..3), so group p and group rev(p)
 // trade four vectors. Stepping p flips its lowest ctz(p + 1) + 1 bits, so rev(p) flips that many
-// of its highest. finish(rows, to) sees the rows of a group in the order 0, 2, 1, 3 before they
-// are transposed to group `to`: lane e of the four makes the run at 4 to + (0, 2, 1, 3)[e] n/4.
-template <int kArrays, typename Finish>
-void reverseGroups(float* const (&data)[kArrays], Index n, Finish&& finish) noexcept
+// of its highest. before(rows, to) sees the rows of a group in the order 0, 2, 1, 3 before they
+// are transposed to group `to` (lane e of the four makes the run at 4 to + (0, 2, 1, 3)[e] n/4);
+// after(runs, from) sees the transposed runs of group `from` (lane l of the four comes from the
+// run at 4 from + (0, 2, 1, 3)[l] n/4).
+template <int kArrays, typename Before, typename After>
+void reverseGroups(float* const (&data)[kArrays], Index n, Before&& before, After&& after) noexcept
 {
     const Index quarter = n / 4;
     const Index groups = n / 16;
-    const auto tradeGroups = [quarter, &finish](float* x, Index p, Index q) {
-        const auto reversedRuns = [x, quarter, &finish](Index from, Index to) {
+    const auto tradeGroups = [quarter, &before, &after](float* x, Index p, Index q) {
+        const auto reversedRuns = [x, quarter, &before, &after](Index from, Index to) {
             const float* g = x + 4 * from;
             lanes::Float4 rows[4] = {lanes::load(g), lanes::load(g + 2 * quarter), lanes::load(g + quarter),
                                      lanes::load(g + 3 * quarter)};
-            finish(rows, to);
-            return Quad::transpose(rows[0], rows[1], rows[2], rows[3]);
+            before(rows, to);
+            Quad runs = Quad::transpose(rows[0], rows[1], rows[2], rows[3]);
+            after(runs.v, from);
+            return runs;
         };
         const Quad fromP = reversedRuns(p, q);
         const Quad fromQ = reversedRuns(q, p);
@@ -186,7 +190,8 @@ void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
     if (n >= 16)
     {
-        reverseGroups(data, n, [](lanes::Float4(&)[4], Index) {});
+        reverseGroups(
+            data, n, [](lanes::Float4(&)[4], Index) {}, [](lanes::Float4(&)[4], Index) {});
         return;
     }
     const Index half = n / 2;
@@ -242,10 +247,32 @@ void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
         });
 }
 
-// bitReverse<1> followed by pairButterflies<1>, in one pass from 16 elements on: the pair
-// butterflies are done on each run as it is stored. Their bases are the i = 0 mod 4 and the
-// i = 2 mod 4 where ctz(i + 2) is odd and at least 3 (6 mod 16, 30 mod 64, ...).
-inline void bitReverseAndPairs(float* x, Index n) noexcept
+// The length-2 butterflies of four runs of four, for reverseGroups: v[0] and v[1] hold the
+// elements 0 and 1 of the runs, always a base; v[2] and v[3] their elements 2 and 3, a base where
+// the lowest set bit of i + 4 (i the run's first index) is at an odd position from 3 on (i + 2 =
+// 6 mod 16, 30 mod 64, ...). Below the last group that bit is the one of 4 (group + 1).
+inline void pairsOfRuns(lanes::Float4 (&v)[4], Index group, Index n) noexcept
+{
+    using lanes::Float4;
+    using lanes::Int4;
+    const auto upperPairs = [](Index next) {
+        const std::uint64_t bits = std::uint64_t(next);
+        return -int((bits & (~bits + 1) & 0xAAAAAAAAAAAAAAA8u) != 0);
+    };
+    const Index quarter = n / 4;
+    const Index next = 4 * (group + 1);
+    const Int4 upper = group < n / 16 - 1 ? Int4{} + upperPairs(next)
+                                          : Int4{upperPairs(next), upperPairs(next + 2 * quarter),
+                                                 upperPairs(next + quarter), upperPairs(next + 3 * quarter)};
+    const Float4 a = v[0], b = v[1], c = v[2], d = v[3];
+    v[0] = a + b;
+    v[1] = a - b;
+    v[2] = Float4((Int4(c + d) & upper) | (Int4(c) & ~upper));
+    v[3] = Float4((Int4(c - d) & upper) | (Int4(d) & ~upper));
+}
+
+// bitReverse followed by pairButterflies (realFft's order), in one pass from 16 elements on.
+inline void bitReverseThenPairs(float* x, Index n) noexcept
 {
     if (n < 16)
     {
@@ -253,35 +280,23 @@ inline void bitReverseAndPairs(float* x, Index n) noexcept
         pairButterflies<1>({x}, n);
         return;
     }
-    using lanes::Float4;
-    using lanes::Int4;
-    // Lanes 2 and 3 of the run at index i hold a base when the lowest set bit of i + 4 is at an
-    // odd position from 3 on; below the last group that bit is the one of 4 (to + 1). Lanes 0
-    // and 1 of the runs are rows 0 and 1 (as given), lanes 2 and 3 rows 2 and 3.
-    const auto upperPairs = [](Index next) {
-        const std::uint64_t bits = std::uint64_t(next);
-        return -int((bits & (~bits + 1) & 0xAAAAAAAAAAAAAAA8u) != 0);
-    };
-    const Index quarter = n / 4;
-    const Index lastGroup = n / 16 - 1;
-    reverseGroups<1>({x}, n, [&](Float4(&rows)[4], Index to) {
-        Int4 upper;
-        if (to < lastGroup)
-        {
-            upper = lanes::Int4{} + upperPairs(4 * (to + 1));
-        }
-        else
-        {
-            const Index next = 4 * (to + 1);
-            upper = Int4{upperPairs(next), upperPairs(next + 2 * quarter), upperPairs(next + quarter),
-                         upperPairs(next + 3 * quarter)};
-        }
-        const Float4 a = rows[0], b = rows[1], c = rows[2], d = rows[3];
-        rows[0] = a + b;
-        rows[1] = a - b;
-        rows[2] = Float4((Int4(c + d) & upper) | (Int4(c) & ~upper));
-        rows[3] = Float4((Int4(c - d) & upper) | (Int4(d) & ~upper));
-    });
+    reverseGroups<1>(
+        {x}, n, [n](lanes::Float4(&rows)[4], Index to) { pairsOfRuns(rows, to, n); },
+        [](lanes::Float4(&)[4], Index) {});
+}
+
+// pairButterflies followed by bitReverse (complexFft's order), in one pass from 16 elements on.
+inline void pairsThenBitReverse(float* re, float* im, Index n) noexcept
+{
+    if (n < 16)
+    {
+        pairButterflies<2>({re, im}, n);
+        bitReverse<2>({re, im}, n);
+        return;
+    }
+    reverseGroups<2>(
+        {re, im}, n, [](lanes::Float4(&)[4], Index) {},
+        [n](lanes::Float4(&runs)[4], Index from) { pairsOfRuns(runs, from, n); });
 }
 
 // realButterflies' steps for four successive j from index k in lanes. With kFirstThree, the
