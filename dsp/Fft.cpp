@@ -46,17 +46,17 @@ void realStage(float* x, Index n, int m, int k, const StartingValues& start) noe
     Twiddles table;
     const bool tabled = realStageTwiddles(m, k, table);
     const StartingValues steps = tabled ? StartingValues{} : stageSteps(start, m + 1 - k);
-    TwiddleChunk tw{};  // read one past a run of 63
     Rotation w1{1.0f, 0.0f};
     Rotation w3{1.0f, 0.0f};
     if (len == 16)
     {
+        TwiddleChunk first;
         if (!tabled)
         {
             rotate(w1, steps.first);
             rotate(w3, steps.third);
-            tw.store(0, w1, w3);
-            table = tw.view();
+            first.store(0, w1, w3);
+            table = first.view();
         }
         realStage16(x, n, table);
         return;
@@ -79,6 +79,7 @@ void realStage(float* x, Index n, int m, int k, const StartingValues& start) noe
         butterflies(1, table, len8 - 1);
         return;
     }
+    TwiddleChunk tw{};  // the lanes read one past the first chunk's 63 twiddles
     // The first chunk takes j = 1 .. 63, so that the later ones start at multiples of kChunk.
     for (Index j0 = 1; j0 < len8; j0 = (j0 / kChunk + 1) * kChunk)
     {
