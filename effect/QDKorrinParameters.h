@@ -15,7 +15,9 @@ enum QDKorrinParameter : int
     kColorTop,       // dB level at the top of the displays' colour scale
     kClickMode,      // band-pick mode switch
     kClickBand,      // band chosen for band picking (internal, stored)
-    kSpectrumData,   // message number of the spectrum hand-over
+    kSpectrumData,   // message number of the spectrum hand-over: data is a float*[n] table of
+                     // rows of kSpectrumBins power values, oldest first, n the kSpectrumCount
+                     // entry's value (0 to kSpectrumHistorySize); size = n x kSpectrumBins x 4
     kSpectrumCount,  // spectrum frames in the current hand-over
 
     kNumControlsVST = kColorTop + 2,

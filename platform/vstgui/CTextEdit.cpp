@@ -161,6 +161,9 @@ void CTextEdit::takeFocus()
                               area.getHeight(), frame->getSystemWindow(), nullptr, platform::moduleInstance(), nullptr);
     if (m_hEdit == nullptr)
         return;
+    SetWindowLongPtrW(m_hEdit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_pfnEditProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(m_hEdit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CTextEdit::editWindowProc)));
     if (m_pFont != nullptr)
     {
         const std::vector<WCHAR> face = toWide(m_pFont->getName());
@@ -213,6 +216,10 @@ void CTextEdit::finishEdit(bool apply)
         if (frame->getFocusView() == this)
             frame->setFocusView(nullptr);
     }
+    // The edit window's own procedure back before it goes: its last messages find no field.
+    if (m_pfnEditProc != nullptr)
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(std::exchange(m_pfnEditProc, nullptr)));
+    SetWindowLongPtrW(edit, GWLP_USERDATA, 0);
     DestroyWindow(edit);
     if (m_hFont != nullptr)
         DeleteObject(std::exchange(m_hFont, nullptr));
@@ -226,6 +233,39 @@ void CTextEdit::finishEdit(bool apply)
         m_pListener->valueChanged(this);
         endEdit();
     }
+}
+
+LRESULT CTextEdit::editWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* field = reinterpret_cast<CTextEdit*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (field == nullptr || field->m_hEdit != window || field->m_pfnEditProc == nullptr)
+        return DefWindowProcW(window, message, wParam, lParam);
+    const WNDPROC editProc = field->m_pfnEditProc;
+    switch (message)
+    {
+    case WM_GETDLGCODE:
+        // A host's dialog would take Enter and Escape for its own buttons.
+        return CallWindowProcW(editProc, window, message, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN)
+        {
+            field->looseFocus();  // the window is gone when this returns
+            return 0;
+        }
+        if (wParam == VK_ESCAPE)
+        {
+            field->finishEdit(false);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r' || wParam == 0x1B)
+            return 0;  // handled on the key down; the edit would beep
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(editProc, window, message, wParam, lParam);
 }
 
 HBRUSH CTextEdit::editBackgroundBrush(HDC dc) const

@@ -1,9 +1,9 @@
 #pragma once
 // A text field (UTF-8, at most 255 characters) shown like a parameter display; a click opens a
-// native edit window over it, and the end of the edit (Enter, leaving the field, losing the
-// focus, Enter from the host's keys) runs the typed text through the edit converter into the
-// field and tells the listener when it changed; Escape from the host's keys keeps the old text.
-// Thread: GUI.
+// native edit window over it, and the end of the edit (Enter in the edit window or from the
+// host's keys, a click beside the field, losing the focus) runs the typed text through the edit
+// converter into the field and tells the listener when it changed; Escape, in the edit window or
+// from the host's keys, keeps the old text. Thread: GUI.
 
 #include "platform/vstgui/CParamDisplay.h"
 
@@ -44,12 +44,15 @@ public:
 protected:
     // Ends the edit; with apply the typed text is taken.
     void finishEdit(bool apply);
+    // Subclass of the edit window: Enter and Escape end the edit, the rest goes to the edit.
+    static LRESULT editWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     char m_text[kMaxText + 1] = {};
     EditConvert m_pEditConvert = nullptr;
     EditConvertWithData m_pEditConvertWithData = nullptr;
     void* m_pEditUserData = nullptr;
     HWND m_hEdit = nullptr;
+    WNDPROC m_pfnEditProc = nullptr;  // the edit window's own procedure while subclassed
     HFONT m_hFont = nullptr;
     HBRUSH m_hBrush = nullptr;
     bool m_bEnding = false;

@@ -16,12 +16,20 @@ CTooltipSupport::~CTooltipSupport()
 void CTooltipSupport::onMouseMoved(CView* view)
 {
     if (view == m_pView)
+    {
+        if (m_bTimerRunning)
+            startTimer();
         return;
+    }
     hide();
     m_pView = view;
     int32_t size = 0;
-    if (view == nullptr || !view->getAttributeSize(kCViewTooltipAttribute, size) || size <= 1)
-        return;
+    if (view != nullptr && view->getAttributeSize(kCViewTooltipAttribute, size) && size > 1)
+        startTimer();
+}
+
+void CTooltipSupport::startTimer()
+{
     const HWND window = m_pFrame != nullptr ? m_pFrame->getSystemWindow() : nullptr;
     if (window != nullptr)
         m_bTimerRunning = SetTimer(window, kTimerId, static_cast<UINT>(m_nDelayMs), nullptr) != 0;
@@ -85,7 +93,7 @@ void CTooltipSupport::show()
     const CRect area = m_pView->getFrameRect();
     TOOLINFOW tool{};
     tool.cbSize = TTTOOLINFOW_V2_SIZE;
-    tool.uFlags = TTF_SUBCLASS;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
     tool.hwnd = frameWindow;
     tool.uId = 1;
     tool.rect = RECT{area.left, area.top, area.right, area.bottom};
@@ -96,5 +104,11 @@ void CTooltipSupport::show()
         DestroyWindow(std::exchange(m_hTooltip, nullptr));
         return;
     }
+    // A tracking tool shows when told, without a delay of its own on top of ours.
+    const CPoint& pointer = m_pFrame->getMousePosition();
+    POINT at{pointer.h, pointer.v + kBelowPointer};
+    ClientToScreen(frameWindow, &at);
+    SendMessageW(m_hTooltip, TTM_TRACKPOSITION, 0, MAKELPARAM(static_cast<WORD>(at.x), static_cast<WORD>(at.y)));
+    SendMessageW(m_hTooltip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     m_bShowing = true;
 }

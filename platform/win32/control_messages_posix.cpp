@@ -1,8 +1,8 @@
 // Stand-in of the predefined "BUTTON" and "tooltips_class32" classes: the
 // button's check, pushed state, click (by BM_CLICK or the mouse) and its own
-// painting; the tooltip's registered tools (tooltips never show). Also the
-// system colours the controls paint with: Wine's default scheme, so that
-// pictures compare with the DLL's under Wine.
+// painting; the tooltip's registered tools and tracking (shown and moved at
+// once, drawing nothing). Also the system colours the controls paint with:
+// Wine's default scheme, so that pictures compare with the DLL's under Wine.
 #include <algorithm>
 
 #include "platform/win32/window_records_posix.h"
@@ -282,6 +282,14 @@ LRESULT tooltipProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     }
     case TTM_GETTOOLCOUNT:
         return window->nTools;
+    case TTM_TRACKPOSITION:
+        SetWindowPos(handle, nullptr, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    case TTM_TRACKACTIVATE:
+        if (window->nTools > 0)
+            ShowWindow(handle, wParam != FALSE ? SW_SHOW : SW_HIDE);
+        return 0;
     default:
         return 0;
     }

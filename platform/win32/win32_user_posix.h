@@ -189,8 +189,12 @@ inline constexpr int COLOR_INFOTEXT = 23;
 inline constexpr int COLOR_INFOBK = 24;
 
 inline constexpr UINT TTM_GETTOOLCOUNT = 0x0400 + 13;
+inline constexpr UINT TTM_TRACKACTIVATE = 0x0400 + 17;
+inline constexpr UINT TTM_TRACKPOSITION = 0x0400 + 18;
 inline constexpr UINT TTM_ADDTOOLW = 0x0400 + 50;
 inline constexpr UINT TTF_SUBCLASS = 0x0010;
+inline constexpr UINT TTF_TRACK = 0x0020;
+inline constexpr UINT TTF_ABSOLUTE = 0x0080;
 #define TOOLTIPS_CLASSW u"tooltips_class32"
 
 struct TOOLINFOW
@@ -223,6 +227,9 @@ struct DLLVERSIONINFO
 using DLLGETVERSIONPROC = HRESULT (*)(DLLVERSIONINFO*);
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+
+inline constexpr UINT WM_GETDLGCODE = 0x0087;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
 
 inline constexpr int GWLP_WNDPROC = -4;
 inline constexpr int GWLP_USERDATA = -21;
@@ -448,7 +455,9 @@ LRESULT DispatchMessageW(const MSG* message);
 // WM_SETFONT, WM_GETFONT, BM_CLICK (focus, the automatic kinds' check, then
 // WM_COMMAND with the control identifier and BN_CLICKED to the parent);
 // tooltips: TTM_ADDTOOLW (a record of at least V1 size), TTM_GETTOOLCOUNT,
-// WM_SETFONT, WM_GETFONT. Other messages answer 0.
+// TTM_TRACKPOSITION (moves the window to the screen point), TTM_TRACKACTIVATE
+// (shows or hides the window once it has a tool), WM_SETFONT, WM_GETFONT.
+// Other messages answer 0.
 LRESULT SendMessageW(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,3 +1,4 @@
+#include "InputProbes.h"
 #include "ToolkitProbes.h"
 
 #include "platform/vst/AudioEffectX.h"
@@ -7,6 +8,9 @@
 #include "platform/vstgui/CTooltipSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 
 namespace
 {
@@ -305,6 +309,45 @@ TEST(FramePaint, UpdateRectangleIsClampedToTheClipAndNothingOutsideIsPainted)
     editor.close();
 }
 
+TEST_F(CFrameWindowTest, TooltipShowsBelowThePointerOnceTheMouseHasRestedForTheDelay)
+{
+    auto* tooltips = new CTooltipSupport(m_pFrame);
+    m_pFrame->setTooltipSupport(tooltips);
+    CProbeView* tipped = add(new CProbeView(CRect(0, 0, 50, 50)));
+    const char tip[] = "Gain";
+    tipped->setAttribute(kCViewTooltipAttribute, sizeof(tip), tip);
+    const auto shown = [&] {
+        return tooltips->getTooltipWindow() != nullptr && IsWindowVisible(tooltips->getTooltipWindow()) != FALSE;
+    };
+    // Runs the message loop until the tooltip shows or the time is up; answers the milliseconds.
+    const auto waitForTooltip = [&](DWORD start, DWORD limit) {
+        while (!shown() && GetTickCount() - start < limit)
+        {
+            runPendingMessages();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return GetTickCount() - start;
+    };
+
+    moveMouse(window(), 10, 10);
+    waitForTooltip(GetTickCount(), 300);
+    ASSERT_FALSE(shown()) << "not before the delay";
+    const DWORD start = GetTickCount();
+    moveMouse(window(), 12, 10);
+    const DWORD waited = waitForTooltip(start, 2000);
+    ASSERT_TRUE(shown());
+    // The timer may fire up to a tick of the system clock early; the native delay would add 500.
+    EXPECT_GE(waited, 500u - 16u) << "the move on the same view started the delay again";
+    EXPECT_LT(waited, 850u);
+
+    POINT pointer{12, 10 + CTooltipSupport::kBelowPointer};
+    ClientToScreen(window(), &pointer);
+    RECT placed{};
+    GetWindowRect(tooltips->getTooltipWindow(), &placed);
+    EXPECT_NEAR(pointer.x, placed.left, 2);
+    EXPECT_NEAR(pointer.y, placed.top, 2);
+}
+
 TEST_F(CFrameWindowTest, TooltipOfTheViewUnderTheMouseShowsOnTheTimerAndGoesWhenTheMouseLeaves)
 {
     auto* tooltips = new CTooltipSupport(m_pFrame);
@@ -321,6 +364,7 @@ TEST_F(CFrameWindowTest, TooltipOfTheViewUnderTheMouseShowsOnTheTimerAndGoesWhen
     SendMessageW(window(), WM_TIMER, CTooltipSupport::kTimerId, 0);
     ASSERT_TRUE(tooltips->isShowing());
     EXPECT_EQ(1, SendMessageW(tooltips->getTooltipWindow(), TTM_GETTOOLCOUNT, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(tooltips->getTooltipWindow())) << "the native window adds no delay of its own";
 
     SendMessageW(window(), WM_MOUSEMOVE, 0, at(110, 10));
     EXPECT_FALSE(tooltips->isShowing()) << "another view, without a tooltip";

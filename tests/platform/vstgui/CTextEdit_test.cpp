@@ -1,3 +1,4 @@
+#include "InputProbes.h"
 #include "ToolkitProbes.h"
 
 #include "platform/vstgui/CFrame.h"
@@ -7,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -90,6 +92,40 @@ TEST_F(CTextEditTest, LosingTheFocusTakesTheTypedTextThroughTheConverterAndTells
     m_listener.m_calls.clear();
     m_pEdit->looseFocus();
     EXPECT_TRUE(m_listener.m_calls.empty());
+}
+
+TEST_F(CTextEditTest, EnterInTheEditWindowCommitsOnceAndEscapeKeepsTheOldText)
+{
+    struct Case
+    {
+        WPARAM key;
+        WCHAR character;
+        const char* text;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {VK_RETURN, '\r', "LOW", {"begin", "changed 0.000000", "end"}},
+        {VK_ESCAPE, 0x1B, "Gain \xC3\xA9", {}},
+    };
+    m_pEdit->setTextEditConvert(&upperCase);
+    for (const Case& c : cases)
+    {
+        m_pEdit->setText("Gain \xC3\xA9");
+        m_listener.m_calls.clear();
+        click();
+        const HWND edit = m_pEdit->getEditWindow();
+        ASSERT_NE(nullptr, edit);
+        EXPECT_NE(0, SendMessageW(edit, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS) << "a host's dialog leaves the keys";
+        SetWindowTextW(edit, WIDE_TEXT(""));
+        for (const char* typed = "low"; *typed != '\0'; ++typed)
+            pressKey(edit, static_cast<WPARAM>(*typed - 'a' + 'A'), static_cast<WCHAR>(*typed));
+        pressKey(edit, c.key, c.character);
+        EXPECT_EQ(nullptr, m_pEdit->getEditWindow()) << c.key;
+        EXPECT_FALSE(IsWindow(edit)) << c.key;
+        EXPECT_STREQ(c.text, m_pEdit->text()) << c.key;
+        pressKey(m_pFrame->getSystemWindow(), c.key, c.character);
+        EXPECT_EQ(c.calls, m_listener.m_calls) << c.key << ": told once, and only of a change";
+    }
 }
 
 TEST_F(CTextEditTest, EscapeFromTheHostKeepsTheOldText)

@@ -1,0 +1,212 @@
+#include "effect/CSpectrogramPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace
+{
+constexpr float kMostFramesAcross = 1.0e6f;
+constexpr float kInitialScaleBottom = -140.0f;
+}  // namespace
+
+int32_t framesAcross(float seconds, float sampleRate, int32_t hop) noexcept
+{
+    if (hop < 1)
+        return 1;
+    const float frames = seconds * sampleRate / float(hop);
+    if (!(frames >= 1.0f))
+        return 1;
+    return int32_t(std::min(frames, kMostFramesAcross));
+}
+
+CSpectrogramPicture::CSpectrogramPicture(int32_t width, int32_t height, int32_t maxFramesPerCall)
+    : m_nWidth(std::max(width, 0)), m_nHeight(std::max(height, 0)), m_nMaxFrames(std::max(maxFramesPerCall, 0)),
+      m_pRunStarts(std::size_t(m_nMaxFrames)), m_pRunWidths(std::size_t(m_nMaxFrames)),
+      m_pRunLevels(std::size_t(m_nMaxFrames), kNoLevel),
+      m_pLevels(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom), m_pScratch(m_pLevels.size())
+{
+}
+
+void CSpectrogramPicture::setGeometry(float seconds, float sampleRate, int32_t bins, int32_t hop) noexcept
+{
+    m_nFramesAcross = framesAcross(seconds, sampleRate, hop);
+    m_fPixelsPerFrame = float(m_nWidth) / float(m_nFramesAcross);
+    m_nBins = std::max(bins, 0);
+    m_fRowsPerBin = m_nBins > 1 ? float(m_nHeight - 1) / float(m_nBins - 1) : 0.0f;
+}
+
+void CSpectrogramPicture::setScaleTop(float dB, Palette palette) noexcept
+{
+    m_fScaleTopDb = dB;
+    setScale(palette);
+}
+
+void CSpectrogramPicture::setScaleBottom(float dB, Palette palette) noexcept
+{
+    m_fScaleBottomDb = dB;
+    setScale(palette);
+}
+
+void CSpectrogramPicture::setScale(Palette palette) noexcept
+{
+    m_palette = palette;
+    m_fLevelToIndex = float(palette.count - 1) / (m_fScaleBottomDb - m_fScaleTopDb);
+    m_fLevelIndexOffset = 0.5f - m_fLevelToIndex * m_fScaleTopDb;
+}
+
+CColor CSpectrogramPicture::levelToColor(float dB) const noexcept
+{
+    const Palette palette = m_palette;
+    if (!palette.colours || palette.count < 1 || std::isnan(dB))
+        return m_backColor;
+    if (dB >= m_fScaleTopDb)
+        return palette.colours[0];
+    if (dB <= m_fScaleBottomDb)
+        return m_backColor;
+    float index = dB * m_fLevelToIndex + m_fLevelIndexOffset;
+    if (!(index >= 0.0f))
+        index = 0.0f;
+    index = std::min(index, float(palette.count - 1));
+    return palette.colours[int32_t(index)];
+}
+
+int32_t CSpectrogramPicture::layoutRuns(int32_t count, int32_t* starts, int32_t* widths) const noexcept
+{
+    const int32_t scroll = int32_t(float(count) * m_fPixelsPerFrame + 0.5f);
+    const int32_t firstColumn = m_nWidth - scroll;
+    float offset = 0.0f;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        starts[i] = firstColumn + int32_t(offset);
+        offset += m_fPixelsPerFrame;
+    }
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int32_t end = i + 1 < count ? starts[i + 1] : m_nWidth;
+        const int32_t start = std::clamp(starts[i], 0, m_nWidth);
+        starts[i] = start;
+        widths[i] = std::clamp(end, start, m_nWidth) - start;
+    }
+    return std::min(scroll, m_nWidth);
+}
+
+void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CPixelSurface& surface) noexcept
+{
+    if (count <= 0 || !rows || m_nMaxFrames < 1 || m_nWidth < 1 || m_nHeight < 1)
+        return;
+    if (count > m_nMaxFrames)
+    {
+        rows += count - m_nMaxFrames;
+        count = m_nMaxFrames;
+    }
+    const int32_t scroll = layoutRuns(count, m_pRunStarts.data(), m_pRunWidths.data());
+    if (scroll < 1)
+        return;
+    const bool samePicture = surface.getWidth() == m_nWidth && surface.getHeight() == m_nHeight;
+    CPixelSurface none;
+    CPixelSurface& target = samePicture ? surface : none;
+
+    std::fill_n(m_pRunLevels.data(), count, kNoLevel);
+    target.scrollLeft(scroll);
+    scrollLevels(scroll);
+
+    int32_t y = m_nHeight - 1;
+    float threshold = 0.0f;
+    for (int32_t bin = 0; bin < m_nBins && y >= 0; ++bin)
+    {
+        for (int32_t j = 0; j < count; ++j)
+        {
+            const float* row = rows[j];
+            // A value that is not a number never replaces the level gathered so far.
+            if (row && row[bin] > m_pRunLevels[std::size_t(j)])
+                m_pRunLevels[std::size_t(j)] = row[bin];
+        }
+        if (float(bin) * m_fRowsPerBin >= threshold)
+        {
+            drawRow(y, count, target, true);
+            threshold += 1.0f;
+            --y;
+        }
+    }
+    if (y >= 0)
+        drawRow(y, count, target, false);
+}
+
+void CSpectrogramPicture::drawRow(int32_t y, int32_t count, CPixelSurface& surface, bool reset) noexcept
+{
+    float* levelRow = m_pLevels.data() + std::size_t(y) * m_nWidth;
+    for (int32_t j = 0; j < count; ++j)
+    {
+        const int32_t start = m_pRunStarts[std::size_t(j)];
+        const int32_t width = m_pRunWidths[std::size_t(j)];
+        float& level = m_pRunLevels[std::size_t(j)];
+        if (width > 0)
+        {
+            if (surface.hasPixels())
+            {
+                const uint32_t value = CPixelSurface::pixelValue(levelToColor(level));
+                surface.setCursor(start, y);
+                for (int32_t x = 0; x < width; ++x)
+                    surface.putPixel(value);
+            }
+            std::fill_n(levelRow + start, width, level);
+        }
+        if (reset)
+            level = kNoLevel;
+    }
+}
+
+void CSpectrogramPicture::scrollLevels(int32_t pixels) noexcept
+{
+    if (pixels <= 0 || pixels >= m_nWidth)
+        return;
+    for (int32_t y = 0; y < m_nHeight; ++y)
+    {
+        float* row = m_pLevels.data() + std::size_t(y) * m_nWidth;
+        std::memmove(row, row + pixels, std::size_t(m_nWidth - pixels) * sizeof(float));
+    }
+}
+
+void CSpectrogramPicture::clear(CPixelSurface& surface) noexcept
+{
+    std::fill(m_pLevels.begin(), m_pLevels.end(), m_fScaleBottomDb);
+    surface.clear();
+}
+
+void CSpectrogramPicture::copyColumn(int32_t x, float* column) const noexcept
+{
+    if (x < 0 || x >= m_nWidth)
+        return;
+    for (int32_t y = 0; y < m_nHeight; ++y)
+        column[y] = m_pLevels[std::size_t(y) * m_nWidth + x];
+}
+
+void CSpectrogramPicture::rescaleRows(int32_t srcTop, int32_t srcBottom, int32_t dstTop, int32_t dstBottom) noexcept
+{
+    const auto inside = [this](int32_t row) { return row >= 0 && row < m_nHeight; };
+    if (!inside(srcTop) || !inside(srcBottom) || !inside(dstTop) || !inside(dstBottom) || srcTop > srcBottom ||
+        dstTop >= dstBottom)
+        return;
+    const std::size_t width = std::size_t(m_nWidth);
+    const auto levelRow = [&](int32_t row) { return m_pLevels.data() + std::size_t(row) * width; };
+    const auto workRow = [&](int32_t row) { return m_pScratch.data() + std::size_t(row) * width; };
+    std::fill(m_pScratch.begin(), m_pScratch.end(), m_fScaleBottomDb);
+    std::copy_n(levelRow(srcTop), width, workRow(dstTop));
+    std::copy_n(levelRow(srcBottom), width, workRow(dstBottom));
+    const float step = float(srcBottom - srcTop) / float(dstBottom - dstTop);
+    float position = float(srcTop);
+    for (int32_t row = dstTop + 1; row < dstBottom; ++row)
+    {
+        position += step;
+        const int32_t lower = std::min(int32_t(position), srcBottom);
+        const int32_t upper = std::min(lower + 1, srcBottom);
+        const float weight = position - float(lower);
+        const float* a = levelRow(lower);
+        const float* b = levelRow(upper);
+        float* out = workRow(row);
+        for (std::size_t x = 0; x < width; ++x)
+            out[x] = weight * b[x] + (1.0f - weight) * a[x];
+    }
+    m_pLevels.swap(m_pScratch);
+}

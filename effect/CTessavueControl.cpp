@@ -1,0 +1,260 @@
+#include "effect/CTessavueControl.h"
+
+#include "effect/CDIBView.h"
+#include "platform/vstgui/CFontDesc.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr float kShownHighestHz = 20000.0f;
+constexpr CCoord kReadoutWidth = 75;
+constexpr CCoord kReadoutHeight = 20;
+constexpr CCoord kReadoutGap = 20;
+constexpr CCoord kReadoutRise = 16;
+}  // namespace
+
+CTessavueControl::CTessavueControl(const CRect& size, CControlListener* listener, int32_t tag, CFrame* frame,
+                                   int32_t maxFramesPerCall, float sampleRate)
+    : CControl(size, listener, tag, nullptr),
+      m_pDib(std::make_unique<CDIBView>(frame, size.getWidth(), size.getHeight(), kDisplayBackColor)),
+      m_picture(size.getWidth(), size.getHeight(), maxFramesPerCall),
+      m_pColumn(std::size_t(std::max(size.getHeight(), 0))),
+      m_transform(0.0f, sampleRate * 0.5f, 0.0f, sampleRate * 0.5f, 0), m_mousePoint(size.left, size.top),
+      m_fSampleRate(sampleRate), m_fHighHz(sampleRate * 0.5f), m_fNyquistHz(sampleRate * 0.5f)
+{
+    clear();
+}
+
+CTessavueControl::CTessavueControl(const CTessavueControl& other)
+    : CControl(other.getViewSize(), other.getListener(), other.getTag(), other.getBackground()),
+      m_pDib(
+          std::make_unique<CDIBView>(other.m_pDib->getFrame(), other.getWidth(), other.getHeight(), kDisplayBackColor)),
+      m_picture(other.m_picture), m_pColumn(other.m_pColumn), m_transform(other.m_transform),
+      m_mousePoint(other.m_mousePoint), m_fRowToHz(other.m_fRowToHz), m_fRowToHzOffset(other.m_fRowToHzOffset),
+      m_fColToSeconds(other.m_fColToSeconds), m_fColToSecondsOffset(other.m_fColToSecondsOffset),
+      m_fSampleRate(other.m_fSampleRate), m_fLowHz(other.m_fLowHz), m_fHighHz(other.m_fHighHz),
+      m_fMouseHz(other.m_fMouseHz), m_fNyquistHz(other.m_fNyquistHz), m_bMouseInside(other.m_bMouseInside),
+      m_bMouseHzValid(other.m_bMouseHzValid), m_bHasPalette(other.m_bHasPalette)
+{
+    setValue(other.getValue());
+    if (m_pDib->hasPixels() && other.m_pDib->hasPixels())
+        std::memcpy(m_pDib->getBits(), other.m_pDib->getBits(),
+                    std::size_t(m_pDib->getRowBytes()) * std::size_t(m_pDib->getHeight()));
+}
+
+CTessavueControl::~CTessavueControl() = default;
+
+CView* CTessavueControl::newCopy() const
+{
+    return new CTessavueControl(*this);
+}
+
+bool CTessavueControl::isTypeOf(const char* name) const
+{
+    return (name && std::strcmp(name, "CTessavueControl") == 0) || CControl::isTypeOf(name);
+}
+
+void CTessavueControl::draw(CDrawContext* context)
+{
+    if (!context)
+        return;
+    m_pDib->blitTo(context, getViewSize(), CPoint(0, 0));
+    float seconds = 0.0f;
+    float hz = 0.0f;
+    float dB = 0.0f;
+    if (!m_bMouseOver || !getReadout(&seconds, &hz, &dB))
+        return;
+    const CRect& view = getViewSize();
+    CCoord left = m_mousePoint.h + kReadoutGap;
+    if (left + kReadoutWidth >= view.right)
+        left = m_mousePoint.h - kReadoutGap - kReadoutWidth;
+    CCoord top = m_mousePoint.v - kReadoutRise;
+    if (top <= view.top)
+        top = m_mousePoint.v + kReadoutRise;
+    char text[32];
+    std::snprintf(text, sizeof text, " %.1f Hz ", double(hz));
+    context->setFont(kNormalFont);
+    context->setFontColor(kWhiteCColor);
+    context->drawString(text, CRect(left, top, left + kReadoutWidth, top + kReadoutHeight), false, kLeftText);
+}
+
+CMouseEventResult CTessavueControl::onMouseMoved(CPoint& where, const long&)
+{
+    m_mousePoint = where;
+    m_fMouseHz = m_transform.forward(float(where.v) * m_fRowToHz + m_fRowToHzOffset);
+    m_bMouseHzValid = true;
+    if (m_pListener)
+        m_pListener->valueChanged(this);
+    setDirty(true);
+    return kMouseEventHandled;
+}
+
+CMouseEventResult CTessavueControl::onMouseEntered(CPoint&, const long&)
+{
+    m_bMouseOver = true;
+    return kMouseEventNotHandled;
+}
+
+CMouseEventResult CTessavueControl::onMouseExited(CPoint&, const long&)
+{
+    m_bMouseOver = false;
+    return kMouseEventNotHandled;
+}
+
+bool CTessavueControl::updateMouseInside()
+{
+    m_bMouseInside = getViewSize().pointInside(m_mousePoint);
+    return m_bMouseInside;
+}
+
+void CTessavueControl::clear()
+{
+    m_picture.clear(*m_pDib);
+    setDirty(true);
+}
+
+void CTessavueControl::setDisplayGeometry(float seconds, float sampleRate, int32_t bins, int32_t hop)
+{
+    const CRect& view = getViewSize();
+    m_fSampleRate = sampleRate;
+    m_fLowHz = 0.0f;
+    m_fHighHz = sampleRate * 0.5f;
+    m_transform.setRange(0.0f, kShownHighestHz, 0.0f, kShownHighestHz);
+    m_picture.setGeometry(seconds, sampleRate, bins, hop);
+    m_fRowToHz = view.getHeight() > 0 ? kShownHighestHz / float(view.top - view.bottom) : 0.0f;
+    m_fRowToHzOffset = -float(view.bottom) * m_fRowToHz;
+    m_fColToSeconds = view.getWidth() > 0 ? seconds / float(view.left - view.right) : 0.0f;
+    m_fColToSecondsOffset = -float(view.right) * m_fColToSeconds;
+}
+
+void CTessavueControl::setDisplayGeometry(float seconds, float sampleRate, int32_t bins)
+{
+    setDisplayGeometry(seconds, sampleRate, bins, 2 * bins - 2);
+}
+
+void CTessavueControl::setScaleTop(float dB, const CColor* colours, int32_t count)
+{
+    m_picture.setScaleTop(dB, Palette{colours, count});
+    m_bHasPalette = colours && count > 0;
+}
+
+void CTessavueControl::setScaleBottom(float dB, const CColor* colours, int32_t count)
+{
+    m_picture.setScaleBottom(dB, Palette{colours, count});
+    m_bHasPalette = colours && count > 0;
+}
+
+void CTessavueControl::addSpectra(const float* const* rows, int32_t count)
+{
+    if (count <= 0)
+        return;
+    m_picture.addSpectra(rows, count, *m_pDib);
+    setDirty(true);
+}
+
+CColor CTessavueControl::levelToColor(float dB) const
+{
+    return m_picture.levelToColor(dB);
+}
+
+void CTessavueControl::getLevelAt(int32_t x, int32_t y, float* dB) const
+{
+    const CRect& view = getViewSize();
+    if (!dB || !m_pDib->hasPixels() || !hasPalette() || !view.pointInside(CPoint(x, y)))
+        return;
+    *dB = m_picture.levelAt(x - view.left, y - view.top);
+}
+
+bool CTessavueControl::getReadout(float* seconds, float* hz, float* dB)
+{
+    const CRect& view = getViewSize();
+    if (!view.pointInside(m_mousePoint))
+        return false;
+    if (seconds)
+        *seconds = float(m_mousePoint.h) * m_fColToSeconds + m_fColToSecondsOffset;
+    if (hz)
+        *hz = m_transform.forward(float(m_mousePoint.v) * m_fRowToHz + m_fRowToHzOffset);
+    getLevelAt(m_mousePoint.h, m_mousePoint.v, dB);
+    return true;
+}
+
+void CTessavueControl::getColumnAtMouse(float** column, int32_t* count)
+{
+    if (!m_pDib->hasPixels() || !hasPalette() || m_pColumn.empty())
+        return;
+    const CRect& view = getViewSize();
+    const int32_t x = view.pointInside(m_mousePoint) ? m_mousePoint.h - view.left : view.getWidth() - 1;
+    m_picture.copyColumn(x, m_pColumn.data());
+    if (column)
+        *column = m_pColumn.data();
+    if (count)
+        *count = int32_t(m_pColumn.size());
+}
+
+void CTessavueControl::getFrequencies(float* mouseHz, float* nyquistHz) const
+{
+    if (mouseHz)
+        *mouseHz = m_fMouseHz;
+    if (nyquistHz)
+        *nyquistHz = m_fNyquistHz;
+}
+
+bool CTessavueControl::getMouseFrequency(float* hz) const
+{
+    if (!m_bMouseHzValid)
+        return false;
+    if (hz)
+        *hz = m_fMouseHz;
+    return true;
+}
+
+int32_t CTessavueControl::rowOfFrequency(float hz, float low, float high) const noexcept
+{
+    const CRect& view = getViewSize();
+    const float row = (hz - low) * float(view.top - view.bottom + 1) / (high - low) + float(view.bottom - 1) + 0.5f;
+    return int32_t(row) - view.top;
+}
+
+void CTessavueControl::setFrequencyRange(float low, float high)
+{
+    if (!(low >= 0.0f) || !(high > low) || high > m_fSampleRate * 0.5f)
+        return;
+    const float newLow = std::floor(low + 0.5f);
+    const float newHigh = std::floor(high + 0.5f);
+    if (newLow == m_fLowHz && newHigh == m_fHighHz)
+        return;
+    const int32_t full = getHeight() - 1;
+    int32_t srcA = 0, srcB = full, dstA = 0, dstB = full;
+    if (newLow >= m_fLowHz && newHigh <= m_fHighHz)
+    {
+        srcA = rowOfFrequency(newLow, m_fLowHz, m_fHighHz);
+        srcB = rowOfFrequency(newHigh, m_fLowHz, m_fHighHz);
+    }
+    else if (m_fLowHz >= newLow && m_fHighHz <= newHigh)
+    {
+        dstA = rowOfFrequency(m_fLowHz, newLow, newHigh);
+        dstB = rowOfFrequency(m_fHighHz, newLow, newHigh);
+    }
+    else
+    {
+        return;  // a shifted range
+    }
+    rescaleRows(std::min(srcA, srcB), std::max(srcA, srcB), std::min(dstA, dstB), std::max(dstA, dstB));
+    setDirty(true);
+    m_transform.setRange(0.0f, m_fSampleRate * 0.5f, newLow, newHigh);
+    m_fLowHz = newLow;
+    m_fHighHz = newHigh;
+}
+
+void CTessavueControl::rescaleRows(int32_t srcTop, int32_t srcBottom, int32_t dstTop, int32_t dstBottom)
+{
+    m_picture.rescaleRows(srcTop, srcBottom, dstTop, dstBottom);
+}
+
+void CTessavueControl::markDirty()
+{
+    setDirty(true);
+}

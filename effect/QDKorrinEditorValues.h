@@ -1,0 +1,26 @@
+#pragma once
+// The product editor's value rules, free of any view: spectra to dB, the spectrogram's span,
+// the band edits' texts and the band that band picking tunes.
+// Any thread; nothing allocates.
+
+#include <cstdint>
+
+inline constexpr float kDisplayFloorDb = -140.0f;
+inline constexpr float kPickHighestHz = 20000.0f;  // picking stops below this frequency
+
+// Power to dB: 10 log10(power) in double precision, kDisplayFloorDb at or below 1e-14.
+float powerToDb(float power) noexcept;
+void convertRowsToDb(float* const* rows, int32_t count, int32_t bins) noexcept;
+
+// Seconds the spectrogram spans at a host rate set while the editor is open: 3, above
+// 96 kHz 2.7.
+float spectrogramSeconds(float sampleRate) noexcept;
+
+// "%d Hz" of the value rounded half up; "%.2f dB". text holds at least 32 bytes.
+void formatFrequencyText(float hz, char* text) noexcept;
+void formatDepthText(float dB, char* text) noexcept;
+
+// The frequency entry that band picking sets for the chosen band (its natural value: below 1
+// band 1, below 2 band 2, else band 3), or -1: no band (below 0 or not a number), pick mode off
+// (normalised 0), or a frequency below 0, at or above kPickHighestHz or not a number.
+int32_t pickTarget(float band, float clickModeNormalized, float hz) noexcept;
