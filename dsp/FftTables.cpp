@@ -34,8 +34,9 @@ constexpr Index poolFloats() noexcept
     return total;
 }
 
-// The tables, filled by the one static instance's constructor. Zero-initialised storage reads
-// as "not ready" to a transform that runs before that.
+// The tables (about 200 KB), filled by the one static instance's constructor on the loading
+// thread, before any other thread can call a transform; read-only after that. Zero-initialised
+// storage reads as "not ready" to a transform that runs before the constructor.
 class CTwiddleTables
 {
 public:
