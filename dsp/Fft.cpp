@@ -1,36 +1,16 @@
 #include "dsp/Fft.h"
 
-#include "dsp/FftSteps.h"
+#include "dsp/FftTables.h"
 
 #include <algorithm>
 #include <bit>
-#include <cmath>
 
 namespace
 {
 using namespace fft_steps;
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kSixPi = 18.84955592153876;
-
-// (cos, sin) of 2 pi / (2n) and of 6 pi / (2n), evaluated in double.
-struct StartingValues
-{
-    Rotation first;
-    Rotation third;
-};
-
-StartingValues startingValues(int n) noexcept
-{
-    const double twoN = 2.0 * double(n);
-    const double angle1 = kTwoPi / twoN;
-    const double angle3 = kSixPi / twoN;
-    return {{float(std::cos(angle1)), float(std::sin(angle1))},
-            {float(std::cos(angle3)), float(std::sin(angle3))}};
-}
-
-using ComplexKernel = void (*)(float*, float*, float*, float*, float*, float*, float*, float*,
-                               const TwiddleChunk&, Index) noexcept;
+using ComplexKernel = void (*)(float*, float*, float*, float*, float*, float*, float*, float*, const Twiddles&,
+                               Index) noexcept;
 
 // Chunks are powers of two up to kChunk: each size gets its fixed-count loop.
 ComplexKernel complexKernelFor(Index count) noexcept
@@ -52,8 +32,10 @@ ComplexKernel complexKernelFor(Index count) noexcept
     }
 }
 
-void realStage(float* x, Index n, Index len, const StartingValues& start, int doublings) noexcept
+// Stage len = 2^k of size 2^m; start serves only where the size has no tables.
+void realStage(float* x, Index n, int m, int k, const StartingValues& start) noexcept
 {
+    const Index len = Index(1) << k;
     const Index len4 = len / 4;
     const Index len8 = len / 8;
     if (len <= 8)
@@ -61,53 +43,64 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
         shortRealStage(x, n, len);
         return;
     }
-    Rotation step1 = start.first;
-    Rotation step3 = start.third;
-    for (int k = 0; k < doublings; ++k)
-    {
-        doubleAngle(step1);
-        doubleAngle(step3);
-    }
+    Twiddles table;
+    const bool tabled = realStageTwiddles(m, k, table);
+    const StartingValues steps = tabled ? StartingValues{} : stageSteps(start, m + 1 - k);
+    Rotation w1{1.0f, 0.0f};
+    Rotation w3{1.0f, 0.0f};
     if (len == 16)
     {
-        Rotation w1{1.0f, 0.0f};
-        Rotation w3{1.0f, 0.0f};
-        rotate(w1, step1);
-        rotate(w3, step3);
-        TwiddleChunk tw;
-        tw.store(0, w1, w3);
-        realStage16(x, n, tw);
+        TwiddleChunk first;
+        if (!tabled)
+        {
+            rotate(w1, steps.first);
+            rotate(w3, steps.third);
+            first.store(0, w1, w3);
+            table = first.view();
+        }
+        realStage16(x, n, table);
         return;
     }
 
     sweep(0, 2 * len, n, len, [x, len4, len8](Index i) { realCornerButterflies(x, i, len4, len8); });
-    // Butterflies of different j touch different elements: the j loop runs innermost over a
-    // chunk of twiddles taken from the recurrence, so that it can be vectorised.
-    Rotation w1{1.0f, 0.0f};
-    Rotation w3{1.0f, 0.0f};
-    TwiddleChunk tw;
+    // Butterflies of different j touch different elements: the j loop runs innermost, over a
+    // stage's table or over a chunk of twiddles taken from the recurrence, so that it can be
+    // vectorised.
+    const auto butterflies = [x, n, len, len4](Index j0, const Twiddles& twiddles, Index count) {
+        sweep(0, 2 * len, n, len, [&](Index i) {
+            float* x1 = x + i + j0;
+            float* x5 = x + i + len4 - j0;
+            realButterflies(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4, x5 + 2 * len4, x5 + 3 * len4,
+                            twiddles, count);
+        });
+    };
+    if (tabled)
+    {
+        butterflies(1, table, len8 - 1);
+        return;
+    }
+    TwiddleChunk tw{};  // the lanes read one past the first chunk's 63 twiddles
     // The first chunk takes j = 1 .. 63, so that the later ones start at multiples of kChunk.
     for (Index j0 = 1; j0 < len8; j0 = (j0 / kChunk + 1) * kChunk)
     {
         const Index count = std::min((j0 / kChunk + 1) * kChunk, len8) - j0;
-        for (Index k = 0; k < count; ++k)
+        for (Index j = 0; j < count; ++j)
         {
-            rotate(w1, step1);
-            rotate(w3, step3);
-            tw.store(k, w1, w3);
+            rotate(w1, steps.first);
+            rotate(w3, steps.third);
+            tw.store(j, w1, w3);
         }
-        sweep(0, 2 * len, n, len, [&](Index i) {
-            float* x1 = x + i + j0;
-            float* x5 = x + i + len4 - j0;
-            realButterflies(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4, x5 + 2 * len4,
-                            x5 + 3 * len4, tw, count);
-        });
+        butterflies(j0, tw.view(), count);
     }
 }
 
-void complexStage(float* re, float* im, Index n, Index len, const Rotation& step1, const Rotation& step3) noexcept
+void complexStage(float* re, float* im, Index n, int m, int k, const StartingValues& start) noexcept
 {
+    const Index len = Index(1) << k;
     const Index len4 = len / 4;
+    Twiddles table;
+    const bool tabled = complexStageTwiddles(m, k, table);
+    const StartingValues steps = tabled ? StartingValues{} : stageSteps(start, m + 1 - k);
     Rotation w1{1.0f, 0.0f};
     Rotation w3{1.0f, 0.0f};
     TwiddleChunk tw;
@@ -116,24 +109,35 @@ void complexStage(float* re, float* im, Index n, Index len, const Rotation& step
     for (Index j0 = 0; j0 < len4; j0 += kChunk)
     {
         const Index count = std::min(kChunk, len4 - j0);
-        for (Index k = 0; k < count; ++k)
+        if (!tabled)
         {
-            tw.store(k, w1, w3);
-            rotate(w1, step1);
-            rotate(w3, step3);
+            for (Index j = 0; j < count; ++j)
+            {
+                tw.store(j, w1, w3);
+                rotate(w1, steps.first);
+                rotate(w3, steps.third);
+            }
         }
+        const Twiddles twiddles = tabled ? table.from(j0) : tw.view();
         if (len <= 8)
         {
-            shortComplexStage(re, im, n, len, tw);
+            shortComplexStage(re, im, n, len, twiddles);
             continue;
         }
         const ComplexKernel kernel = complexKernelFor(count);
         sweep(j0, 2 * len, n - 1, len - j0, [&](Index base) {
             float* r = re + base;
             float* q = im + base;
-            kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw, count);
+            kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, twiddles, count);
         });
     }
+}
+
+// The recurrences' starting values, where the size has no tables.
+StartingValues startFor(int n, int m) noexcept
+{
+    Twiddles unused;
+    return complexStageTwiddles(m, m, unused) ? StartingValues{} : startingValues(n);
 }
 }  // namespace
 
@@ -150,14 +154,12 @@ void realFft(float* x, int n) noexcept
     const int m = fftLog2(n);
     if (m == 0 || x == nullptr)
         return;
-    const StartingValues start = startingValues(n);
+    const StartingValues start = startFor(n, m);
     const Index size = n;
 
-    bitReverse<1>({x}, size);
-    pairButterflies<1>({x}, size);
-    // Stage len = 2^k takes its step pair from the starting pair doubled m + 1 - k times.
+    bitReverseThenPairs(x, size);
     for (int k = 2; k <= m; ++k)
-        realStage(x, size, Index(1) << k, start, m + 1 - k);
+        realStage(x, size, m, k, start);
 }
 
 void complexFft(float* re, float* im, int n) noexcept
@@ -165,17 +167,10 @@ void complexFft(float* re, float* im, int n) noexcept
     const int m = fftLog2(n);
     if (m == 0 || re == nullptr || im == nullptr)
         return;
-    const StartingValues start = startingValues(n);
+    const StartingValues start = startFor(n, m);
     const Index size = n;
 
-    Rotation step1 = start.first;
-    Rotation step3 = start.third;
-    for (Index len = size; len >= 4; len /= 2)
-    {
-        doubleAngle(step1);
-        doubleAngle(step3);
-        complexStage(re, im, size, len, step1, step3);
-    }
-    pairButterflies<2>({re, im}, size);
-    bitReverse<2>({re, im}, size);
+    for (int k = m; k >= 2; --k)
+        complexStage(re, im, size, m, k, start);
+    pairsThenBitReverse(re, im, size);
 }

@@ -4,7 +4,7 @@ namespace fft_steps
 {
 // complexStage for len = 4 and 8, whose butterflies from a base lie in 4 or 8 successive
 // elements: four bases at a time in lanes.
-void shortComplexStage(float* re, float* im, Index n, Index len, const TwiddleChunk& tw) noexcept
+void shortComplexStage(float* re, float* im, Index n, Index len, const Twiddles& tw) noexcept
 {
     const Index len4 = len / 4;
     const auto scalar = [&](Index base) {
@@ -106,7 +106,7 @@ void shortRealStage(float* x, Index n, Index len) noexcept
 
 // realStage for len = 16: the 16 elements of a base hold the corner butterflies and the one
 // twiddled butterfly (j = 1); four bases at a time in lanes, with the scalar steps.
-void realStage16(float* x, Index n, const TwiddleChunk& tw) noexcept
+void realStage16(float* x, Index n, const Twiddles& tw) noexcept
 {
     using namespace lanes;
     const Float4 h = splat(kSqrtHalf);

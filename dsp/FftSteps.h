@@ -37,6 +37,18 @@ inline void rotate(Rotation& r, const Rotation& step) noexcept
     r = {c, s};
 }
 
+// Successive twiddles of a stage, read by the butterflies at index k: cos and sin of the first
+// and of the third angle, from a table or from a chunk.
+struct Twiddles
+{
+    const float* c1;
+    const float* s1;
+    const float* c3;
+    const float* s3;
+
+    Twiddles from(Index k) const noexcept { return {c1 + k, s1 + k, c3 + k, s3 + k}; }
+};
+
 // A run of successive twiddles from the recurrence, so that a butterfly loop can go over j.
 constexpr Index kChunk = 64;
 
@@ -54,6 +66,8 @@ struct TwiddleChunk
         c3[k] = w3.c;
         s3[k] = w3.s;
     }
+
+    Twiddles view() const noexcept { return {c1, s1, c3, s3}; }
 };
 
 // The split-radix index sweep: bases s, s + d, ... below lim, then s = 2d - b, d = 4d, while
@@ -122,14 +136,64 @@ struct Quad
     }
 };
 
-// The bit-reversal permutation: elements i and reverse(i) trade places. Four indices share one
-// step: with j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and
-// 2k + 1 + n/2 to j + 1 + n/2. The pair (2k + 1, j + n/2) always trades, (2k + n/2, j + 1) is
-// the same as another k's, and the other two trade when 2k < j. Stepping k flips its lowest
-// ctz(k + 1) + 1 bits, so j, reversed over the bits below n/2, flips that many of its highest.
+// The bit-reversal permutation for n >= 16: elements i and reverse(i) trade places. With
+// i = (g, p, e) for its top two bits, its middle bits and its low two bits, reverse(i) =
+// (rev(e), rev(p), rev(g)): the four runs of four at (0..3, p, 0..3), transposed with the rows in
+// the order 0, 2, 1, 3, go to the runs at (rev(0..3), rev(p), 0..3), so group p and group rev(p)
+// trade four vectors. Stepping p flips its lowest ctz(p + 1) + 1 bits, so rev(p) flips that many
+// of its highest. before(rows, to) sees the rows of a group in the order 0, 2, 1, 3 before they
+// are transposed to group `to` (lane e of the four makes the run at 4 to + (0, 2, 1, 3)[e] n/4);
+// after(runs, from) sees the transposed runs of group `from` (lane l of the four comes from the
+// run at 4 from + (0, 2, 1, 3)[l] n/4).
+template <int kArrays, typename Before, typename After>
+void reverseGroups(float* const (&data)[kArrays], Index n, Before&& before, After&& after) noexcept
+{
+    const Index quarter = n / 4;
+    const Index groups = n / 16;
+    const auto tradeGroups = [quarter, &before, &after](float* x, Index p, Index q) {
+        const auto reversedRuns = [x, quarter, &before, &after](Index from, Index to) {
+            const float* g = x + 4 * from;
+            lanes::Float4 rows[4] = {lanes::load(g), lanes::load(g + 2 * quarter), lanes::load(g + quarter),
+                                     lanes::load(g + 3 * quarter)};
+            before(rows, to);
+            Quad runs = Quad::transpose(rows[0], rows[1], rows[2], rows[3]);
+            after(runs.v, from);
+            return runs;
+        };
+        const Quad fromP = reversedRuns(p, q);
+        const Quad fromQ = reversedRuns(q, p);
+        constexpr Index kReversedRow[4] = {0, 2, 1, 3};
+#pragma GCC unroll 4
+        for (Index e = 0; e < 4; ++e)
+        {
+            lanes::store(x + 4 * q + kReversedRow[e] * quarter, fromP.v[e]);
+            lanes::store(x + 4 * p + kReversedRow[e] * quarter, fromQ.v[e]);
+        }
+    };
+    Index q = 0;
+    for (Index p = 0; p < groups; ++p)
+    {
+        if (p <= q)
+        {
+            for (float* x : data)
+                tradeGroups(x, p, q);
+        }
+        q ^= groups - (groups >> (std::countr_zero(std::uint64_t(p + 1)) + 1));
+    }
+}
+
+// The bit-reversal permutation; below 16 elements four indices share one step: with
+// j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and 2k + 1 + n/2 to
+// j + 1 + n/2; the first pair always trades, the last two when 2k < j.
 template <int kArrays>
 void bitReverse(float* const (&data)[kArrays], Index n) noexcept
 {
+    if (n >= 16)
+    {
+        reverseGroups(
+            data, n, [](lanes::Float4(&)[4], Index) {}, [](lanes::Float4(&)[4], Index) {});
+        return;
+    }
     const Index half = n / 2;
     const auto trade = [&data](Index a, Index b) {
         for (float* x : data)
@@ -183,40 +247,108 @@ void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
         });
 }
 
-// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
-// x5..x8 backward from i + len4 - j; the forward and backward runs never meet. Four successive
-// j go through the lanes with the scalar steps, the rest one at a time.
-inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3, float* __restrict x4,
-                            float* __restrict x5, float* __restrict x6, float* __restrict x7, float* __restrict x8,
-                            const TwiddleChunk& tw, Index count) noexcept
+// The length-2 butterflies of four runs of four, for reverseGroups: v[0] and v[1] hold the
+// elements 0 and 1 of the runs, always a base; v[2] and v[3] their elements 2 and 3, a base where
+// the lowest set bit of i + 4 (i the run's first index) is at an odd position from 3 on (i + 2 =
+// 6 mod 16, 30 mod 64, ...). Below the last group that bit is the one of 4 (group + 1).
+inline void pairsOfRuns(lanes::Float4 (&v)[4], Index group, Index n) noexcept
+{
+    using lanes::Float4;
+    using lanes::Int4;
+    const auto upperPairs = [](Index next) {
+        const std::uint64_t bits = std::uint64_t(next);
+        return -int((bits & (~bits + 1) & 0xAAAAAAAAAAAAAAA8u) != 0);
+    };
+    const Index quarter = n / 4;
+    const Index next = 4 * (group + 1);
+    const Int4 upper = group < n / 16 - 1 ? Int4{} + upperPairs(next)
+                                          : Int4{upperPairs(next), upperPairs(next + 2 * quarter),
+                                                 upperPairs(next + quarter), upperPairs(next + 3 * quarter)};
+    const Float4 a = v[0], b = v[1], c = v[2], d = v[3];
+    v[0] = a + b;
+    v[1] = a - b;
+    v[2] = Float4((Int4(c + d) & upper) | (Int4(c) & ~upper));
+    v[3] = Float4((Int4(c - d) & upper) | (Int4(d) & ~upper));
+}
+
+// bitReverse followed by pairButterflies (realFft's order), in one pass from 16 elements on.
+inline void bitReverseThenPairs(float* x, Index n) noexcept
+{
+    if (n < 16)
+    {
+        bitReverse<1>({x}, n);
+        pairButterflies<1>({x}, n);
+        return;
+    }
+    reverseGroups<1>(
+        {x}, n, [n](lanes::Float4(&rows)[4], Index to) { pairsOfRuns(rows, to, n); },
+        [](lanes::Float4(&)[4], Index) {});
+}
+
+// pairButterflies followed by bitReverse (complexFft's order), in one pass from 16 elements on.
+inline void pairsThenBitReverse(float* re, float* im, Index n) noexcept
+{
+    if (n < 16)
+    {
+        pairButterflies<2>({re, im}, n);
+        bitReverse<2>({re, im}, n);
+        return;
+    }
+    reverseGroups<2>(
+        {re, im}, n, [](lanes::Float4(&)[4], Index) {},
+        [n](lanes::Float4(&runs)[4], Index from) { pairsOfRuns(runs, from, n); });
+}
+
+// realButterflies' steps for four successive j from index k in lanes. With kFirstThree, the
+// fourth lane (the j just past the run, whose elements no butterfly of the run touches) is
+// stored back as it was read.
+template <bool kFirstThree>
+inline void realButterflyLanes(float* x1, float* x2, float* x3, float* x4, float* x5, float* x6, float* x7, float* x8,
+                               const Twiddles& tw, Index k) noexcept
 {
     using namespace lanes;
+    const auto keep = [](Float4 v, Float4 read) {
+        return kFirstThree ? __builtin_shuffle(v, read, Int4{0, 1, 2, 7}) : v;
+    };
+    const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
+    const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
+    const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
+    const Float4 t1 = y3 * cc1 + y7 * ss1;
+    const Float4 t2 = y7 * cc1 - y3 * ss1;
+    Float4 t3 = y4 * cc3 + y8 * ss3;
+    Float4 t4 = y8 * cc3 - y4 * ss3;
+    const Float4 t5 = t1 + t3;
+    const Float4 t6 = t2 + t4;
+    t3 = t1 - t3;
+    t4 = t2 - t4;
+    const Float4 a1 = load(x1 + k);
+    const Float4 a2 = load(x2 + k);
+    const Float4 a5 = loadReversed(x5 - k - 3);
+    const Float4 a6 = loadReversed(x6 - k - 3);
+    storeReversed(x8 - k - 3, keep(a6 + t6, y8));
+    store(x3 + k, keep(t6 - a6, y3));
+    store(x4 + k, keep(a2 - t3, y4));
+    storeReversed(x7 - k - 3, keep(-a2 - t3, y7));
+    storeReversed(x6 - k - 3, keep(a1 - t5, a6));
+    store(x1 + k, keep(a1 + t5, a1));
+    storeReversed(x5 - k - 3, keep(a5 - t4, a5));
+    store(x2 + k, keep(a5 + t4, a2));
+}
+
+// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
+// x5..x8 backward from i + len4 - j; the forward and backward runs never meet, and the j just
+// past the run is j = len/8 or the next run's first. Four successive j go through the lanes,
+// a last three too (tw holds one twiddle past the run), the rest one at a time.
+inline void realButterflies(float* x1, float* x2, float* x3, float* x4, float* x5, float* x6, float* x7, float* x8,
+                            const Twiddles& tw, Index count) noexcept
+{
     Index k = 0;
-    for (; k + kWidth <= count; k += kWidth)
+    for (; k + lanes::kWidth <= count; k += lanes::kWidth)
+        realButterflyLanes<false>(x1, x2, x3, x4, x5, x6, x7, x8, tw, k);
+    if (count - k == 3)
     {
-        const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
-        const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
-        const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
-        const Float4 t1 = y3 * cc1 + y7 * ss1;
-        const Float4 t2 = y7 * cc1 - y3 * ss1;
-        Float4 t3 = y4 * cc3 + y8 * ss3;
-        Float4 t4 = y8 * cc3 - y4 * ss3;
-        const Float4 t5 = t1 + t3;
-        const Float4 t6 = t2 + t4;
-        t3 = t1 - t3;
-        t4 = t2 - t4;
-        const Float4 a1 = load(x1 + k);
-        const Float4 a2 = load(x2 + k);
-        const Float4 a5 = loadReversed(x5 - k - 3);
-        const Float4 a6 = loadReversed(x6 - k - 3);
-        storeReversed(x8 - k - 3, a6 + t6);
-        store(x3 + k, t6 - a6);
-        store(x4 + k, a2 - t3);
-        storeReversed(x7 - k - 3, -a2 - t3);
-        storeReversed(x6 - k - 3, a1 - t5);
-        store(x1 + k, a1 + t5);
-        storeReversed(x5 - k - 3, a5 - t4);
-        store(x2 + k, a5 + t4);
+        realButterflyLanes<true>(x1, x2, x3, x4, x5, x6, x7, x8, tw, k);
+        return;
     }
     for (; k < count; ++k)
     {
@@ -248,8 +380,7 @@ inline void realButterflies(float* __restrict x1, float* __restrict x2, float* _
 template <Index kCount>
 inline void complexButterflies(float* __restrict re0, float* __restrict re1, float* __restrict re2,
                                float* __restrict re3, float* __restrict im0, float* __restrict im1,
-                               float* __restrict im2, float* __restrict im3, const TwiddleChunk& tw,
-                               Index count) noexcept
+                               float* __restrict im2, float* __restrict im3, const Twiddles& tw, Index count) noexcept
 {
     const Index runs = kCount > 0 ? kCount : count;
     for (Index k = 0; k < runs; ++k)
@@ -277,7 +408,7 @@ inline void complexButterflies(float* __restrict re0, float* __restrict re1, flo
 // complexButterflies' steps for four butterflies in lanes.
 inline void complexButterflyLanes(lanes::Float4& re0, lanes::Float4& re1, lanes::Float4& re2, lanes::Float4& re3,
                                   lanes::Float4& im0, lanes::Float4& im1, lanes::Float4& im2, lanes::Float4& im3,
-                                  const TwiddleChunk& tw, int k) noexcept
+                                  const Twiddles& tw, int k) noexcept
 {
     using namespace lanes;
     const Float4 cc1 = splat(tw.c1[k]), ss1 = splat(tw.s1[k]), cc3 = splat(tw.c3[k]), ss3 = splat(tw.s3[k]);
@@ -331,6 +462,6 @@ inline void realCornerButterflies(float* x, Index i, Index len4, Index len8) noe
 // at a time in lanes: realFft's of len 4 and 8 (no twiddles) and of 16 (tw[0] for j = 1), and
 // complexFft's of len 4 and 8 (tw[0 .. len/4 - 1]).
 void shortRealStage(float* x, Index n, Index len) noexcept;
-void realStage16(float* x, Index n, const TwiddleChunk& tw) noexcept;
-void shortComplexStage(float* re, float* im, Index n, Index len, const TwiddleChunk& tw) noexcept;
+void realStage16(float* x, Index n, const Twiddles& tw) noexcept;
+void shortComplexStage(float* re, float* im, Index n, Index len, const Twiddles& tw) noexcept;
 }  // namespace fft_steps
