@@ -9,6 +9,5 @@
 void moveMouse(HWND window, int x, int y);
 // Dispatches what is pending now: posted messages, paints and due timers.
 void runPendingMessages();
-// A key press to the focus window (else to window): WM_KEYDOWN, WM_CHAR when character is not 0,
-// then WM_KEYUP, each to the window that has the focus by then.
+// A key press to the window: WM_KEYDOWN, WM_CHAR when character is not 0, then WM_KEYUP.
 void pressKey(HWND window, WPARAM virtualKey, WCHAR character);

@@ -1,14 +1,5 @@
 #include "InputProbes.h"
 
-namespace
-{
-HWND focusOr(HWND window)
-{
-    const HWND focus = GetFocus();
-    return focus != nullptr ? focus : window;
-}
-}  // namespace
-
 void runPendingMessages()
 {
     MSG message{};
@@ -29,9 +20,9 @@ void moveMouse(HWND window, int x, int y)
 
 void pressKey(HWND window, WPARAM virtualKey, WCHAR character)
 {
-    SendMessageW(focusOr(window), WM_KEYDOWN, virtualKey, 1);
+    SendMessageW(window, WM_KEYDOWN, virtualKey, 1);
     if (character != 0)
-        SendMessageW(focusOr(window), WM_CHAR, static_cast<WPARAM>(character), 1);
-    SendMessageW(focusOr(window), WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
+        SendMessageW(window, WM_CHAR, static_cast<WPARAM>(character), 1);
+    SendMessageW(window, WM_KEYUP, virtualKey, static_cast<LPARAM>(0xC0000001u));
     runPendingMessages();
 }
