@@ -5,6 +5,7 @@
 #include "plugin_core/CEditorLink.h"
 #include "plugin_core/NumberText.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -79,10 +80,11 @@ bool CPluginBasis::hasEntry(VstInt32 index) const noexcept
 
 void CPluginBasis::setParameter(VstInt32 index, float value)
 {
-    if (!hasEntry(index))
+    if (!hasEntry(index) || !std::isfinite(value))
         return;
     if (index < m_nVstParameters)
     {
+        value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
         m_pOpcodes->setNormalized(index, value);
         value = m_pOpcodes->normalize(index, m_pOpcodes->denormalize(index, value));
     }

@@ -20,7 +20,8 @@ class CEditorLink;
 // the dispatcher's thread. m_bProcessing and m_bInProcess order the audio side against rebuilds.
 // Owns the table (deleted here after the editor), the bank and the arrangements. Host values
 // that cannot be used (rates below 1, block sizes below 1, empty arrangements, bad indexes, null
-// pointers) are ignored.
+// pointers, non-finite parameter values) are ignored; host parameters are held in 0..1 and
+// loaded program values in their entry's range.
 class CPluginBasis : public AudioEffectX
 {
 public:
