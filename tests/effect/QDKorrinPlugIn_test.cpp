@@ -89,16 +89,21 @@ TEST(QDKorrinPlugIn, TakesTypedValues)
     EXPECT_FLOAT_EQ(typed(plugin, kRed1, "-100"), -60.0f);
     EXPECT_FLOAT_EQ(typed(plugin, kRed1, "inf"), -60.0f);
 
+    // Each row starts from its own value: words that are not a switch word keep it.
     struct Case
     {
         const char* text;
-        float expected;
+        float before, expected;
     };
-    const Case switches[] = {{"on", 1.0f}, {"ON", 1.0f},  {"1.0", 1.0f}, {"Off", 0.0f}, {"1", 1.0f},
-                             {"off", 0.0f}, {"0", 0.0f},   {"On", 1.0f},  {"0", 0.0f},   {"ON", 0.0f},
-                             {"1.0", 0.0f}, {" On", 0.0f}, {"On ", 0.0f}, {"yes", 0.0f}, {"1", 1.0f}};
+    const Case switches[] = {{"on", 0.0f, 1.0f},  {"On", 0.0f, 1.0f},  {"1", 0.0f, 1.0f},   {"off", 1.0f, 0.0f},
+                             {"Off", 1.0f, 0.0f}, {"0", 1.0f, 0.0f},   {"ON", 0.0f, 0.0f},  {"ON", 1.0f, 1.0f},
+                             {"1.0", 0.0f, 0.0f}, {"1.0", 1.0f, 1.0f}, {" On", 0.0f, 0.0f}, {"On ", 0.0f, 0.0f},
+                             {"yes", 0.0f, 0.0f}, {"OFF", 1.0f, 1.0f}};
     for (const Case& test : switches)
-        EXPECT_FLOAT_EQ(typed(plugin, kClickMode, test.text), test.expected) << test.text;
+    {
+        plugin.table().setValue(kClickMode, test.before);
+        EXPECT_FLOAT_EQ(typed(plugin, kClickMode, test.text), test.expected) << test.text << " from " << test.before;
+    }
     EXPECT_TRUE(plugin.string2parameter(kFreq1, nullptr));
 }
 
