@@ -148,7 +148,7 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         for (int c = 0; c < channels; ++c)
         {
             Analyse& analyser = *m_ppAnalysers[c];
-            (analyser.*analyser.m_pProcess)(&outputs[c], &outputs[c], frames, 0);
+            analyser.process(&outputs[c], &outputs[c], frames, 0);
         }
         return;
     }
@@ -169,7 +169,7 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         for (int c = 0; c < channels && produced > 0; ++c)
         {
             Analyse& analyser = *m_ppAnalysers[c];
-            (analyser.*analyser.m_pProcess)(&m_analysisOutputs[c], &m_analysisOutputs[c], produced, 0);
+            analyser.process(&m_analysisOutputs[c], &m_analysisOutputs[c], produced, 0);
         }
         if (consumed <= 0 && produced <= 0)
             break;
@@ -207,7 +207,7 @@ float** QDKorrinAlgo::getAveragedSpectra()
     if (m_pStretcher)
     {
         for (int r = 0; r < frames; ++r)
-            ((*m_pStretcher).*(m_pStretcher->m_pInterpolate))(rows[r], rows[r]);
+            m_pStretcher->interpolate(rows[r], rows[r]);
     }
     return rows;
 }
