@@ -6,10 +6,15 @@ cd "$root"
 jobs=$(nproc)
 
 bash scripts/setup.sh
+# CI builds every project target with warnings as errors.
+export SORVANE_WARNINGS_AS_ERRORS=ON
 
 echo "== Linux build and tests"
 bash scripts/build-linux.sh build/linux
 ctest --test-dir build/linux --output-on-failure -j "$jobs" --timeout 600
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer build of the native suite, then the fuzz targets"
+JOBS="$jobs" bash scripts/build-asan.sh build/asan build/fuzz
 
 echo "== ThreadSanitizer build of the threaded tests"
 bash scripts/build-tsan.sh build/tsan
