@@ -1,14 +1,9 @@
 # Windows cross build: the static dependencies that scripts/build-windows-deps.sh installs into
-# SORVANE_WINDOWS_DEPS_DIR (default <build tree>/deps, else the one of <source>/build-win when
-# that is complete, so further cross trees share it); they are searched before the toolchain's.
+# SORVANE_WINDOWS_DEPS_DIR (default <build tree>/deps); they are searched before the toolchain's.
 if(NOT SORVANE_WINDOWS)
   return()
 endif()
-set(default_deps ${PROJECT_BINARY_DIR}/deps)
-if(NOT EXISTS ${default_deps}/.complete AND EXISTS ${PROJECT_SOURCE_DIR}/build-win/deps/.complete)
-  set(default_deps ${PROJECT_SOURCE_DIR}/build-win/deps)
-endif()
-set(SORVANE_WINDOWS_DEPS_DIR ${default_deps} CACHE PATH "Prefix of the cross-built dependencies")
+set(SORVANE_WINDOWS_DEPS_DIR ${PROJECT_BINARY_DIR}/deps CACHE PATH "Prefix of the cross-built dependencies")
 if(NOT EXISTS ${SORVANE_WINDOWS_DEPS_DIR}/.complete)
   message(WARNING "No cross-built dependencies in ${SORVANE_WINDOWS_DEPS_DIR}; run scripts/build-windows-deps.sh")
 endif()

@@ -1,5 +1,6 @@
 #include "dsp/TarvioMono.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -8,16 +9,18 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
 
-// Angle limits that keep both allpass coefficients strictly inside (−1, 1) once rounded to
-// single precision: the centre frequency stays 1 % of the sample rate below half of it (closer,
-// the centre coefficient nears 1 and the inner state's gain at half the sample rate, about
-// 2/(1 − coefficient), grows without bound) and the bandwidth between a hair above 0 and just
-// below half the sample rate.
+// Angle limits that keep both allpass sections stable once their coefficients are rounded to
+// single precision: the centre stays 1 % of the sample rate below half of it (closer, the inner
+// state's gain at half the sample rate, about 2/(2 − distance), grows without bound) and the
+// bandwidth between a hair above 0 and just below half the sample rate.
 constexpr double kCenterMargin = 0.01;
-constexpr double kMaxCenterAngle = kHalfPi - 2.0 * kPi * kCenterMargin;
-constexpr double kMinCenterAngle = -kHalfPi;
+constexpr double kMaxCenterAngle = kPi - 2.0 * kPi * kCenterMargin;
+constexpr double kMinCenterAngle = 0.0;
 constexpr double kMinBandAngle = 1e-6;
 constexpr double kMaxBandAngle = kHalfPi - 1e-3;
+// Decay times of the resonance (1/tan(π·bw/fs) samples each) after which a start from rest or
+// from another setting has faded to about 2 % (e^-4) of its start.
+constexpr double kSettleDecayTimes = 4.0;
 
 constexpr float kDefaultFloorGain = 0.01f;
 constexpr float kDefaultUpperThreshold = 0.03f;
@@ -25,8 +28,6 @@ constexpr float kDefaultLowerThreshold = 0.00333f;
 constexpr float kDefaultSlope = 18.7228f;
 constexpr float kEnvDecay = 0.993f;
 constexpr float kDetectGain = 0.01f;
-constexpr float kPassGain = 0.5f;
-constexpr double kLineOffset = 0.06168539;  // fixed intercept of the gain law's line
 constexpr float kStateFlushLimit = 1e-30f;
 
 double clampAngle(double angle, double low, double high) noexcept
@@ -54,7 +55,7 @@ void flushTinyState(float& state) noexcept
 }  // namespace
 
 TarvioMono::TarvioMono(float frequency, float sampleRate, float bandwidth)
-    : m_fCenterCoef(centerCoefficient(frequency, sampleRate))
+    : m_fCenterDistance(centerDistance(frequency, sampleRate))
     , m_fBandCoef(bandCoefficient(bandwidth, sampleRate))
     , m_fInnerState(0.0f)
     , m_fOuterState(0.0f)
@@ -70,6 +71,7 @@ TarvioMono::TarvioMono(float frequency, float sampleRate, float bandwidth)
     , m_fEnvWeight(1.0f - kEnvDecay)
     , m_fDetectGain(kDetectGain)
     , m_fGain(kDefaultFloorGain)
+    , m_bPassThrough(passesThroughAt(frequency, sampleRate))
     , m_pProcess(&TarvioMono::processBlock)
 {
     reset();
@@ -91,7 +93,8 @@ void TarvioMono::setFrequency(float hz) noexcept
         return;
     }
     m_fFrequency = hz;
-    m_fCenterCoef = centerCoefficient(hz, m_fSampleRate);
+    m_fCenterDistance = centerDistance(hz, m_fSampleRate);
+    m_bPassThrough = passesThroughAt(hz, m_fSampleRate);
 }
 
 void TarvioMono::setBandwidth(float hz) noexcept
@@ -103,11 +106,25 @@ void TarvioMono::setBandwidth(float hz) noexcept
     m_fBandCoef = bandCoefficient(hz, m_fSampleRate);
 }
 
-// sin(2π·f/fs − π/2) = −cos(2π·f/fs); the angle is formed in double and rounded to single.
-float TarvioMono::centerCoefficient(float frequency, float sampleRate) noexcept
+// 1 − cos(2π·f/fs) = 2·sin²(π·f/fs), in double and rounded once: its relative precision is
+// full however close the coefficient −cos(2π·f/fs) comes to −1.
+float TarvioMono::centerDistance(float frequency, float sampleRate) noexcept
 {
-    const double angle = static_cast<double>(frequency) * (2.0 * kPi) / static_cast<double>(sampleRate) - kHalfPi;
-    return std::sin(static_cast<float>(clampAngle(angle, kMinCenterAngle, kMaxCenterAngle)));
+    const double angle = static_cast<double>(frequency) * (2.0 * kPi) / static_cast<double>(sampleRate);
+    const double half = std::sin(0.5 * clampAngle(angle, kMinCenterAngle, kMaxCenterAngle));
+    return static_cast<float>(2.0 * half * half);
+}
+
+bool TarvioMono::passesThroughAt(float frequency, float sampleRate) noexcept
+{
+    return !(static_cast<double>(frequency) < 0.5 * static_cast<double>(sampleRate));
+}
+
+int TarvioMono::settleFrames() const noexcept
+{
+    const double angle = static_cast<double>(m_fBandwidth) * kPi / static_cast<double>(m_fSampleRate);
+    const double t = std::tan(clampAngle(angle, kMinBandAngle, kMaxBandAngle));
+    return static_cast<int>(std::ceil(kSettleDecayTimes / t));
 }
 
 // (1 − t)/(1 + t) with t = tan(π·bw/fs).
@@ -127,64 +144,59 @@ void TarvioMono::keepGainLawFinite() noexcept
     replaceIfNotFinite(m_fGain, m_fFloorGain);  // a reset after a non-finite floor gain
 }
 
-void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, int n)
+TarvioMonoCoefs TarvioMono::beginBlock() noexcept
 {
-    TarvioMono& band = *notch;
-    band.keepGainLawFinite();
-
-    const float bandCoef = band.m_fBandCoef;
-    const float centerCoef = band.m_fCenterCoef;
-    const float floorGain = band.m_fFloorGain;
-    const float upper = band.m_fUpperThreshold;
-    const float lower = band.m_fLowerThreshold;
-    const float slope = band.m_fSlope;
-    const float envDecay = band.m_fEnvDecay;
-    const float envWeight = band.m_fEnvWeight;
-    const float detectGain = band.m_fDetectGain;
-    float inner = band.m_fInnerState;
-    float outer = band.m_fOuterState;
-    float envelope = band.m_fEnvelope;
-    float gain = band.m_fGain;
-
-    for (int i = 0; i < n; ++i) {
-        const float x = in[i];
-        const float t = (x - outer) * bandCoef;
-        const float y = outer + t;  // allpass output
-        const float v = x + t;
-        const float u = (v - inner) * centerCoef;
-        outer = inner + u;
-        inner = v + u;
-        const float h = 0.5f * (x + y);
-        const float d = x - y;
-        out[i] = d * gain + h;  // gain of the previous sample
-        const float e = (x - h) - d * detectGain;
-        envelope = std::fabs(e) * envWeight + envDecay * envelope;
-        if (envelope <= lower) {
-            gain = floorGain;
-        } else if (envelope <= upper) {
-            const float line = envelope * slope;
-            gain = static_cast<float>(static_cast<double>(line) - kLineOffset);
-            if (gain < floorGain) {
-                gain = floorGain;
-            }
-        } else {
-            gain = kPassGain;
-        }
-    }
-
-    band.m_fInnerState = inner;
-    band.m_fOuterState = outer;
-    band.m_fEnvelope = envelope;
-    band.m_fGain = gain;
-    band.endBlock();
+    keepGainLawFinite();
+    return {m_fBandCoef, m_fCenterDistance, m_fFloorGain, m_fUpperThreshold, m_fLowerThreshold,
+            m_fSlope, m_fEnvDecay, m_fEnvWeight, m_fDetectGain};
 }
 
-void TarvioMono::endBlock() noexcept
+void TarvioMono::endBlock(const TarvioMonoRunning& running) noexcept
 {
+    m_fInnerState = running.inner;
+    m_fOuterState = running.outer;
+    m_fEnvelope = running.envelope;
+    m_fGain = running.gain;
     if (!std::isfinite(m_fInnerState) || !std::isfinite(m_fOuterState) || !std::isfinite(m_fEnvelope)) {
         reset();
         return;
     }
     flushTinyState(m_fInnerState);
     flushTinyState(m_fOuterState);
+}
+
+void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, int n)
+{
+    TarvioMono& band = *notch;
+    if (band.m_bPassThrough) {
+        if (in != out) {
+            std::copy(in, in + std::max(n, 0), out);
+        }
+        return;
+    }
+    const TarvioMonoCoefs coefs = band.beginBlock();
+    TarvioMonoRunning running = band.running();
+    for (int i = 0; i < n; ++i) {
+        out[i] = tarvioMonoStep(coefs, running, in[i]);
+    }
+    band.endBlock(running);
+}
+
+void TarvioMono::processFading(const float* in, float* out, int n, int from, int step, int length) noexcept
+{
+    if (m_bPassThrough) {
+        if (in != out) {
+            std::copy(in, in + std::max(n, 0), out);
+        }
+        return;
+    }
+    const TarvioMonoCoefs coefs = beginBlock();
+    TarvioMonoRunning state = running();
+    const float scale = 1.0f / static_cast<float>(length);
+    for (int i = 0; i < n; ++i) {
+        const float x = in[i];
+        const float cut = tarvioMonoStep(coefs, state, x) - x;
+        out[i] = x + static_cast<float>(from + step * (i + 1)) * scale * cut;
+    }
+    endBlock(state);
 }

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "dsp/TarvioMonoStep.h"
+
 // One adaptive notch band for one channel: a nested second-order allpass whose input and
 // output are mixed as h + g·d (h = (x + y)/2, d = x − y), with the gain g following the level
 // of the signal inside the band. Audio thread only; owns no memory; no call allocates or locks.
 // The owner writes the public gain-law fields between blocks and processes through m_pProcess.
-// Frequency and bandwidth are kept inside the filter's stable range; a band whose recursive
-// values are not finite after a block (non-finite input) is reset.
+// Frequency and bandwidth are kept inside the filter's stable range; a centre at or above half
+// the sample rate passes the input through; a band whose recursive values are not finite after
+// a block (non-finite input) is reset. The setters take effect at once: owners that change a
+// band while audio plays move it through TarvioMonoMotion.
 class TarvioMono
 {
 public:
@@ -24,9 +28,22 @@ public:
     float outerState() const noexcept { return m_fOuterState; }
     float envelope() const noexcept { return m_fEnvelope; }
     float gain() const noexcept { return m_fGain; }
+    bool passesThrough() const noexcept { return m_bPassThrough; }
+    // Time for the states to forget where they started: a few decay times of the resonance.
+    int settleFrames() const noexcept;
+
+    // Block entry for the multi-channel paths: the coefficients with the gain law made finite
+    // and the running values; endBlock stores them back and applies the end-of-block checks.
+    TarvioMonoCoefs beginBlock() noexcept;
+    TarvioMonoRunning running() const noexcept { return {m_fInnerState, m_fOuterState, m_fEnvelope, m_fGain}; }
+    void endBlock(const TarvioMonoRunning& running) noexcept;
+
+    // The recipe with its cut scaled: out = x + a·(notch output − x), a = (from + step·(i + 1))/length
+    // for sample i. A scale of 0 passes x through exactly while the states follow the recipe.
+    void processFading(const float* in, float* out, int n, int from, int step, int length) noexcept;
 
 private:
-    float m_fCenterCoef;
+    float m_fCenterDistance;  // 1 + centre coefficient: full precision for low centres
     float m_fBandCoef;
     float m_fInnerState;
     float m_fOuterState;
@@ -46,6 +63,7 @@ private:
     float m_fEnvWeight;
     float m_fDetectGain;
     float m_fGain;
+    bool m_bPassThrough;
 
 public:
     ProcessFunc m_pProcess;
@@ -53,7 +71,7 @@ public:
 private:
     static void processBlock(TarvioMono* notch, const float* in, float* out, int n);
     void keepGainLawFinite() noexcept;
-    void endBlock() noexcept;
-    static float centerCoefficient(float frequency, float sampleRate) noexcept;
+    static float centerDistance(float frequency, float sampleRate) noexcept;
+    static bool passesThroughAt(float frequency, float sampleRate) noexcept;
     static float bandCoefficient(float bandwidth, float sampleRate) noexcept;
 };

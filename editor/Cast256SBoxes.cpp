@@ -2,6 +2,7 @@
 
 #include "editor/Cast256Rounds.h"
 
+// clang-format off
 const uint32_t kCast256SBoxes[4][256] = {
     {
         0x30FB40D4, 0x9FA0FF0B, 0x6BECCD2F, 0x3F258C7A, 0x1E213F2F, 0x9C004DD3,
@@ -184,3 +185,4 @@ const uint32_t kCast256SBoxes[4][256] = {
         0x13ECF0B0, 0xD3FFB372, 0x3F85C5C1, 0x0AEF7ED2,
     },
 };
+// clang-format on

@@ -18,11 +18,13 @@ constexpr float kSlope = 0.187228f;
 constexpr float kMinFrequency = 10.0f;
 constexpr float kBandwidthFraction = 0.05f;
 constexpr float kMinFloorGain = 0.0001f;
+constexpr float kMaxFloorGain = 0.5f;  // no cut: a reduction above 0 dB never boosts
 }  // namespace
 
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
     : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize),
-      mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs)
+      mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs),
+      m_lanes(CAlgoBasis::m_nInputs, kMaxChunk)
 {
     m_bSilenceDetection = false;
     m_bUseBypass = true;
@@ -39,6 +41,14 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
             notch->m_fSlope = kSlope;
         }
     }
+    m_motions.reserve(kNumBands);
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        for (auto& bands : m_pppNotches)
+            m_ppBandNotches[band].push_back(bands[band].get());
+        m_motions.emplace_back(m_ppBandNotches[band].data(), channels, float(sampleRate));
+    }
+    m_steadyBands.assign(size_t(channels) * kNumBands, nullptr);
 
     for (int c = 0; c < channels; ++c)
     {
@@ -66,30 +76,11 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
 
 QDKorrinAlgo::~QDKorrinAlgo() = default;
 
-int QDKorrinAlgo::resume()
-{
-    return CAlgoBasis::resume();
-}
-
-int QDKorrinAlgo::suspend()
-{
-    return 0;
-}
-
-int QDKorrinAlgo::setBypass(bool bypass)
-{
-    return CAlgoBasis::setBypass(bypass);
-}
-
 void QDKorrinAlgo::setBandFrequency(float hz, int band)
 {
-    // The notch itself refuses non-finite values and keeps the frequency below half the rate.
+    // The motion refuses non-finite values; the notch keeps the frequency in its stable range.
     const float f = std::max(hz, kMinFrequency);
-    for (auto& bands : m_pppNotches)
-    {
-        bands[band]->setFrequency(f);
-        bands[band]->setBandwidth(kBandwidthFraction * f);
-    }
+    m_motions[band].setSettings(f, kBandwidthFraction * f);
 }
 
 void QDKorrinAlgo::setBandReduction(float dB, int band)
@@ -98,7 +89,7 @@ void QDKorrinAlgo::setBandReduction(float dB, int band)
     if (!std::isfinite(gain))
         return;
     for (auto& bands : m_pppNotches)
-        bands[band]->m_fFloorGain = std::max(gain, kMinFloorGain);
+        bands[band]->m_fFloorGain = std::clamp(gain, kMinFloorGain, kMaxFloorGain);
 }
 
 void QDKorrinAlgo::setBandOn(float value, int band)
@@ -108,6 +99,7 @@ void QDKorrinAlgo::setBandOn(float value, int band)
     // A stored value outside 0..1 (a chunk brings any float) still means on or off: it must
     // neither overflow the conversion nor cancel another band in the switches' sum.
     m_pnBandOn[band] = int(std::clamp(value, 0.0f, 1.0f) + 0.5f);
+    m_motions[band].setSwitch(m_pnBandOn[band] != 0);
 }
 
 void QDKorrinAlgo::processAudio(float** inputs, float** outputs, int frames)
@@ -117,27 +109,49 @@ void QDKorrinAlgo::processAudio(float** inputs, float** outputs, int frames)
 
 void QDKorrinAlgo::processChunk(float** inputs, float** outputs, int frames)
 {
-    const int bandsOn = m_pnBandOn[0] + m_pnBandOn[1] + m_pnBandOn[2];
-    for (int c = 0; c < CAlgoBasis::m_nInputs; ++c)
+    filterChunk(inputs, outputs, frames);
+    analyseChunk(outputs, frames);
+}
+
+// The running bands in series from band 1, the first reading the input, the later ones in
+// place on the output; with none running the input is copied. While no band moves, all of them
+// run in one pass.
+void QDKorrinAlgo::filterChunk(float** inputs, float** outputs, int frames)
+{
+    int running[kNumBands];
+    int count = 0;
+    bool steady = true;
+    for (int band = 0; band < kNumBands; ++band)
     {
-        if (bandsOn > 0)
+        if (m_motions[band].isRunning())
         {
-            const float* source = inputs[c];
-            for (int band = 0; band < kNumBands; ++band)
-            {
-                if (m_pnBandOn[band] == 0)
-                    continue;
-                TarvioMono* notch = m_pppNotches[c][band].get();
-                notch->m_pProcess(notch, source, outputs[c], frames);
-                source = outputs[c];
-            }
-        }
-        else
-        {
-            std::copy(inputs[c], inputs[c] + frames, outputs[c]);
+            running[count++] = band;
+            steady = steady && m_motions[band].isSteady();
         }
     }
-    analyseChunk(outputs, frames);
+    if (count > 0 && steady)
+    {
+        const int channels = CAlgoBasis::m_nInputs;
+        for (int c = 0; c < channels; ++c)
+            for (int k = 0; k < count; ++k)
+                m_steadyBands[size_t(c * count + k)] = m_pppNotches[c][running[k]].get();
+        m_lanes.process(m_steadyBands.data(), count, inputs, outputs, frames);
+        return;
+    }
+
+    float* const* source = inputs;
+    for (TarvioMonoMotion& motion : m_motions)
+    {
+        if (!motion.isRunning())
+            continue;
+        motion.process(source, outputs, frames);
+        source = outputs;
+    }
+    if (source == inputs)
+    {
+        for (int c = 0; c < CAlgoBasis::m_nInputs; ++c)
+            std::copy(inputs[c], inputs[c] + frames, outputs[c]);
+    }
 }
 
 void QDKorrinAlgo::analyseChunk(float** outputs, int frames)

@@ -3,6 +3,8 @@
 #include "dsp/Analyse.h"
 #include "dsp/Interpolate.h"
 #include "dsp/TarvioMono.h"
+#include "dsp/TarvioMonoLanes.h"
+#include "dsp/TarvioMonoMotion.h"
 #include "effect/QDKorrinParameters.h"
 #include "plugin_core/CAlgoBasis.h"
 #include "signal_utils/CLimitSamples.h"
@@ -14,7 +16,8 @@
 
 // The effect's audio algorithm: per channel three adaptive notch bands in series, then a
 // spectrum analyser on the filtered output (converted to 40 kHz below that rate, its spectra
-// stretched onto 0..20 kHz above it).
+// stretched onto 0..20 kHz above it). A band's new centre or switch takes effect through a
+// fade (TarvioMonoMotion); depths run from -60 dB (and below) to 0 dB, never above.
 // Thread: audio for processing and the spectrum access; the band setters run on the audio
 // thread too (the driver applies parameters before each block). Everything is allocated by the
 // constructor; nothing in the block path allocates. One instance per configuration.
@@ -31,10 +34,6 @@ public:
     // The host block entry; the chunking base's process is reached through processAudio.
     using CAlgoBasis::process;
 
-    int resume() override;
-    int suspend() override;
-    int setBypass(bool bypass) override;
-
     void setBandFrequency(float hz, int band);
     void setBandReduction(float dB, int band);
     void setBandOn(float value, int band);
@@ -46,17 +45,24 @@ public:
     int channelCount() const { return CAlgoBasis::m_nInputs; }
     const TarvioMono& notch(int channel, int band) const { return *m_pppNotches[channel][band]; }
     bool isBandOn(int band) const { return m_pnBandOn[band] != 0; }
+    const TarvioMonoMotion& motion(int band) const { return m_motions[band]; }
+    TarvioMonoLanes& lanes() { return m_lanes; }
 
 protected:
     void processAudio(float** inputs, float** outputs, int frames) override;
     void processChunk(float** inputs, float** outputs, int frames) override;
 
 private:
+    void filterChunk(float** inputs, float** outputs, int frames);
     void analyseChunk(float** outputs, int frames);
 
     int m_nBins = 0;
     std::vector<std::array<std::unique_ptr<TarvioMono>, kNumBands>> m_pppNotches;
     std::array<int, kNumBands> m_pnBandOn{};
+    std::array<std::vector<TarvioMono*>, kNumBands> m_ppBandNotches;  // per band, every channel's
+    std::vector<TarvioMonoMotion> m_motions;                          // per band
+    TarvioMonoLanes m_lanes;                                          // the steady bands in one pass
+    std::vector<TarvioMono*> m_steadyBands;                           // its band table, per chunk
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
     std::vector<float**> m_pppSpectra;
     std::vector<std::vector<float>> m_ppAnalysisBuffers;

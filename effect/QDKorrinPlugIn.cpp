@@ -9,14 +9,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace
 {
 constexpr VersionRecord kCompiledHalvexVersion = kHalvexVersion;
 constexpr float kHzToFrequencyEntry = 0.00005f;
 constexpr const char* kEffectName = "Sorvane";
-constexpr const char* kVendorName = "Veldmark International";
 
 bool isSwitch(int index)
 {
@@ -53,22 +51,10 @@ QDKorrinPlugIn::QDKorrinPlugIn(audioMasterCallback audioMaster)
     }
 }
 
-QDKorrinPlugIn::~QDKorrinPlugIn()
-{
-    m_pAlgo.reset();
-}
-
 bool QDKorrinPlugIn::getEffectName(char* name)
 {
     if (name)
         std::snprintf(name, kVstMaxEffectNameLen, "%s", kEffectName);
-    return true;
-}
-
-bool QDKorrinPlugIn::getVendorString(char* text)
-{
-    if (text)
-        std::snprintf(text, kVstMaxVendorStrLen, "%s", kVendorName);
     return true;
 }
 
@@ -122,108 +108,32 @@ bool QDKorrinPlugIn::string2parameter(VstInt32 index, char* text)
     return true;
 }
 
-QDKorrinAlgo* QDKorrinPlugIn::createAlgo(int numInputs, int sampleRate, int numOutputs)
+std::unique_ptr<CAlgoBasis> QDKorrinPlugIn::createAlgo(int numInputs, int sampleRate, int numOutputs)
 {
-    m_pAlgo = std::make_unique<QDKorrinAlgo>(numInputs, sampleRate, numOutputs, getBlockSize());
-    return m_pAlgo.get();
-}
-
-bool QDKorrinPlugIn::holdProcessing()
-{
-    const bool wasProcessing = m_bProcessing.exchange(false);
-    while (m_bInProcess.load())
-        std::this_thread::yield();
-    return wasProcessing;
-}
-
-// Rebuilds and resumes come from the dispatcher's thread, and a block longer than the block
-// size rebuilds on the audio thread: one at a time.
-class QDKorrinPlugIn::CRebuildGuard
-{
-public:
-    explicit CRebuildGuard(std::atomic<bool>& rebuilding) : m_rebuilding(rebuilding)
-    {
-        while (m_rebuilding.exchange(true, std::memory_order_acquire))
-            std::this_thread::yield();
-    }
-    ~CRebuildGuard() { m_rebuilding.store(false, std::memory_order_release); }
-    CRebuildGuard(const CRebuildGuard&) = delete;
-    CRebuildGuard& operator=(const CRebuildGuard&) = delete;
-
-private:
-    std::atomic<bool>& m_rebuilding;
-};
-
-void QDKorrinPlugIn::recreateAlgo()
-{
-    CRebuildGuard guard(m_bRebuilding);
-    if (holdProcessing())
-        m_pAlgo.reset();
-    createAlgo(m_nInputChannels, int(getSampleRate()), m_nOutputChannels);
-    if (m_pAlgo)
-    {
-        getAeffect()->initialDelay = m_pAlgo->getLatency();
-        applyParameters();
-        m_bProcessing.store(true);
-    }
-    if (m_pOpcodes)
-        m_pOpcodes->markAllChanged();
-}
-
-void QDKorrinPlugIn::resume()
-{
-    if (configurationChanged())
-        recreateAlgo();
-    CRebuildGuard guard(m_bRebuilding);
-    if (!m_pAlgo)
-        return;
-    // The algorithm's resume resets state the audio thread reads: no block may run meanwhile.
-    const bool wasProcessing = holdProcessing();
-    m_pAlgo->resume();
-    if (wasProcessing)
-        m_bProcessing.store(true);
-}
-
-void QDKorrinPlugIn::suspend()
-{
-    // A block longer than the block size may be replacing the algorithm on the audio thread.
-    CRebuildGuard guard(m_bRebuilding);
-    if (m_pAlgo)
-        m_pAlgo->suspend();
+    return std::make_unique<QDKorrinAlgo>(numInputs, sampleRate, numOutputs, getBlockSize());
 }
 
 void QDKorrinPlugIn::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
 {
-    // Raised before processing is tested again: a rebuild that cleared the processing flag
-    // either is seen here or sees this block and waits for it.
-    m_bInProcess.store(true);
-    if (m_bProcessing.load())
-    {
-        DenormalGuard denormals;
-        applyParameters();
-        m_pAlgo->process(inputs, outputs, frames, accumulate);
-        sendSpectrum();
-    }
-    else if (!accumulate)
-    {
-        copyInputToOutput(inputs, outputs, frames);
-    }
-    m_bInProcess.store(false);
+    DenormalGuard denormals;
+    CPluginBasis::processAlgo(inputs, outputs, frames, accumulate);
+    sendSpectrum();
 }
 
 void QDKorrinPlugIn::applyParameters()
 {
-    if (!m_pOpcodes || !m_pAlgo || m_pOpcodes->m_nProgramBusy.load() > 0 || m_pOpcodes->m_nChanged.load() < 1)
+    QDKorrinAlgo* algo = productAlgo();
+    if (!m_pOpcodes || !algo || m_pOpcodes->m_nProgramBusy.load() > 0 || m_pOpcodes->m_nChanged.load() < 1)
         return;
     for (int band = 0; band < kNumBands; ++band)
         if (m_pOpcodes->isChanged(kFreq1 + band))
-            m_pAlgo->setBandFrequency(m_pOpcodes->getNormalizedAndClear(kFreq1 + band) * m_fFrequencyScale, band);
+            algo->setBandFrequency(m_pOpcodes->getNormalizedAndClear(kFreq1 + band) * m_fFrequencyScale, band);
     for (int band = 0; band < kNumBands; ++band)
         if (m_pOpcodes->isChanged(kRed1 + band))
-            m_pAlgo->setBandReduction(m_pOpcodes->getValueAndClear(kRed1 + band), band);
+            algo->setBandReduction(m_pOpcodes->getValueAndClear(kRed1 + band), band);
     for (int band = 0; band < kNumBands; ++band)
         if (m_pOpcodes->isChanged(kBandOn1 + band))
-            m_pAlgo->setBandOn(m_pOpcodes->getValueAndClear(kBandOn1 + band), band);
+            algo->setBandOn(m_pOpcodes->getValueAndClear(kBandOn1 + band), band);
 }
 
 void QDKorrinPlugIn::createEditor()
@@ -238,12 +148,13 @@ void QDKorrinPlugIn::createEditor()
 
 void QDKorrinPlugIn::sendSpectrum()
 {
-    if (!m_pOpcodes || !m_pAlgo || m_pOpcodes->m_nEditorBusy.load() > 0 || !m_pOpcodes->m_bDataRequest.load())
+    QDKorrinAlgo* algo = productAlgo();
+    if (!m_pOpcodes || !algo || m_pOpcodes->m_nEditorBusy.load() > 0 || !m_pOpcodes->m_bDataRequest.load())
         return;
-    const int frames = m_pAlgo->getFrameCount();
-    const int bins = m_pAlgo->getBinCount();
+    const int frames = algo->getFrameCount();
+    const int bins = algo->getBinCount();
     m_pOpcodes->setValue(kSpectrumCount, float(frames));
     if (CEditorLink* editor = editorLink())
-        editor->onPluginMessage(kSpectrumData, m_pAlgo->getAveragedSpectra(), bins * frames * int(sizeof(float)));
+        editor->onPluginMessage(kSpectrumData, algo->getAveragedSpectra(), bins * frames * int(sizeof(float)));
     m_pOpcodes->m_bDataRequest.store(false);
 }

@@ -4,43 +4,37 @@
 #include "effect/QDKorrinParameters.h"
 #include "plugin_core/CPluginBasis.h"
 
-#include <atomic>
 #include <memory>
 
 // The effect: three adaptive notch bands per channel with a live analysis for the editor.
-// Thread: the dispatcher's (GUI) thread for set-up, parameters, programs and rebuilds;
-// the host's audio thread for processAlgo (parameter application, the algorithm and the
-// spectrum hand-over). recreateAlgo waits for a running block before it deletes the algorithm.
+// Thread: the dispatcher's (GUI) thread for set-up, parameter texts and programs; the host's
+// audio thread for processAlgo (parameter application, the algorithm and the spectrum
+// hand-over), inside the framework's hand-shake. Nothing in the block path allocates.
 class QDKorrinPlugIn : public CPluginBasis
 {
 public:
     explicit QDKorrinPlugIn(audioMasterCallback audioMaster);
-    ~QDKorrinPlugIn() override;
 
-    void suspend() override;
-    void resume() override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     bool string2parameter(VstInt32 index, char* text) override;
     bool getEffectName(char* name) override;
-    bool getVendorString(char* text) override;
 
+    // Audio thread: the framework's block with subnormals flushed, then the spectrum hand-over.
     void processAlgo(float** inputs, float** outputs, int frames, bool accumulate) override;
-    void recreateAlgo() override;
     void createEditor() override;
 
-    virtual QDKorrinAlgo* createAlgo(int numInputs, int sampleRate, int numOutputs);
-    virtual void applyParameters();
+    const QDKorrinAlgo* algo() const { return productAlgo(); }
+
+protected:
+    std::unique_ptr<CAlgoBasis> createAlgo(int numInputs, int sampleRate, int numOutputs) override;
+    // Audio thread (and after each rebuild): the changed band entries to the algorithm.
+    void applyParameters() override;
+    // Audio thread, after each block: the averaged spectra to the editor when it asked for them.
+    // Must not allocate.
     virtual void sendSpectrum();
 
-    const QDKorrinAlgo* algo() const { return m_pAlgo.get(); }
-
 private:
-    // Stops new blocks from entering the algorithm and waits for a running one; answers
-    // whether processing was enabled.
-    bool holdProcessing();
-    class CRebuildGuard;
+    QDKorrinAlgo* productAlgo() const noexcept { return static_cast<QDKorrinAlgo*>(algorithm()); }
 
-    std::unique_ptr<QDKorrinAlgo> m_pAlgo;
-    std::atomic<bool> m_bRebuilding{false};  // a rebuild or resume works on the algorithm
     float m_fFrequencyScale = kFrequencyScale;
 };

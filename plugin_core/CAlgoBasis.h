@@ -21,13 +21,24 @@ public:
     CAlgoBasis(const CAlgoBasis&) = delete;
     CAlgoBasis& operator=(const CAlgoBasis&) = delete;
 
+    // Any thread, at any time: the latency in samples; 0 in the base. Must not allocate.
     virtual int getLatency() { return 0; }
+    // The effect's resume (dispatcher's thread, no block running) and the end of a silence
+    // suspension (audio thread, inside process): raises the silence hold to the latency and sets
+    // the bypass delay to it. Must not allocate.
     virtual int resume();
+    // The effect's suspend (dispatcher's thread) and the start of a silence suspension (audio
+    // thread, inside process); does nothing in the base. Must not allocate.
     virtual int suspend() { return 0; }
+    // Any thread, at any time: switches the bypass path when it is in use. Must not allocate.
     virtual int setBypass(bool bypass);
+    // Audio thread, one host block at a time: silence test, processAudio, bypass, output.
+    // Never allocates; blocks longer than the block size run in pieces.
     virtual void process(float** inputs, float** outputs, int frames, bool accumulate);
 
 protected:
+    // Audio thread, from process, at most the block size of frames into the internal buffers.
+    // Must not allocate, lock or wait.
     virtual void processAudio(float** inputs, float** outputs, int frames) = 0;
 
     std::unique_ptr<mirrow::CBypass<float>> m_pBypass;

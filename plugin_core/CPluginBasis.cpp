@@ -5,6 +5,7 @@
 #include "plugin_core/CEditorLink.h"
 #include "plugin_core/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -30,7 +31,8 @@ CPluginBasis::CPluginBasis(audioMasterCallback audioMaster, int numInputs, int n
                            int numVstParameters, int numStoredOpcodes, int numPrograms)
     : AudioEffectX(audioMaster, numPrograms, numVstParameters), m_nVstParameters(numVstParameters),
       m_nStoredOpcodes(numStoredOpcodes), m_nPrograms(numPrograms), m_nInputChannels(numInputs),
-      m_nOutputChannels(numOutputs)
+      m_nOutputChannels(numOutputs), m_pieceInputs(std::size_t(std::max(numInputs, 0))),
+      m_pieceOutputs(std::size_t(std::max(numOutputs, 0)))
 {
     curProgram = 0;
     setUniqueID(uniqueID);
@@ -50,6 +52,7 @@ CPluginBasis::CPluginBasis(audioMasterCallback audioMaster, int numInputs, int n
 
 CPluginBasis::~CPluginBasis()
 {
+    m_pAlgo.reset();
     // The editor goes first: it may still refer to the table.
     AEffEditor* pEditor = editor;
     editor = nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -13,42 +14,163 @@ constexpr float kMinSampleRate = 1.0f;
 constexpr float kMaxSampleRate = 1536000.0f;
 }  // namespace
 
+// Rebuilds, resumes and suspends from the dispatcher's thread wait here for each other and for a
+// rebuild that an over-long block runs on the audio thread; the audio thread only tries.
+class CPluginBasis::CRebuildGuard
+{
+public:
+    explicit CRebuildGuard(std::atomic<bool>& rebuilding) : m_rebuilding(rebuilding)
+    {
+        while (m_rebuilding.exchange(true, std::memory_order_acquire))
+            std::this_thread::yield();
+    }
+    ~CRebuildGuard() { m_rebuilding.store(false, std::memory_order_release); }
+    CRebuildGuard(const CRebuildGuard&) = delete;
+    CRebuildGuard& operator=(const CRebuildGuard&) = delete;
+
+private:
+    std::atomic<bool>& m_rebuilding;
+};
+
 void CPluginBasis::processReplacing(float** inputs, float** outputs, VstInt32 frames)
 {
     if (frames <= 0 || !inputs || !outputs)
         return;
-    fitBlockSize(frames);
-    if (m_bProcessing.load())
-        processAlgo(inputs, outputs, frames, false);
-    else
-        copyInputToOutput(inputs, outputs, frames);
+    processInPieces(inputs, outputs, frames, false);
+    silenceUnusedOutputs(outputs, frames);
 }
 
 void CPluginBasis::processAccumulating(float** inputs, float** outputs, int frames)
 {
     if (frames <= 0 || !inputs || !outputs)
         return;
-    fitBlockSize(frames);
-    if (m_bProcessing.load())
-        processAlgo(inputs, outputs, frames, true);
+    processInPieces(inputs, outputs, frames, true);
 }
 
-void CPluginBasis::fitBlockSize(int frames) noexcept
+void CPluginBasis::processInPieces(float** inputs, float** outputs, int frames, bool accumulate) noexcept
+{
+    if (frames <= kMaxBlockSize)
+    {
+        processPiece(inputs, outputs, frames, accumulate);
+        return;
+    }
+    for (int done = 0; done < frames; done += kMaxBlockSize)
+    {
+        for (std::size_t k = 0; k < m_pieceInputs.size(); ++k)
+            m_pieceInputs[k] = inputs[k] ? inputs[k] + done : nullptr;
+        for (std::size_t k = 0; k < m_pieceOutputs.size(); ++k)
+            m_pieceOutputs[k] = outputs[k] ? outputs[k] + done : nullptr;
+        processPiece(m_pieceInputs.data(), m_pieceOutputs.data(), std::min(frames - done, kMaxBlockSize), accumulate);
+    }
+}
+
+void CPluginBasis::processPiece(float** inputs, float** outputs, int frames, bool accumulate) noexcept
+{
+    if (fitBlockSize(frames))
+    {
+        // Raised before processing is tested: a rebuild that cleared the processing flag either
+        // is seen here or sees this block and waits for it.
+        m_bInProcess.store(true);
+        bool processing = m_bProcessing.load();
+        try
+        {
+            if (processing)
+                processAlgo(inputs, outputs, frames, accumulate);
+        }
+        catch (...)
+        {
+            processing = false;  // the block passes through; the flag below is lowered either way
+        }
+        m_bInProcess.store(false);
+        if (processing)
+            return;
+    }
+    if (!accumulate)
+        copyInputToOutput(inputs, outputs, frames);
+}
+
+bool CPluginBasis::fitBlockSize(int frames) noexcept
 {
     if (frames <= blockSize)
-        return;
+        return true;
+    if (m_bRebuilding.exchange(true, std::memory_order_acquire))
+        return false;
     try
     {
         setBlockSize(frames);
-        recreateAlgo();
+        rebuildAlgo();
     }
     catch (...)
     {
         // A rebuild that failed (out of memory) left processing off: the block passes through.
     }
+    m_bRebuilding.store(false, std::memory_order_release);
+    return true;
 }
 
-void CPluginBasis::processAlgo(float** /*inputs*/, float** /*outputs*/, int /*frames*/, bool /*accumulate*/) {}
+void CPluginBasis::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
+{
+    applyParameters();
+    m_pAlgo->process(inputs, outputs, frames, accumulate);
+}
+
+void CPluginBasis::silenceUnusedOutputs(float** outputs, int frames) noexcept
+{
+    for (int k = std::max(m_nOutputChannels.load(), 0); k < cEffect.numOutputs; ++k)
+        if (outputs[k])
+            std::fill_n(outputs[k], frames, 0.0f);
+}
+
+bool CPluginBasis::holdProcessing()
+{
+    const bool wasProcessing = m_bProcessing.exchange(false);
+    while (m_bInProcess.load())
+        std::this_thread::yield();
+    return wasProcessing;
+}
+
+void CPluginBasis::recreateAlgo()
+{
+    CRebuildGuard guard(m_bRebuilding);
+    rebuildAlgo();
+}
+
+void CPluginBasis::rebuildAlgo()
+{
+    holdProcessing();
+    m_pAlgo.reset();
+    m_pAlgo = createAlgo(m_nInputChannels, int(getSampleRate()), m_nOutputChannels);
+    if (m_pAlgo)
+    {
+        setInitialDelay(m_pAlgo->getLatency());
+        applyParameters();
+        m_bProcessing.store(true);
+    }
+    if (m_pOpcodes)
+        m_pOpcodes->markAllChanged();
+}
+
+void CPluginBasis::resume()
+{
+    if (configurationChanged())
+        recreateAlgo();
+    CRebuildGuard guard(m_bRebuilding);
+    if (!m_pAlgo)
+        return;
+    // The algorithm's resume resets state the audio thread reads: no block may run meanwhile.
+    const bool wasProcessing = holdProcessing();
+    m_pAlgo->resume();
+    if (wasProcessing)
+        m_bProcessing.store(true);
+}
+
+void CPluginBasis::suspend()
+{
+    // A block longer than the block size may be replacing the algorithm on the audio thread.
+    CRebuildGuard guard(m_bRebuilding);
+    if (m_pAlgo)
+        m_pAlgo->suspend();
+}
 
 void CPluginBasis::copyInputToOutput(float** inputs, float** outputs, int frames) noexcept
 {
@@ -83,7 +205,7 @@ void CPluginBasis::setSampleRate(float rate)
 
 void CPluginBasis::setBlockSize(VstInt32 size)
 {
-    if (size < 1 || size == blockSize)
+    if (size < 1 || size > kMaxBlockSize || size == blockSize)
         return;
     m_nLastBlockSize = blockSize.load();
     blockSize = size;

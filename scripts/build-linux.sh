@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Configures and builds the native Linux tree: scripts/build-linux.sh [build-dir] [extra cmake args...]
+# Configures and builds the native Linux tree with its tests and benchmarks:
+#   scripts/build-linux.sh [build-dir (default build/linux)] [extra cmake args...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build/linux}
 shift || true
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVANE_BUILD_TESTS=ON \
+  -DSORVANE_BUILD_BENCHMARKS=ON "$@" >/dev/null
+cmake --build "$build" -j "${JOBS:-$(nproc)}"

@@ -2,9 +2,9 @@
 # Windows cross build and its tests under wine.
 #
 # Usage: scripts/build-windows.sh [native-build-dir]
-#   native-build-dir  a configured native tree; it is built first, for the build-time programs
-#                     that the cross build runs (default: <repo>/build)
-# Environment: SORVANE_WIN_BUILD_DIR (default <repo>/build-win), JOBS (default 6).
+#   native-build-dir  the native tree; it is configured when needed and built first, for the
+#                     build-time programs that the cross build runs (default: <repo>/build/linux)
+# Environment: SORVANE_WIN_BUILD_DIR (default <repo>/build/windows), JOBS (default 6).
 #
 # Steps: the static dependencies (scripts/build-windows-deps.sh, cached in <win tree>/deps), the
 # cross configure and build, then ctest under wine in a private prefix (no display, no crash
@@ -12,12 +12,10 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-native=$(cd "${1:-$repo/build}" 2>/dev/null && pwd) || {
-  echo "build-windows: native build tree '${1:-$repo/build}' not found; build it first" >&2
-  exit 1
-}
-[[ -f $native/CMakeCache.txt ]] || { echo "build-windows: $native is not a CMake build tree" >&2; exit 1; }
-win=${SORVANE_WIN_BUILD_DIR:-$repo/build-win}
+native=${1:-$repo/build/linux}
+[[ -f $native/CMakeCache.txt ]] || bash "$repo/scripts/build-linux.sh" "$native"
+native=$(cd "$native" && pwd)
+win=${SORVANE_WIN_BUILD_DIR:-$repo/build/windows}
 jobs=${JOBS:-6}
 mkdir -p "$win"
 win=$(cd "$win" && pwd)

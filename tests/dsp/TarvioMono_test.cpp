@@ -272,6 +272,61 @@ TEST(TarvioMono, SettersTakeEffectAtOnceAndRefuseNonFiniteValues)
     }
 }
 
+// A centre at or above half the sample rate has nothing to cut below it: the band passes its
+// input through and its states stay at rest; just below, it cuts.
+TEST(TarvioMono, PassesThroughAtOrAboveHalfTheRate)
+{
+    struct Case
+    {
+        float frequency, sampleRate;
+        bool passes;
+    };
+    const Case cases[] = {{11025.0f, 22050.0f, true},  {15000.0f, 22050.0f, true}, {20000.0f, 32000.0f, true},
+                          {1e30f, 48000.0f, true},     {11024.0f, 22050.0f, false}, {15000.0f, 32000.0f, false}};
+    const std::vector<float> in = noise(4000, 5);
+    for (const Case& c : cases) {
+        for (bool viaSetter : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.frequency << " Hz at " << c.sampleRate << (viaSetter ? ", set later" : ""));
+            TarvioMono band = viaSetter ? TarvioMono(1000.0f, c.sampleRate, 50.0f) : TarvioMono(c.frequency, c.sampleRate, 50.0f);
+            band.setFrequency(c.frequency);
+            EXPECT_EQ(band.passesThrough(), c.passes);
+            const std::vector<float> out = run(band, in);
+            EXPECT_EQ(out == in, c.passes);
+            EXPECT_EQ(band.innerState() == 0.0f && band.envelope() == 0.0f, c.passes);
+        }
+    }
+}
+
+// The faded recipe keeps the band's running values exactly on the plain recipe's; with its cut
+// scaled to 0 the input comes out unchanged, at full scale the plain output within rounding.
+TEST(TarvioMono, FadingRunsTheRecipeWithItsCutScaled)
+{
+    const std::vector<float> in = noise(3000, 6);
+    TarvioMono reference(900.0f, 44100.0f, 45.0f);
+    const std::vector<float> expected = run(reference, in);
+    struct Case
+    {
+        int from, step;
+    };
+    for (const Case& c : {Case{0, 0}, Case{3000, 0}, Case{0, 1}, Case{3000, -1}}) {
+        SCOPED_TRACE(::testing::Message() << "from " << c.from << ", step " << c.step);
+        TarvioMono band(900.0f, 44100.0f, 45.0f);
+        std::vector<float> out(in.size(), 0.0f);
+        band.processFading(in.data(), out.data(), 3000, c.from, c.step, 3000);
+        EXPECT_EQ(band.innerState(), reference.innerState());
+        EXPECT_EQ(band.outerState(), reference.outerState());
+        EXPECT_EQ(band.gain(), reference.gain());
+        for (size_t i = 0; i < in.size(); ++i) {
+            const float scale = static_cast<float>(c.from + c.step * static_cast<int>(i + 1)) / 3000.0f;
+            if (scale == 0.0f) {
+                ASSERT_EQ(out[i], in[i]) << i;
+            } else {
+                ASSERT_NEAR(out[i], in[i] + scale * (expected[i] - in[i]), 1e-6f) << i;
+            }
+        }
+    }
+}
+
 // States are linear in the input: a block scaled by 2^40 gives exactly 2^40 times the states
 // a tiny block would have without the flush.
 TEST(TarvioMono, FlushesOnlyStatesBelowLimitAfterBlock)
@@ -403,7 +458,8 @@ TEST(TarvioMono, OutOfRangeSettingsStayStable)
 
 namespace {
 
-// The band's recipe written out plainly, one field per value, in the order of the design.
+// Golden model: the band's recipe written out plainly, one field per value, in the order the
+// arithmetic runs. The inner section works on its coefficient's distance from −1.
 struct PlainNotch
 {
     PlainNotch(float f, float fs, float bw) : sampleRate(fs)
@@ -413,7 +469,8 @@ struct PlainNotch
     }
     void setFrequency(float f)
     {
-        centre = std::sin(static_cast<float>(static_cast<double>(f) * 2.0 * kPi / static_cast<double>(sampleRate) - kPi / 2.0));
+        const double half = std::sin(kPi * static_cast<double>(f) / static_cast<double>(sampleRate));
+        distance = static_cast<float>(2.0 * half * half);
     }
     void setBandwidth(float bw)
     {
@@ -427,10 +484,9 @@ struct PlainNotch
             const float t = (x - outer) * band;
             const float y = outer + t;
             const float v = x + t;
-            const float u = (v - inner) * centre;
-            const float oldInner = inner;
-            inner = v + u;
-            outer = oldInner + u;
+            const float w = v - inner;
+            inner = inner + w * distance;
+            outer = inner - w;
             const float h = 0.5f * (x + y);
             const float d = x - y;
             out[i] = d * gain + h;
@@ -453,13 +509,13 @@ struct PlainNotch
     }
 
     float sampleRate;
-    float centre = 0.0f, band = 0.0f, inner = 0.0f, outer = 0.0f, envelope = 0.0f;
+    float distance = 0.0f, band = 0.0f, inner = 0.0f, outer = 0.0f, envelope = 0.0f;
     float floorGain = 0.01f, upper = 0.03f, lower = 0.00333f, slope = 18.7228f, gain = 0.01f;
 };
 
 }  // namespace
 
-// Finite audio at settings inside the stable range gives the design's floats bit for bit: a
+// Finite audio at settings inside the stable range gives the golden model's floats bit for bit: a
 // rising and falling tone crosses both thresholds, blocks of uneven length (0 included) end in
 // the state flush, and the settings change between blocks.
 TEST(TarvioMono, SameFloatsAsThePlainRecipe)
@@ -472,12 +528,15 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
         float floorDb;
         double toneAmplitude;
         float laterFrequency, laterBandwidth, laterFloorDb;
+        bool endsFlushed;  // the silence outlasts the resonance's decay to below the flush limit
     };
     const Case cases[] = {
-        {"default law", 48000.0f, 1000.0f, 50.0f, 0.03f, 0.00333f, 18.7228f, -34.0f, 0.2, 1300.0f, 65.0f, -20.0f},
-        {"product law, hum", 44100.0f, 50.0f, 2.5f, 3.0f, 0.333f, 0.187228f, -60.0f, 12.0, 100.0f, 5.0f, -6.0f},
+        {"default law", 48000.0f, 1000.0f, 50.0f, 0.03f, 0.00333f, 18.7228f, -34.0f, 0.2, 1300.0f, 65.0f, -20.0f, true},
+        {"product law, hum", 44100.0f, 50.0f, 2.5f, 3.0f, 0.333f, 0.187228f, -60.0f, 12.0, 100.0f, 5.0f, -6.0f, true},
         {"product law, high band", 96000.0f, 18000.0f, 900.0f, 3.0f, 0.333f, 0.187228f, -12.0f, 9.0, 20000.0f, 1000.0f,
-         0.0f},
+         0.0f, true},
+        {"product law, lowest band", 192000.0f, 10.0f, 0.5f, 3.0f, 0.333f, 0.187228f, -60.0f, 5.0, 20.0f, 1.0f, -40.0f,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -517,8 +576,10 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
             pos += n;
         }
         EXPECT_EQ(got, expected);
-        EXPECT_EQ(band.innerState(), 0.0f) << "the silence ends in flushed states";
-        EXPECT_EQ(band.outerState(), 0.0f);
+        if (c.endsFlushed) {
+            EXPECT_EQ(band.innerState(), 0.0f) << "the silence ends in flushed states";
+            EXPECT_EQ(band.outerState(), 0.0f);
+        }
     }
 }
 

@@ -1,10 +1,13 @@
 // realFft, complexFft and the analyser beside the same work done with FFTW3. Each pair is
 // registered as "ours/<name>/<n>" and "fftw/<name>/<n>"; after the run the ratios are printed
 // (ours time / FFTW time, so 2.0 means half FFTW's speed; with --benchmark_repetitions the
-// fastest repetition of each).
+// fastest repetition of each). "notch/<path>/<channels>" times the three notch bands of every
+// channel on each path, "plain" being band by band through each notch's processing entry.
 #include "dsp/Analyse.h"
 #include "dsp/Fft.h"
 #include "dsp/SpectrumPair.h"
+#include "dsp/TarvioMonoLanes.h"
+#include "dsp/DenormalGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -160,6 +163,58 @@ void fftwAnalyse(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kAnalysisBlock);
 }
 
+constexpr int kNotchBlock = 512;
+constexpr float kNotchRate = 48000.0f;
+
+// The product's three bands per channel (100 Hz, 1 kHz, 5 kHz, -30 dB) on quiet noise, blocks
+// of 512 frames at 48 kHz; items are frames of one channel.
+void notchBands(benchmark::State& state, TarvioMonoLanes::Path path, int channels)
+{
+    const float hz[3] = {100.0f, 1000.0f, 5000.0f};
+    std::vector<TarvioMono> bands;
+    for (int c = 0; c < channels; ++c)
+    {
+        for (float f : hz)
+        {
+            TarvioMono band(f, kNotchRate, 0.05f * f);
+            band.m_fUpperThreshold = 3.0f;
+            band.m_fLowerThreshold = 0.333f;
+            band.m_fSlope = 0.187228f;
+            band.m_fFloorGain = 0.0158f;
+            band.reset();
+            bands.push_back(band);
+        }
+    }
+    std::vector<TarvioMono*> table;
+    for (TarvioMono& band : bands)
+        table.push_back(&band);
+    std::vector<std::vector<float>> in, out(size_t(channels), std::vector<float>(kNotchBlock, 0.0f));
+    std::vector<const float*> inputs;
+    std::vector<float*> outputs;
+    for (int c = 0; c < channels; ++c)
+    {
+        in.push_back(noise(kNotchBlock, 10u + unsigned(c)));
+        for (float& x : in.back())
+            x *= 0.1f;
+        inputs.push_back(in.back().data());
+        outputs.push_back(out[size_t(c)].data());
+    }
+    TarvioMonoLanes lanes(channels, kNotchBlock);
+    if (!lanes.forcePath(path))
+    {
+        state.SkipWithError("the processor lacks this path");
+        return;
+    }
+    DenormalGuard denormals;
+    for (auto _ : state)
+    {
+        lanes.process(table.data(), 3, inputs.data(), outputs.data(), kNotchBlock);
+        benchmark::DoNotOptimize(outputs[0][0]);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kNotchBlock * channels);
+}
+
 // Console output plus a table of ours/FFTW time ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -220,6 +275,15 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("ours/Analyse/2048", oursAnalyse);
     benchmark::RegisterBenchmark("fftw/Analyse/2048", fftwAnalyse);
+    const std::pair<const char*, TarvioMonoLanes::Path> notchPaths[] = {
+        {"plain", TarvioMonoLanes::Path::Plain},
+        {"interleaved", TarvioMonoLanes::Path::Interleaved},
+        {"sse2", TarvioMonoLanes::Path::Sse2},
+        {"avx", TarvioMonoLanes::Path::Avx}};
+    for (int channels : {1, 2, 6})
+        for (const auto& [name, path] : notchPaths)
+            benchmark::RegisterBenchmark(("notch/" + std::string(name) + "/" + std::to_string(channels)).c_str(),
+                                         notchBands, path, channels);
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

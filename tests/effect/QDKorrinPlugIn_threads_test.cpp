@@ -91,20 +91,33 @@ TEST(QDKorrinPlugInThreads, RebuildWaitsForABlockInItsParameterOrSpectrumStep)
 namespace
 {
 // Runs blocks that are each longer than the last on an audio thread, so that every one rebuilds
-// there, while the dispatcher's calls run on this thread.
-template <typename DispatcherCalls>
-void whileTheAudioThreadRebuilds(TestPlugIn& plugin, DispatcherCalls dispatcherCalls)
+// there unless a dispatcher's call holds the algorithm; the dispatcher's calls run on this
+// thread, with at least one whole audio block between two rounds.
+template <typename DispatcherRound>
+void whileTheAudioThreadRebuilds(TestPlugIn& plugin, int rounds, DispatcherRound dispatcherRound)
 {
     plugin.setBlockSize(16);
     plugin.resume();
     std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
     std::thread audio([&] {
         std::vector<float> buffer(2048, 0.25f);
         std::vector<float*> channels(6, buffer.data());
-        for (int frames = 17; frames <= 2048 && running.load(); ++frames)
+        // A block that passed through (a dispatcher's call held the algorithm) comes again.
+        for (int frames = 17; frames <= 2048 && running.load(); frames = plugin.getBlockSize() + 1)
+        {
             plugin.processReplacing(channels.data(), channels.data(), frames);
+            blocks.fetch_add(1);
+        }
+        running.store(false);
     });
-    dispatcherCalls();
+    for (int round = 0; round < rounds; ++round)
+    {
+        dispatcherRound(round);
+        const int target = blocks.load() + 2;
+        while (running.load() && blocks.load() < target)
+            std::this_thread::yield();
+    }
     running.store(false);
     audio.join();
 }
@@ -113,12 +126,9 @@ void whileTheAudioThreadRebuilds(TestPlugIn& plugin, DispatcherCalls dispatcherC
 TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
 {
     TestPlugIn plugin;
-    whileTheAudioThreadRebuilds(plugin, [&] {
-        for (int i = 0; i < 100; ++i)
-        {
-            plugin.suspend();
-            plugin.resume();
-        }
+    whileTheAudioThreadRebuilds(plugin, 100, [&](int) {
+        plugin.suspend();
+        plugin.resume();
     });
     EXPECT_GT(plugin.m_nAlgosBuilt, 1);
 }
@@ -157,12 +167,9 @@ TEST(QDKorrinPlugInThreads, RebuildsSafelyWhileTheAudioThreadProcesses)
 TEST(QDKorrinPlugInThreads, RebuildsFromBothThreadsDoNotCollide)
 {
     TestPlugIn plugin;
-    whileTheAudioThreadRebuilds(plugin, [&] {
-        for (int i = 0; i < 200; ++i)
-        {
-            plugin.setSampleRate(i % 2 ? 44100.0f : 48000.0f);
-            plugin.resume();
-        }
+    whileTheAudioThreadRebuilds(plugin, 200, [&](int round) {
+        plugin.setSampleRate(round % 2 ? 44100.0f : 48000.0f);
+        plugin.resume();
     });
     EXPECT_GT(plugin.m_nAlgosBuilt, 200);
 }

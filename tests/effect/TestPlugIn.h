@@ -7,6 +7,7 @@
 #include "platform/vst/AEffEditor.h"
 #include "plugin_core/CEditorLink.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ public:
         buildPrograms();
     }
 
-    QDKorrinAlgo* createAlgo(int numInputs, int sampleRate, int numOutputs) override
+    std::unique_ptr<CAlgoBasis> createAlgo(int numInputs, int sampleRate, int numOutputs) override
     {
         ++m_nAlgosBuilt;
         return QDKorrinPlugIn::createAlgo(numInputs, sampleRate, numOutputs);

@@ -222,24 +222,9 @@ TEST(CAlgoBasis, BypassWithMoreInputsThanOutputs)
 // Each allocation of the constructor fails in turn: what was built before it is released once.
 TEST(CAlgoBasis, AFailedAllocationInTheConstructorLeaksNothing)
 {
-    const long before = probe::liveBlocks();
-    bool built = false;
-    long failing = 0;
-    for (; !built && failing < 64; ++failing)
-    {
-        {
-            probe::ScopedAllocationFailure failure(failing);
-            try
-            {
-                CTestAlgo algo(2, 1000, 2, 64, false, true);
-                built = true;
-            }
-            catch (const std::bad_alloc&)
-            {
-            }
-        }
-        ASSERT_EQ(probe::liveBlocks(), before) << "allocation " << failing << " failing";
-    }
-    EXPECT_TRUE(built);
-    EXPECT_GT(failing, 3);
+    const probe::SweepResult sweep =
+        probe::sweepAllocationFailures([] { CTestAlgo algo(2, 1000, 2, 64, false, true); });
+    EXPECT_EQ(sweep.leakingAttempt, -1) << "blocks left with that allocation failing";
+    EXPECT_TRUE(sweep.built);
+    EXPECT_GT(sweep.failedAttempts, 2);
 }

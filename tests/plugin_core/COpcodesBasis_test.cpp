@@ -1,4 +1,5 @@
 #include "plugin_core/COpcodesBasis.h"
+#include "tests/plugin_core/test_effect/OpcodeEntry.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,10 @@
 #include <limits>
 #include <string>
 
+using test_effect::makeEntry;
+
 namespace
 {
-OpcodeDesc entry(int index, float min, float max, float step, int tracked = 1, int size = 4)
-{
-    OpcodeDesc record;
-    record.index = index;
-    record.min = min;
-    record.max = max;
-    record.step = step;
-    record.tracked = tracked;
-    record.size = size;
-    return record;
-}
-
 struct DenormalizeCase
 {
     float min, max, step, normalized, natural;
@@ -51,7 +42,7 @@ TEST(COpcodesBasisDenormalize, QuantisesToStepsWithoutClamping)
     for (const auto& c : cases)
     {
         COpcodesBasis table(1);
-        table.addOpcode(entry(0, c.min, c.max, c.step));
+        table.addOpcode(makeEntry(0, c.min, c.max, c.step));
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << " step " << c.step << " at " << c.normalized);
         EXPECT_FLOAT_EQ(table.denormalize(0, c.normalized), c.natural);
         table.setNormalized(0, c.normalized);
@@ -77,9 +68,9 @@ TEST_F(COpcodesBasisTest, TemplateHoldsForUndeclaredEntries)
 
 TEST_F(COpcodesBasisTest, AddOpcodeDerivesRangeAndSteps)
 {
-    m_table.addOpcode(entry(0, -20.0f, 20.0f, 0.5f));
-    m_table.addOpcode(entry(1, 0.0f, 1.0f, 0.0f));
-    m_table.addOpcode(entry(2, 5.0f, 5.0f, 0.1f));
+    m_table.addOpcode(makeEntry(0, -20.0f, 20.0f, 0.5f));
+    m_table.addOpcode(makeEntry(1, 0.0f, 1.0f, 0.0f));
+    m_table.addOpcode(makeEntry(2, 5.0f, 5.0f, 0.1f));
     EXPECT_FLOAT_EQ(m_table.m_pOpcodes[0].invRange, 1.0f / 40.0f);
     EXPECT_FLOAT_EQ(m_table.getNumSteps(0), 80.0f);
     EXPECT_EQ(m_table.m_pOpcodes[1].invRange, 1.0f);
@@ -90,7 +81,7 @@ TEST_F(COpcodesBasisTest, AddOpcodeDerivesRangeAndSteps)
 
 TEST_F(COpcodesBasisTest, AddOpcodeCutsTextsAndIgnoresBadIndexes)
 {
-    OpcodeDesc record = entry(1, 0.0f, 1.0f, 0.1f);
+    OpcodeDesc record = makeEntry(1, 0.0f, 1.0f, 0.1f);
     std::memset(record.name, 'n', sizeof record.name);
     std::memset(record.friendlyName, 'f', sizeof record.friendlyName);
     std::memset(record.label, 'l', sizeof record.label);
@@ -102,7 +93,7 @@ TEST_F(COpcodesBasisTest, AddOpcodeCutsTextsAndIgnoresBadIndexes)
 
     for (int index : {-1, kCount, 1000})
     {
-        m_table.addOpcode(entry(index, 0.0f, 1.0f, 0.1f, 1, 64));
+        m_table.addOpcode(makeEntry(index, 0.0f, 1.0f, 0.1f, {.size = 64}));
         EXPECT_EQ(m_table.m_nChanged.load(), 1) << index;
     }
 }
@@ -126,8 +117,8 @@ TEST_F(COpcodesBasisTest, AddOpcodeFieldsFillsDefaultsAndFallsBackToName)
 
 TEST_F(COpcodesBasisTest, ChangeFlagsCountEachEntryOnce)
 {
-    m_table.addOpcode(entry(0, 0.0f, 1.0f, 0.1f));
-    m_table.addOpcode(entry(1, 0.0f, 1.0f, 0.1f, 0));
+    m_table.addOpcode(makeEntry(0, 0.0f, 1.0f, 0.1f));
+    m_table.addOpcode(makeEntry(1, 0.0f, 1.0f, 0.1f, {.tracked = 0}));
     for (int i = 0; i < kCount; ++i)
         m_table.clearChanged(i);
     ASSERT_EQ(m_table.m_nChanged.load(), 0);
@@ -163,7 +154,7 @@ TEST_F(COpcodesBasisTest, ClearingNeverTakesTheCountBelowZero)
 TEST_F(COpcodesBasisTest, MarkAllChangedCountsTrackedEntries)
 {
     for (int i = 0; i < kCount; ++i)
-        m_table.addOpcode(entry(i, 0.0f, 1.0f, 0.1f, i < 5 ? 1 : 0));
+        m_table.addOpcode(makeEntry(i, 0.0f, 1.0f, 0.1f, {.tracked = i < 5 ? 1 : 0}));
     m_table.setValue(0, 0.5f);
     m_table.markAllChanged();
     EXPECT_EQ(m_table.m_nChanged.load(), 5);
@@ -173,7 +164,7 @@ TEST_F(COpcodesBasisTest, MarkAllChangedCountsTrackedEntries)
 
 TEST_F(COpcodesBasisTest, OutOfRangeIndexesAreIgnored)
 {
-    m_table.addOpcode(entry(0, 0.0f, 1.0f, 0.1f, 1, 8));
+    m_table.addOpcode(makeEntry(0, 0.0f, 1.0f, 0.1f, {.size = 8}));
     const int before = m_table.m_nChanged.load();
     for (int index : {-1, kCount})
     {
@@ -206,7 +197,7 @@ TEST_F(COpcodesBasisTest, OutOfRangeIndexesAreIgnored)
 
 TEST_F(COpcodesBasisTest, DataEntriesCopyWithinTheirBuffer)
 {
-    m_table.addOpcode(entry(2, 0.0f, 1.0f, 0.0f, 1, 8));
+    m_table.addOpcode(makeEntry(2, 0.0f, 1.0f, 0.0f, {.size = 8}));
     m_table.clearChanged(2);
     const unsigned char source[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
 
@@ -247,7 +238,7 @@ TEST_F(COpcodesBasisTest, ShortAndNegativeDataEntriesHaveNoBuffer)
     for (int size : {1, 3, 0, -4})
     {
         SCOPED_TRACE(size);
-        m_table.addOpcode(entry(1, 0.0f, 1.0f, 0.0f, 1, size));
+        m_table.addOpcode(makeEntry(1, 0.0f, 1.0f, 0.0f, {.size = size}));
         m_table.clearChanged(1);
         const unsigned char source[4] = {9, 9, 9, 9};
         unsigned char out[4] = {};
@@ -264,14 +255,14 @@ TEST_F(COpcodesBasisTest, ShortAndNegativeDataEntriesHaveNoBuffer)
 TEST_F(COpcodesBasisTest, RedeclaringAnEntryReplacesItsBuffer)
 {
     const unsigned char source[16] = {7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
-    m_table.addOpcode(entry(0, 0.0f, 1.0f, 0.0f, 1, 8));
+    m_table.addOpcode(makeEntry(0, 0.0f, 1.0f, 0.0f, {.size = 8}));
     m_table.setData(0, source, 0, 0);
-    m_table.addOpcode(entry(0, 0.0f, 1.0f, 0.0f, 1, 16));
+    m_table.addOpcode(makeEntry(0, 0.0f, 1.0f, 0.0f, {.size = 16}));
     unsigned char out[16] = {1};
     m_table.getData(0, out, 0, 0);
     for (unsigned char byte : out)
         EXPECT_EQ(byte, 0);
-    m_table.addOpcode(entry(0, 0.0f, 1.0f, 0.0f, 1, 4));
+    m_table.addOpcode(makeEntry(0, 0.0f, 1.0f, 0.0f, {.size = 4}));
     EXPECT_FALSE(m_table.isData(0));
     EXPECT_TRUE(m_table.m_ppData[0].empty());
 }
@@ -280,7 +271,7 @@ TEST_F(COpcodesBasisTest, LoadOpcodesStopsAtTheTableSize)
 {
     OpcodeDesc records[kCount + 3];
     for (int i = 0; i < kCount + 3; ++i)
-        records[i] = entry(i, 0.0f, 2.0f, 0.5f);
+        records[i] = makeEntry(i, 0.0f, 2.0f, 0.5f);
     m_table.loadOpcodes(records, kCount + 3, false);
     EXPECT_EQ(m_table.m_nChanged.load(), kCount);
     EXPECT_FLOAT_EQ(m_table.getNumSteps(kCount - 1), 4.0f);
@@ -289,13 +280,13 @@ TEST_F(COpcodesBasisTest, LoadOpcodesStopsAtTheTableSize)
 
 TEST_F(COpcodesBasisTest, LoadOpcodesKeepingValuesKeepsPlainRecordsAndDataContents)
 {
-    m_table.addOpcode(entry(0, 0.0f, 1.0f, 0.1f));
-    m_table.addOpcode(entry(1, 0.0f, 1.0f, 0.0f, 1, 8));
+    m_table.addOpcode(makeEntry(0, 0.0f, 1.0f, 0.1f));
+    m_table.addOpcode(makeEntry(1, 0.0f, 1.0f, 0.0f, {.size = 8}));
     m_table.setValue(0, 0.7f);
     const unsigned char bytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     m_table.setData(1, bytes, 0, 0);
 
-    OpcodeDesc records[2] = {entry(0, -5.0f, 5.0f, 1.0f), entry(1, 0.0f, 3.0f, 0.0f, 1, 8)};
+    OpcodeDesc records[2] = {makeEntry(0, -5.0f, 5.0f, 1.0f), makeEntry(1, 0.0f, 3.0f, 0.0f, {.size = 8})};
     m_table.loadOpcodes(records, 2, true);
 
     EXPECT_FLOAT_EQ(m_table.getValue(0), 0.7f);

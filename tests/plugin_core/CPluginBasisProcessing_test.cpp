@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <vector>
 
 using namespace test_effect;
@@ -226,4 +227,75 @@ TEST_F(ProcessingTest, AccumulatingAddsTheAlgorithmsOutput)
     m_effect.processAccumulating(block.m_inPointers.data(), block.m_outPointers.data(), 32);
     EXPECT_EQ(block.m_out[0][0], 1.5f);
     EXPECT_EQ(block.m_out[1][31], 1.5f);
+}
+
+// A host that narrows the arrangement still hands over every declared output: those beyond the
+// arrangement get silence, whether the block runs the algorithm or passes through.
+TEST(ProcessingArrangementTest, OutputsBeyondANarrowerArrangementAreSilenced)
+{
+    constexpr int kDeclared = 6;
+    struct Case
+    {
+        const char* what;
+        bool resumed;
+    } const cases[] = {{"before the rebuild", false}, {"with the rebuilt algorithm", true}};
+    for (const Case& c : cases)
+    {
+        CTestEffect effect(nullptr, false, kDeclared);
+        effect.initialize();
+        effect.resume();
+        VstSpeakerArrangement two = arrangement(2);
+        ASSERT_TRUE(effect.setSpeakerArrangement(&two, &two));
+        if (c.resumed)
+            effect.resume();
+        HostBlock block(64, 0.5f, -3.0f, kDeclared);
+        block.run(effect);
+        for (int k = 0; k < kDeclared; ++k)
+            for (float sample : {block.m_out[std::size_t(k)][0], block.m_out[std::size_t(k)][63]})
+                EXPECT_EQ(sample, k < 2 ? 0.5f : 0.0f) << c.what << ", channel " << k;
+    }
+}
+
+TEST_F(ProcessingTest, BlockSizesAboveTheMaximumAreIgnoredAndLongerBlocksRunInPieces)
+{
+    m_effect.setParameter(kGain, 1.0f);  // natural 2
+    m_effect.setBlockSize(2147483647);
+    m_effect.resume();
+    EXPECT_EQ(m_effect.getBlockSize(), 1024);
+    EXPECT_EQ(m_effect.builtBlockSize(), 1024);
+
+    constexpr int kFrames = 2 * CPluginBasis::kMaxBlockSize + 100;
+    HostBlock block(kFrames, 0.5f, -3.0f);
+    block.run(m_effect);
+    EXPECT_EQ(m_effect.getBlockSize(), CPluginBasis::kMaxBlockSize);
+    EXPECT_EQ(m_effect.builtBlockSize(), CPluginBasis::kMaxBlockSize);
+    EXPECT_EQ(m_effect.rebuilds(), 2) << "one rebuild for the first piece";
+    for (int i : {0, CPluginBasis::kMaxBlockSize - 1, CPluginBasis::kMaxBlockSize, kFrames - 1})
+        for (int k = 0; k < kChannels; ++k)
+            EXPECT_EQ(block.m_out[std::size_t(k)][std::size_t(i)], 1.0f) << "frame " << i << ", channel " << k;
+}
+
+namespace
+{
+class CThrowingEffect : public CTestEffect
+{
+public:
+    CThrowingEffect() : CTestEffect(nullptr, false) {}
+    void processAlgo(float**, float**, int, bool) override { throw std::runtime_error("block"); }
+};
+}  // namespace
+
+// A derived block that throws lets the block pass through and leaves the hand-shake open, so the
+// next rebuild does not wait for a block that ended long ago.
+TEST(ProcessingFaultTest, AThrowingBlockPassesThroughAndRebuildsGoOn)
+{
+    CThrowingEffect effect;
+    effect.initialize();
+    effect.resume();
+    HostBlock block(64, 0.5f, -3.0f);
+    EXPECT_NO_THROW(block.run(effect));
+    EXPECT_EQ(block.m_out[0][0], 0.5f);
+    EXPECT_EQ(block.m_out[1][63], 0.5f);
+    effect.setSampleRate(48000.0f);
+    EXPECT_EQ(effect.rebuilds(), 2);
 }

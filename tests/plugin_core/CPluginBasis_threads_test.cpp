@@ -1,9 +1,12 @@
 // Audio and GUI threads on one effect at once; meant to run under ThreadSanitizer too.
 #include "tests/plugin_core/test_effect/CTestEffect.h"
+#include "tests/plugin_core/test_effect/OpcodeEntry.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -91,12 +94,7 @@ TEST(CPluginBasisThreads, GuiParameterChangesReachTheAudioSide)
 TEST(CPluginBasisThreads, NoChangeIsLostBetweenReadAndClear)
 {
     COpcodesBasis table(1);
-    OpcodeDesc record;
-    record.index = 0;
-    record.min = 0.0f;
-    record.max = 1e6f;
-    record.step = 0.0f;
-    table.addOpcode(record);
+    table.addOpcode(makeEntry(0, 0.0f, 1e6f, 0.0f));
     std::atomic<bool> done{false};
     std::atomic<int> passes{0};
     std::atomic<float> seen{-1.0f};
@@ -167,4 +165,67 @@ TEST(CPluginBasisThreads, RebuildsWaitForTheRunningBlock)
     audio.stop();
     EXPECT_GT(effect.rebuilds(), 200);
     EXPECT_FLOAT_EQ(audio.lastSample(), 0.5f);  // gain 1 from the defaults
+}
+
+namespace
+{
+// Builds its algorithm only once the test lets it, so that a rebuild stays under way.
+class CSlowBuildEffect : public CTestEffect
+{
+public:
+    CSlowBuildEffect() : CTestEffect(nullptr, false) {}
+
+    std::atomic<bool> m_bHold{false};
+    std::atomic<bool> m_bBuilding{false};
+
+protected:
+    std::unique_ptr<CAlgoBasis> createAlgo(int numInputs, int sampleRate, int numOutputs) override
+    {
+        m_bBuilding.store(true);
+        while (m_bHold.load())
+            std::this_thread::yield();
+        m_bBuilding.store(false);
+        return CTestEffect::createAlgo(numInputs, sampleRate, numOutputs);
+    }
+};
+}  // namespace
+
+// While the dispatcher's thread rebuilds, a block that would rebuild for its length does not
+// wait for it: it passes its input through, and a later long block rebuilds.
+TEST(CPluginBasisThreads, TheAudioThreadPassesBlocksThroughWhileAnotherThreadRebuilds)
+{
+    CSlowBuildEffect effect;
+    effect.initialize();
+    effect.resume();
+    effect.setParameter(kGain, 1.0f);  // natural 2: processed output differs from the input
+    effect.m_bHold.store(true);
+    std::thread dispatcher([&] { effect.setSampleRate(48000.0f); });
+    while (!effect.m_bBuilding.load())
+        std::this_thread::yield();
+
+    constexpr int kLong = 2048;
+    std::vector<std::vector<float>> in(kChannels, std::vector<float>(kLong, 0.5f));
+    std::vector<std::vector<float>> out(kChannels, std::vector<float>(kLong, -3.0f));
+    std::vector<float*> inputs{in[0].data(), in[1].data()};
+    std::vector<float*> outputs{out[0].data(), out[1].data()};
+    std::atomic<bool> returned{false};
+    std::thread audio([&] {
+        effect.processReplacing(inputs.data(), outputs.data(), kLong);
+        returned.store(true);
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!returned.load() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    const bool returnedWhileRebuilding = returned.load() && effect.m_bBuilding.load();
+    effect.m_bHold.store(false);
+    audio.join();
+    dispatcher.join();
+    ASSERT_TRUE(returnedWhileRebuilding) << "the block waited for the rebuild";
+    EXPECT_EQ(out[0][0], 0.5f);
+    EXPECT_EQ(out[1][kLong - 1], 0.5f);
+    EXPECT_EQ(effect.getBlockSize(), 1024);
+
+    effect.processReplacing(inputs.data(), outputs.data(), kLong);
+    EXPECT_EQ(effect.getBlockSize(), kLong);
+    EXPECT_EQ(out[1][kLong - 1], 1.0f);
 }

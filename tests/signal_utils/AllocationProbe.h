@@ -27,6 +27,40 @@ public:
 };
 
 inline long liveBlocks() { return g_liveBlocks.load(); }
+
+struct SweepResult
+{
+    bool built = false;        // build succeeded once no allocation failed any more
+    long failedAttempts = 0;   // attempts that ended in bad_alloc
+    long leakingAttempt = -1;  // the first attempt after which blocks stayed live; -1: none
+};
+
+// Runs build() with allocation 0, 1, 2, ... failing in turn until it succeeds (at most `limit`
+// attempts), checking after each attempt that every block it took was released.
+template <typename Build>
+SweepResult sweepAllocationFailures(Build build, long limit = 64)
+{
+    SweepResult result;
+    const long before = liveBlocks();
+    for (long failing = 0; !result.built && failing < limit; ++failing)
+    {
+        {
+            ScopedAllocationFailure failure(failing);
+            try
+            {
+                build();
+                result.built = true;
+            }
+            catch (const std::bad_alloc&)
+            {
+                ++result.failedAttempts;
+            }
+        }
+        if (liveBlocks() != before && result.leakingAttempt < 0)
+            result.leakingAttempt = failing;
+    }
+    return result;
+}
 }  // namespace probe
 
 // The replacements below pair malloc with free by design.

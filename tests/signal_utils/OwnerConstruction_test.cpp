@@ -43,26 +43,10 @@ TEST(OwnerConstructionTest, AFailedAllocationReleasesWhatWasBuilt)
     };
     for (const auto& [name, build] : cases)
     {
-        const long before = probe::liveBlocks();
-        bool built = false;
-        long failing = 0;
-        for (; !built && failing < 64; ++failing)
-        {
-            {
-                probe::ScopedAllocationFailure failure(failing);
-                try
-                {
-                    build();
-                    built = true;
-                }
-                catch (const std::bad_alloc&)
-                {
-                }
-            }
-            ASSERT_EQ(probe::liveBlocks(), before) << name << ", allocation " << failing << " failing";
-        }
-        EXPECT_TRUE(built) << name;
-        EXPECT_GT(failing, 2) << name << ": the constructor allocates more than once";
+        const probe::SweepResult sweep = probe::sweepAllocationFailures(build);
+        EXPECT_EQ(sweep.leakingAttempt, -1) << name << ": blocks left with that allocation failing";
+        EXPECT_TRUE(sweep.built) << name;
+        EXPECT_GT(sweep.failedAttempts, 1) << name << ": the constructor allocates more than once";
     }
 }
 }  // namespace

@@ -1,3 +1,4 @@
+#include "tests/tools/TestFiles.h"
 #include "tools/vsthost/CAudioFile.h"
 #include "tools/vsthost/CDemoSignal.h"
 
@@ -10,9 +11,7 @@ namespace
 {
 std::string tempPath(const std::string& name)
 {
-    return (std::filesystem::temp_directory_path() /
-            ("vsthost_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + name))
-        .string();
+    return testDirectory().file(name);
 }
 
 AudioData rampAudio(int rate, int channels, int frames)

@@ -1,4 +1,5 @@
 // The writer used without libsndfile, checked by reading its files with libsndfile.
+#include "tests/tools/TestFiles.h"
 #include "tools/vsthost/CAudioFile.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ TEST(BuiltinWavWriter, WritesFloatWavThatLibsndfileReads)
     AudioData audio;
     audio.nSampleRate = 48000;
     audio.channels = {{0.0f, 0.5f, -1.0f, 1.5f, 1e-3f}, {1.0f, -0.25f, 0.125f, -2.0f, 0.0f}, {3.0f, 2.0f, 1.0f, 0.0f, -1.0f}};
-    const std::string path = (std::filesystem::temp_directory_path() / "vsthost_builtin.wav").string();
+    const std::string path = testDirectory().file("builtin.wav");
     std::string error;
     ASSERT_TRUE(CAudioFile::write(path, audio, error)) << error;
     EXPECT_FALSE(CAudioFile::canRead());

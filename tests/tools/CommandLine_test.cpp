@@ -55,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"process p.so --demo hum --out o.wav --param -1=0.5", "--param"},
                       RejectCase{"process p.so --demo hum --out o.wav --program x", "--program"},
                       RejectCase{"validate p.so --seed 4294967296", "--seed"},
+                      RejectCase{"process p.so --demo hum --out o.wav --levels-at 50,,100", "--levels-at"},
+                      RejectCase{"process p.so --demo hum --out o.wav --levels-at 0", "--levels-at"},
                       RejectCase{"validate p.so --verbose", "unknown option --verbose"}));
 
 TEST(CommandLine, ProcessTakesEveryOptionInAnyOrder)
@@ -63,7 +65,8 @@ TEST(CommandLine, ProcessTakesEveryOptionInAnyOrder)
     std::string error;
     ASSERT_TRUE(CCommandLine::parse(split("process --demo sine:440 p.so --out o.wav --rate 48000 --block 17 "
                                           "--channels 6 --seconds 1.5 --param 0=0.25 --param 6=1 --save-bank b.bin "
-                                          "--load-bank lb.bin --save-preset p.bin --load-preset lp.bin --program 3"),
+                                          "--load-bank lb.bin --save-preset p.bin --load-preset lp.bin --program 3 "
+                                          "--levels-at 50,100.5"),
                                     options, error))
         << error;
     EXPECT_EQ(options.command, "process");
@@ -84,6 +87,7 @@ TEST(CommandLine, ProcessTakesEveryOptionInAnyOrder)
     EXPECT_EQ(options.savePreset, "p.bin");
     EXPECT_EQ(options.loadPreset, "lp.bin");
     EXPECT_EQ(options.nProgram, 3);
+    EXPECT_EQ(options.levelsAt, (std::vector<double>{50.0, 100.5}));
 }
 
 TEST(CommandLine, DefaultsAndTwoPluginBench)

@@ -1,10 +1,9 @@
 // The host's subcommands run as a user runs them, on the fixture and on Debian's modules.
 #include "tests/tools/HostRunner.h"
+#include "tests/tools/TestFiles.h"
 #include "tools/vsthost/CAudioFile.h"
 
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,28 +16,10 @@ namespace
 {
 namespace fs = std::filesystem;
 
-fs::path tempDir()
-{
-    return fs::temp_directory_path() / ("vsthost_commands_" + std::to_string(getpid()));
-}
-
 std::string tempPath(const std::string& name)
 {
-    fs::create_directories(tempDir());
-    return (tempDir() / name).string();
+    return testDirectory().file(name);
 }
-
-class TempDirCleanup : public ::testing::Environment
-{
-public:
-    void TearDown() override
-    {
-        std::error_code error;
-        fs::remove_all(tempDir(), error);
-    }
-};
-
-[[maybe_unused]] ::testing::Environment* const g_pCleanup = ::testing::AddGlobalTestEnvironment(new TempDirCleanup);
 
 std::vector<char> fileBytes(const std::string& path)
 {
@@ -86,7 +67,7 @@ protected:
 
 TEST_P(HostOnModule, InfoPrintsIdentityChannelsAndParameters)
 {
-    const HostRun run = runHost("info " + path());
+    const HostRun run = runHost("info " + shellQuoted(path()));
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     for (const std::string& line : GetParam().infoLines)
         EXPECT_NE(run.output.find(line), std::string::npos) << "missing '" << line << "' in\n" << run.output;
@@ -96,7 +77,7 @@ TEST_P(HostOnModule, InfoPrintsIdentityChannelsAndParameters)
 
 TEST_P(HostOnModule, ValidatePassesEveryCheckAndSummarises)
 {
-    const HostRun run = runHost("validate " + path() + " --seed 7");
+    const HostRun run = runHost("validate " + shellQuoted(path()) + " --seed 7");
     EXPECT_EQ(run.nExitCode, 0) << run.output;
     std::smatch summary;
     ASSERT_TRUE(std::regex_search(run.output, summary, std::regex("\n(\\d+) passed, (\\d+) failed\n$"))) << run.output;
@@ -110,8 +91,9 @@ TEST_P(HostOnModule, ValidatePassesEveryCheckAndSummarises)
 TEST_P(HostOnModule, ProcessWritesTheDemoAtTheAskedShape)
 {
     const std::string out = tempPath(std::string(GetParam().pLabel) + "_demo.wav");
-    const HostRun run = runHost("process " + path() + " --demo sine:1000 --rate 48000 --block 100 --channels 2 "
-                                "--seconds 0.5 --out " + out);
+    const HostRun run = runHost("process " + shellQuoted(path()) +
+                                " --demo sine:1000 --rate 48000 --block 100 --channels 2 --seconds 0.5 --out " +
+                                shellQuoted(out));
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     AudioData audio;
     std::string error;
@@ -133,7 +115,8 @@ TEST_P(HostOnModule, ProcessTakesRateAndLengthFromTheInputFile)
     const std::string out = tempPath(std::string(GetParam().pLabel) + "_out.wav");
     std::string error;
     ASSERT_TRUE(CAudioFile::write(in, input, error)) << error;
-    const HostRun run = runHost("process " + path() + " --in " + in + " --block 256 --out " + out);
+    const HostRun run = runHost("process " + shellQuoted(path()) + " --in " + shellQuoted(in) + " --block 256 --out " +
+                                shellQuoted(out));
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     AudioData audio;
     ASSERT_TRUE(CAudioFile::read(out, audio, error)) << error;
@@ -150,7 +133,7 @@ TEST(HostProcess, NeutralEqualiserKeepsTheSineLevel)
     if (!fs::exists(DPF_PLUGIN))
         GTEST_SKIP() << DPF_PLUGIN << " is not installed";
     const std::string out = tempPath("eq.wav");
-    const HostRun run = runHost(std::string("process ") + DPF_PLUGIN + " --demo sine:1000 --seconds 0.25 --out " + out);
+    const HostRun run = runHost("process " + shellQuoted(DPF_PLUGIN) + " --demo sine:1000 --seconds 0.25 --out " + shellQuoted(out));
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     EXPECT_NE(run.output.find("output peak -6.0"), std::string::npos) << run.output;
 }
@@ -159,19 +142,19 @@ TEST(HostProcess, BankAndPresetFilesRestoreTheState)
 {
     if (!fs::exists(LSP_PLUGIN))
         GTEST_SKIP() << LSP_PLUGIN << " is not installed";
-    const std::string base = std::string("process ") + LSP_PLUGIN + " --demo noise --seconds 0.1 --out " + tempPath("s.wav");
+    const std::string base = "process " + shellQuoted(LSP_PLUGIN) + " --demo noise --seconds 0.1 --out " + shellQuoted(tempPath("s.wav"));
     const std::string bankDefault = tempPath("default.bank");
     const std::string bank = tempPath("first.bank");
     const std::string preset = tempPath("first.preset");
-    ASSERT_EQ(runHost(base + " --save-bank " + bankDefault).nExitCode, 0);
-    ASSERT_EQ(runHost(base + " --param 1=0.8 --param 11=0.3 --save-bank " + bank + " --save-preset " + preset).nExitCode, 0);
+    ASSERT_EQ(runHost(base + " --save-bank " + shellQuoted(bankDefault)).nExitCode, 0);
+    ASSERT_EQ(runHost(base + " --param 1=0.8 --param 11=0.3 --save-bank " + bank + " --save-preset " + shellQuoted(preset)).nExitCode, 0);
     ASSERT_FALSE(fileBytes(bank).empty());
     EXPECT_NE(fileBytes(bank), fileBytes(bankDefault)) << "the parameters must reach the chunk";
 
     const std::string bankAgain = tempPath("again.bank");
     const std::string presetAgain = tempPath("again.preset");
-    ASSERT_EQ(runHost(base + " --load-bank " + bank + " --save-bank " + bankAgain).nExitCode, 0);
-    ASSERT_EQ(runHost(base + " --load-preset " + preset + " --save-preset " + presetAgain).nExitCode, 0);
+    ASSERT_EQ(runHost(base + " --load-bank " + shellQuoted(bank) + " --save-bank " + shellQuoted(bankAgain)).nExitCode, 0);
+    ASSERT_EQ(runHost(base + " --load-preset " + shellQuoted(preset) + " --save-preset " + shellQuoted(presetAgain)).nExitCode, 0);
     EXPECT_EQ(fileBytes(bankAgain), fileBytes(bank));
     EXPECT_EQ(fileBytes(presetAgain), fileBytes(preset));
 }
@@ -180,7 +163,7 @@ TEST(HostBench, TimesTwoModulesSideBySide)
 {
     if (!fs::exists(LSP_PLUGIN) || !fs::exists(DPF_PLUGIN))
         GTEST_SKIP() << "needs both Debian modules";
-    const HostRun run = runHost(std::string("bench ") + LSP_PLUGIN + " " + DPF_PLUGIN + " --seconds 0.5 --block 256");
+    const HostRun run = runHost("bench " + shellQuoted(LSP_PLUGIN) + " " + shellQuoted(DPF_PLUGIN) + " --seconds 0.5 --block 256");
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     EXPECT_NE(run.output.find("86 blocks of 256 frames, 2 channels at 44100 Hz"), std::string::npos) << run.output;
     const std::regex line(": [0-9.]+ ms CPU per second of audio \\([0-9.]+ % of real time; [0-9.]+ ms wall\\), worst block [0-9.]+ us");
@@ -210,8 +193,8 @@ TEST(HostProcess, RateAndChannelsMustAgreeWithTheInputFile)
     };
     for (const auto& c : cases)
     {
-        const HostRun run = runHost(std::string("process ") + FIXTURE_PLUGIN + " --in " + in + " " + c.pOption +
-                                    " --out " + out);
+        const HostRun run = runHost("process " + shellQuoted(FIXTURE_PLUGIN) + " --in " + shellQuoted(in) + " " + c.pOption +
+                                    " --out " + shellQuoted(out));
         EXPECT_EQ(run.nExitCode, c.nExitCode) << c.pOption << "\n" << run.output;
         EXPECT_NE(run.output.find(c.pMessagePart), std::string::npos) << c.pOption << "\n" << run.output;
     }
@@ -222,7 +205,7 @@ TEST(HostLoading, ALibraryWithoutEntryPointIsNamedAsSuch)
     const std::string library = PLAIN_LIBRARY;
     if (library.empty() || !fs::exists(library))
         GTEST_SKIP() << "no plain shared library found";
-    const HostRun run = runHost("info " + library);
+    const HostRun run = runHost("info " + shellQuoted(library));
     EXPECT_EQ(run.nExitCode, 2) << run.output;
     EXPECT_NE(run.output.find("has no VST entry point"), std::string::npos) << run.output;
 }
@@ -250,7 +233,9 @@ TEST_P(HostErrors, ExitWithTwoAndSayWhy)
     EXPECT_NE(run.output.find(GetParam().pMessagePart), std::string::npos) << run.output;
 }
 
-const std::string kDpfDemo = std::string("process ") + DPF_PLUGIN + " --demo hum --seconds 0.1 --out /tmp/vsthost_errors.wav";
+const std::string kDpfProcess = "process " + shellQuoted(DPF_PLUGIN);
+const std::string kUnused = shellQuoted(tempPath("unused.wav"));  // never written: the run stops first
+const std::string kDpfDemo = kDpfProcess + " --demo hum --seconds 0.1 --out " + kUnused;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostErrors,
@@ -261,11 +246,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"ProgramOutsideTheBank", kDpfDemo + " --program 1", "the effect has 1 programs"},
                       ErrorCase{"ChunkForAnEffectWithout", kDpfDemo + " --load-bank /bin/sh", "keeps its state in no chunk"},
                       ErrorCase{"MissingChunkFile", kDpfDemo + " --load-preset /nonexistent/p.bin", "cannot open /nonexistent/p.bin"},
-                      ErrorCase{"MissingInput", std::string("process ") + DPF_PLUGIN + " --in /nonexistent/in.wav --out /tmp/x.wav",
+                      ErrorCase{"MissingInput", kDpfProcess + " --in /nonexistent/in.wav --out " + kUnused,
                                 "cannot read /nonexistent/in.wav"},
-                      ErrorCase{"UnwritableOutput", std::string("process ") + DPF_PLUGIN + " --demo hum --seconds 0.1 --out /nonexistent/o.wav",
+                      ErrorCase{"UnwritableOutput", kDpfProcess + " --demo hum --seconds 0.1 --out /nonexistent/o.wav",
                                 "cannot write /nonexistent/o.wav"},
-                      ErrorCase{"MissingInputWithARate", std::string("process ") + DPF_PLUGIN + " --in /nonexistent/in.wav --rate 8000 --out /tmp/x.wav",
+                      ErrorCase{"MissingInputWithARate", kDpfProcess + " --in /nonexistent/in.wav --rate 8000 --out " + kUnused,
                                 "cannot read"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.pName); });
 }

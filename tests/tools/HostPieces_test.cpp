@@ -1,7 +1,9 @@
-// Pure pieces of the host: chunk comparison, sample statistics, channel buffers and the CPU clock.
+// Pure pieces of the host: chunk comparison, sample statistics, tone levels, channel buffers and
+// the CPU clock.
 #include "tools/vsthost/CAudioBuffers.h"
 #include "tools/vsthost/CChunkCompare.h"
 #include "tools/vsthost/CSampleStats.h"
+#include "tools/vsthost/CToneLevel.h"
 #include "tools/vsthost/CpuClock.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <thread>
 
 namespace
@@ -62,6 +65,26 @@ TEST(SampleStats, CountsEachKindOfBadSampleAndMeasuresTheRest)
     EXPECT_EQ(clean.numSamples(), 10);
     EXPECT_EQ(clean.numNaN(), 1);
     EXPECT_EQ(clean.peak(), 1.0f);
+}
+
+// A sine reads its level at its own frequency, whatever the phase and the channel count; other
+// frequencies, and frequencies the rate cannot carry, read far below it.
+TEST(ToneLevel, ReadsTheLevelOfASineAtItsFrequency)
+{
+    constexpr int kRate = 48000;
+    auto sine = [](double amplitude, double hz, double phase) {
+        std::vector<float> samples(kRate);
+        for (int i = 0; i < kRate; ++i)
+            samples[std::size_t(i)] = float(amplitude * std::sin(2.0 * std::numbers::pi * hz * i / kRate + phase));
+        return samples;
+    };
+    const std::vector<std::vector<float>> fullScale{sine(1.0, 1000.0, 0.0)};
+    const std::vector<std::vector<float>> twoChannels{sine(0.1, 150.0, 0.3), sine(0.1, 150.0, 2.0)};
+    EXPECT_NEAR(toneLevelDb(fullScale, kRate, 1000.0), 0.0, 0.05);
+    EXPECT_NEAR(toneLevelDb(twoChannels, kRate, 150.0), -20.0, 0.05);
+    EXPECT_LT(toneLevelDb(fullScale, kRate, 1100.0), -60.0);
+    EXPECT_EQ(toneLevelDb(fullScale, kRate, 24000.0), -INFINITY);
+    EXPECT_EQ(toneLevelDb({}, kRate, 1000.0), -INFINITY);
 }
 
 TEST(AudioBuffers, InPlaceSharesTheCommonChannelsOnly)

@@ -1,5 +1,7 @@
 #include "tests/tools/HostRunner.h"
 
+#include "tests/tools/TestFiles.h"
+
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -26,14 +28,14 @@ HostRun runCommand(std::string command)
     run.nExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
-}
+}  // namespace
 
 HostRun runHost(const std::string& args)
 {
-    return runCommand(std::string(VSTHOST_PATH) + " " + args);
-}
+    return runCommand(shellQuoted(VSTHOST_PATH) + " " + args);
+}  // namespace
 
 HostRun runHostWithEnvironment(const std::string& variable, const std::string& value, const std::string& args)
 {
-    return runCommand(variable + "='" + value + "' " + VSTHOST_PATH + " " + args);
+    return runCommand(variable + "=" + shellQuoted(value) + " " + shellQuoted(VSTHOST_PATH) + " " + args);
 }

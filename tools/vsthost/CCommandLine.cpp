@@ -1,5 +1,6 @@
 #include "tools/vsthost/CCommandLine.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -35,7 +36,7 @@ constexpr OptionDesc kOptions[] = {
     {"--rate", kProcess | kBench}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
     {"--seconds", kProcess | kBench}, {"--param", kProcess},  {"--save-bank", kProcess},
     {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
-    {"--program", kProcess},     {"--seed", kValidate},
+    {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -128,6 +129,18 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             return bad("a program number from 0");
         options.nProgram = static_cast<int>(number);
     }
+    else if (name == "--levels-at")
+    {
+        options.levelsAt.clear();
+        for (std::size_t start = 0; start <= value.size();)
+        {
+            const std::size_t comma = std::min(value.find(',', start), value.size());
+            if (!parseReal(value.substr(start, comma - start), real) || !(real > 0.0))
+                return bad("frequencies in Hz above 0, separated by commas");
+            options.levelsAt.push_back(real);
+            start = comma + 1;
+        }
+    }
     else if (name == "--seed")
     {
         if (!parseInteger(value, 0, 0xFFFFFFFFll, number))
@@ -216,6 +229,7 @@ const char* CCommandLine::usage() noexcept
            "  vsthost process PLUGIN (--in FILE | --demo sweep|hum|noise|sine:FREQ) --out FILE.wav\n"
            "          [--rate R] [--block N] [--channels C] [--seconds S] [--param I=V ...]\n"
            "          [--load-bank F] [--program K] [--load-preset F] [--save-bank F] [--save-preset F]\n"
+           "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n";
 }

@@ -24,6 +24,7 @@ struct HostOptions
     std::string saveBank, loadBank, savePreset, loadPreset;
     int nProgram = -1;                   // --program; -1 = leave the plug-in's choice
     uint32_t nSeed = 1;                  // --seed
+    std::vector<double> levelsAt;        // --levels-at F1,F2,...: frequencies in Hz to report
 };
 
 // Parses and checks the arguments after the program name. Pure; any thread.

@@ -5,6 +5,7 @@
 #include "tools/vsthost/CDemoSignal.h"
 #include "tools/vsthost/CPluginInstance.h"
 #include "tools/vsthost/CSampleStats.h"
+#include "tools/vsthost/CToneLevel.h"
 #include "tools/vsthost/Commands.h"
 
 #include <algorithm>
@@ -156,6 +157,10 @@ int runProcess(const HostOptions& options)
     std::printf("processed %lld frames of %d channels at %d Hz in blocks of %d into %s\n", nFrames,
                 nChannels, input.nSampleRate, nBlock, options.outPath.c_str());
     std::printf("output peak %.2f dBFS, rms %.2f dBFS\n", decibels(stats.peak()), decibels(stats.rms()));
+    for (double hz : options.levelsAt)
+        std::printf("level at %g Hz: input %.1f dBFS, output %.1f dBFS\n", hz,
+                    toneLevelDb(input.channels, input.nSampleRate, hz),
+                    toneLevelDb(output.channels, output.nSampleRate, hz));
     if (!stats.clean())
     {
         std::printf("output has %s\n", stats.describeFaults().c_str());

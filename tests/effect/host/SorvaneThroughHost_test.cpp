@@ -1,4 +1,5 @@
 // The plug-in module run through the command-line host on demo signals and on files.
+#include "tests/tools/TestFiles.h"
 #include "tools/vsthost/CAudioFile.h"
 #include "tools/vsthost/CDemoSignal.h"
 
@@ -36,7 +37,7 @@ std::string bandParams(int band, const Band& settings)
 
 std::string outputPath(const std::string& name)
 {
-    return std::string(WORK_DIR) + "/" + name + ".wav";
+    return testDirectory().file(name + ".wav");
 }
 
 // A file brings its own rate and length; a demo signal is made at the rate for kSeconds.
@@ -46,8 +47,9 @@ AudioData runHost(const std::string& source, int rate, const std::string& params
     const std::string out = outputPath(name);
     const std::string demoTiming =
         source.starts_with("--demo") ? " --rate " + std::to_string(rate) + " --seconds " + std::to_string(seconds) : "";
-    const std::string command = std::string(VSTHOST_PATH) + " process " + SORVANE_PLUGIN + " " + source +
-                                demoTiming + " --block 512 --channels 2" + params + " --out " + out + " > /dev/null";
+    const std::string command = shellQuoted(VSTHOST_PATH) + " process " + shellQuoted(SORVANE_PLUGIN) + " " + source +
+                                demoTiming + " --block 512 --channels 2" + params + " --out " + shellQuoted(out) +
+                                " > /dev/null";
     EXPECT_EQ(std::system(command.c_str()), 0) << command;
     AudioData audio;
     std::string error;
@@ -112,7 +114,7 @@ TEST(SorvaneThroughHost, PassesAudioBitForBitWithEveryBandOff)
         std::string error;
         ASSERT_TRUE(CDemoSignal::parse("noise", noise, error));
         const AudioData input = writeInput(noise.generate(rate, 2, long(kSeconds * rate)), "noise_in");
-        const AudioData output = runHost("--in " + outputPath("noise_in"), rate, "", "noise_out");
+        const AudioData output = runHost("--in " + shellQuoted(outputPath("noise_in")), rate, "", "noise_out");
         EXPECT_EQ(output.channels, input.channels) << rate;
     }
 }
@@ -204,7 +206,7 @@ TEST(SorvaneThroughHost, BandBacksOffWhileTheInBandSignalIsLoud)
         for (const Case& test : cases)
         {
             const AudioData input = writeInput(sine(rate, band.hz, test.amplitude), "tone_in");
-            const AudioData output = runHost("--in " + outputPath("tone_in"), rate, bandParams(0, band), "tone_out");
+            const AudioData output = runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
             ASSERT_TRUE(hasShapeOf(output, input)) << rate << " Hz, amplitude " << test.amplitude;
             const double cut = toneLevelDb(output.channels[0], rate, band.hz) -
                                toneLevelDb(input.channels[0], rate, band.hz);
@@ -213,7 +215,7 @@ TEST(SorvaneThroughHost, BandBacksOffWhileTheInBandSignalIsLoud)
 
         // In between the cut backs off partly.
         const AudioData input = writeInput(sine(rate, band.hz, 1.5), "tone_in");
-        const AudioData output = runHost("--in " + outputPath("tone_in"), rate, bandParams(0, band), "tone_out");
+        const AudioData output = runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
         ASSERT_TRUE(hasShapeOf(output, input)) << rate;
         const double cut = toneLevelDb(output.channels[0], rate, band.hz) - toneLevelDb(input.channels[0], rate, band.hz);
         EXPECT_GT(cut, band.depthDb + 3.0) << rate;

@@ -6,8 +6,6 @@
 
 namespace
 {
-using Log = std::vector<std::string>;
-
 class AudioEffectXTest : public ::testing::Test
 {
 protected:
@@ -73,17 +71,6 @@ TEST(AudioEffectXDefaults, ExtendedRequestsAnswerTheDefaults)
     EXPECT_EQ(pIn, nullptr);
     EXPECT_EQ(pOut, nullptr);
 }
-
-struct Routing
-{
-    const char* name;
-    VstInt32 opcode;
-    VstInt32 index;
-    VstIntPtr value;
-    float opt;
-    VstIntPtr answer;
-    Log log;
-};
 
 TEST_F(AudioEffectXTest, ExtendedRequestsReachTheirOperations)
 {

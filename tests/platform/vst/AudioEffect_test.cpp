@@ -41,8 +41,6 @@ protected:
     AEffect* m_pRecord = nullptr;
 };
 
-using Log = std::vector<std::string>;
-
 TEST_F(AudioEffectTest, RecordStartsInitialised)
 {
     EXPECT_EQ(m_pRecord->magic, kEffectMagic);
@@ -81,17 +79,6 @@ TEST_F(AudioEffectTest, SettersWriteTheRecordFlagsAndFields)
     m_pEffect->canProcessReplacing(false);
     EXPECT_EQ(m_pRecord->flags, effFlagsProgramChunks);
 }
-
-struct Routing
-{
-    const char* name;
-    VstInt32 opcode;
-    VstInt32 index;
-    VstIntPtr value;
-    float opt;
-    VstIntPtr answer;
-    Log log;
-};
 
 TEST_F(AudioEffectTest, BasicRequestsReachTheirOperations)
 {

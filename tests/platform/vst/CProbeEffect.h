@@ -29,6 +29,20 @@ inline int& liveProbeEditors()
     return count;
 }
 
+using Log = std::vector<std::string>;
+
+// One row of a request table: a dispatcher request, the answer it gives and the calls it logs.
+struct Routing
+{
+    const char* name;
+    VstInt32 opcode;
+    VstInt32 index;
+    VstIntPtr value;
+    float opt;
+    VstIntPtr answer;
+    Log log;
+};
+
 struct HostMessage
 {
     AEffect* effect;

@@ -1,29 +1,12 @@
 #include "tests/plugin_core/test_effect/CTestEffect.h"
 
+#include "tests/plugin_core/test_effect/OpcodeEntry.h"
+
 #include <cstdio>
 #include <cstring>
-#include <thread>
 
 namespace test_effect
 {
-namespace
-{
-OpcodeDesc declare(int index, const char* name, float value, float min, float max, float step, int size = 4)
-{
-    OpcodeDesc record;
-    record.index = index;
-    record.value = value;
-    record.defaultValue = value;
-    record.min = min;
-    record.max = max;
-    record.step = step;
-    record.size = size;
-    std::snprintf(record.name, sizeof record.name, "%s", name);
-    std::snprintf(record.friendlyName, sizeof record.friendlyName, "%s", name);
-    return record;
-}
-}  // namespace
-
 std::atomic<int> CTestEffect::s_nLiveEffects{0};
 
 CGainAlgo::CGainAlgo(int inputs, int sampleRate, int outputs, int blockSize)
@@ -91,13 +74,13 @@ void CTestEffect::createEditor()
     if (!m_pOpcodes)
         m_pOpcodes = new COpcodesBasis(kNumEntries);
     const OpcodeDesc records[] = {
-        declare(kGain, "gain", 1.0f, 0.0f, 2.0f, 0.0f),
-        declare(kMix, "mix", 0.5f, 0.0f, 1.0f, 0.01f),
-        declare(kSwitch, "switch", 0.0f, 0.0f, 1.0f, 1.0f),
-        declare(kMode, "mode", 2.0f, 0.0f, 3.0f, 1.0f),
-        declare(kWords, "words", 0.0f, 0.0f, 1.0f, 0.0f, 8),
-        declare(kBytes, "bytes", 0.0f, 0.0f, 1.0f, 0.0f, 6),
-        declare(kLevel, "level", 0.0f, 0.0f, 1.0f, 0.0f),
+        makeEntry(kGain, 0.0f, 2.0f, 0.0f, {.value = 1.0f, .name = "gain"}),
+        makeEntry(kMix, 0.0f, 1.0f, 0.01f, {.value = 0.5f, .name = "mix"}),
+        makeEntry(kSwitch, 0.0f, 1.0f, 1.0f, {.name = "switch"}),
+        makeEntry(kMode, 0.0f, 3.0f, 1.0f, {.value = 2.0f, .name = "mode"}),
+        makeEntry(kWords, 0.0f, 1.0f, 0.0f, {.name = "words", .size = 8}),
+        makeEntry(kBytes, 0.0f, 1.0f, 0.0f, {.name = "bytes", .size = 6}),
+        makeEntry(kLevel, 0.0f, 1.0f, 0.0f, {.name = "level"}),
     };
     m_pOpcodes->loadOpcodes(records, kNumEntries, false);
     if (m_bWithEditor)
@@ -105,64 +88,24 @@ void CTestEffect::createEditor()
     buildPrograms();
 }
 
-void CTestEffect::recreateAlgo()
+std::unique_ptr<CAlgoBasis> CTestEffect::createAlgo(int numInputs, int sampleRate, int numOutputs)
 {
-    if (m_bProcessing.load())
-    {
-        m_bProcessing.store(false);
-        while (m_bInProcess.load())
-            std::this_thread::yield();
-        m_pAlgo.reset();
-    }
-    m_pAlgo = std::make_unique<CGainAlgo>(m_nInputChannels, int(getSampleRate()), m_nOutputChannels, getBlockSize());
+    auto algo = std::make_unique<CGainAlgo>(numInputs, sampleRate, numOutputs, getBlockSize());
     ++m_nRebuilds;
-    m_nBuiltInputs = m_nInputChannels;
+    m_nBuiltInputs = numInputs;
     m_nBuiltBlockSize = getBlockSize();
-    setInitialDelay(m_pAlgo->getLatency());
-    applyParameters();
-    m_bProcessing.store(true);
-    if (m_pOpcodes)
-        m_pOpcodes->markAllChanged();
-}
-
-void CTestEffect::resume()
-{
-    if (configurationChanged())
-        recreateAlgo();
-    if (m_pAlgo)
-        m_pAlgo->resume();
-}
-
-void CTestEffect::suspend()
-{
-    if (m_pAlgo)
-        m_pAlgo->suspend();
+    return algo;
 }
 
 void CTestEffect::applyParameters()
 {
-    if (!m_pOpcodes || !m_pAlgo || m_pOpcodes->m_nProgramBusy.load() > 0 || m_pOpcodes->m_nChanged.load() < 1)
+    if (!m_pOpcodes || !algorithm() || m_pOpcodes->m_nProgramBusy.load() > 0 || m_pOpcodes->m_nChanged.load() < 1)
         return;
     if (m_pOpcodes->isChanged(kGain))
     {
         const float gain = m_pOpcodes->getValueAndClear(kGain);
-        m_pAlgo->setGain(gain);
+        static_cast<CGainAlgo*>(algorithm())->setGain(gain);
         m_fAppliedGain.store(gain, std::memory_order_relaxed);
     }
-}
-
-void CTestEffect::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
-{
-    m_bInProcess.store(true);
-    if (m_bProcessing.load())
-    {
-        applyParameters();
-        m_pAlgo->process(inputs, outputs, frames, accumulate);
-    }
-    else if (!accumulate)
-    {
-        copyInputToOutput(inputs, outputs, frames);
-    }
-    m_bInProcess.store(false);
 }
 }  // namespace test_effect

@@ -85,29 +85,25 @@ public:
     CTestEffect(audioMasterCallback audioMaster, bool withEditor, int channels = kChannels);
     ~CTestEffect() override;
 
-    void resume() override;
-    void suspend() override;
-    void recreateAlgo() override;
     void createEditor() override;
-    void processAlgo(float** inputs, float** outputs, int frames, bool accumulate) override;
     bool getEffectName(char* name) override;
 
     CRecordingEditor* recordingEditor() const noexcept { return m_pRecorder; }
-    const CGainAlgo* algo() const noexcept { return m_pAlgo.get(); }
+    const CGainAlgo* algo() const noexcept { return static_cast<const CGainAlgo*>(algorithm()); }
     int rebuilds() const noexcept { return m_nRebuilds; }
     int builtInputs() const noexcept { return m_nBuiltInputs; }
     int builtBlockSize() const noexcept { return m_nBuiltBlockSize; }
     float appliedGain() const noexcept { return m_fAppliedGain.load(std::memory_order_relaxed); }
-    bool isProcessing() const noexcept { return m_bProcessing.load(); }
     void applyFactory(const char* text) { applyFactoryText(text); }
 
     static std::atomic<int> s_nLiveEffects;
 
-private:
-    void applyParameters();
+protected:
+    std::unique_ptr<CAlgoBasis> createAlgo(int numInputs, int sampleRate, int numOutputs) override;
+    void applyParameters() override;
 
+private:
     const bool m_bWithEditor;
-    std::unique_ptr<CGainAlgo> m_pAlgo;
     CRecordingEditor* m_pRecorder = nullptr;
     int m_nRebuilds = 0;
     int m_nBuiltInputs = 0;

@@ -1,0 +1,187 @@
+#include "dsp/TarvioMonoLanes.h"
+
+#include "dsp/TarvioMonoSkew.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSse2Lanes = 4;
+
+template <int Bands>
+void interleaved(TarvioMonoCoefs* coefs, TarvioMonoRunning* running, const float* in, float* out, int n)
+{
+    TarvioMonoCoefs k[Bands];
+    TarvioMonoRunning s[Bands];
+    for (int b = 0; b < Bands; ++b) {
+        k[b] = coefs[b];
+        s[b] = running[b];
+    }
+    runSkewed<Bands, float>(
+        n, [&](int i) { return in[i]; }, [&](int i, float y) { out[i] = y; },
+        [&](int b, float x) { return tarvioMonoStep(k[b], s[b], x); });
+    for (int b = 0; b < Bands; ++b) {
+        running[b] = s[b];
+    }
+}
+
+void setLane(TarvioMonoLaneBand& lanes, int lane, const TarvioMonoCoefs& k, const TarvioMonoRunning& s)
+{
+    lanes.band[lane] = k.band;
+    lanes.centreDistance[lane] = k.centreDistance;
+    lanes.floorGain[lane] = k.floorGain;
+    lanes.upperThreshold[lane] = k.upperThreshold;
+    lanes.lowerThreshold[lane] = k.lowerThreshold;
+    lanes.slope[lane] = k.slope;
+    lanes.envDecay[lane] = k.envDecay;
+    lanes.envWeight[lane] = k.envWeight;
+    lanes.detectGain[lane] = k.detectGain;
+    lanes.inner[lane] = s.inner;
+    lanes.outer[lane] = s.outer;
+    lanes.envelope[lane] = s.envelope;
+    lanes.gain[lane] = s.gain;
+}
+
+}  // namespace
+
+TarvioMonoLanes::TarvioMonoLanes(int channels, int maxFrames)
+    : m_nChannels(channels)
+    , m_nMaxFrames(std::max(maxFrames, 0))
+    , m_fScratch(static_cast<size_t>(m_nMaxFrames) * kTarvioMonoMaxLanes, 0.0f)
+    , m_laneBands(kTarvioMonoMaxLaneBands)
+    , m_bHasAvx(hasAvx())
+{
+}
+
+bool TarvioMonoLanes::hasAvx() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+bool TarvioMonoLanes::forcePath(Path path) noexcept
+{
+    if (path == Path::Avx && !m_bHasAvx) {
+        return false;
+    }
+    m_bForced = true;
+    m_eForced = path;
+    return true;
+}
+
+TarvioMonoLanes::Path TarvioMonoLanes::pathFor(int channels) const noexcept
+{
+    const bool fits = channels >= 2 && channels <= kTarvioMonoMaxLanes;
+    if (m_bForced) {
+        const bool lanes = m_eForced == Path::Sse2 || m_eForced == Path::Avx;
+        return lanes && !fits ? Path::Interleaved : m_eForced;
+    }
+    if (!fits) {
+        return Path::Interleaved;
+    }
+    return channels > kSse2Lanes && m_bHasAvx ? Path::Avx : Path::Sse2;
+}
+
+void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
+                              int n) noexcept
+{
+    if (bandCount < 1 || bandCount > kTarvioMonoMaxLaneBands || n < 0) {
+        return;
+    }
+    Path path = pathFor(m_nChannels);
+    if ((path == Path::Sse2 || path == Path::Avx) && n > m_nMaxFrames) {
+        path = Path::Interleaved;  // longer than the lanes' buffer
+    }
+    switch (path) {
+    case Path::Plain:
+        for (int c = 0; c < m_nChannels; ++c) {
+            const float* source = in[c];
+            for (int k = 0; k < bandCount; ++k) {
+                TarvioMono* notch = bands[c * bandCount + k];
+                notch->m_pProcess(notch, source, out[c], n);
+                source = out[c];
+            }
+        }
+        break;
+    case Path::Interleaved:
+        for (int c = 0; c < m_nChannels; ++c) {
+            processInterleaved(bands + c * bandCount, bandCount, in[c], out[c], n);
+        }
+        break;
+    case Path::Sse2:
+    case Path::Avx:
+        processLanes(path, bands, bandCount, in, out, n);
+        break;
+    }
+}
+
+void TarvioMonoLanes::processInterleaved(TarvioMono* const* bands, int bandCount, const float* in, float* out,
+                                         int n) noexcept
+{
+    TarvioMonoCoefs coefs[kTarvioMonoMaxLaneBands];
+    TarvioMonoRunning running[kTarvioMonoMaxLaneBands];
+    for (int k = 0; k < bandCount; ++k) {
+        coefs[k] = bands[k]->beginBlock();
+        running[k] = bands[k]->running();
+    }
+    switch (bandCount) {
+    case 1: interleaved<1>(coefs, running, in, out, n); break;
+    case 2: interleaved<2>(coefs, running, in, out, n); break;
+    default: interleaved<3>(coefs, running, in, out, n); break;
+    }
+    for (int k = 0; k < bandCount; ++k) {
+        bands[k]->endBlock(running[k]);
+    }
+}
+
+void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in,
+                                   float* const* out, int n) noexcept
+{
+    const int channels = m_nChannels;
+    const int groups = channels > kSse2Lanes ? 2 : 1;
+    const int stride = path == Path::Avx ? kTarvioMonoMaxLanes : kSse2Lanes * groups;
+
+    for (int k = 0; k < bandCount; ++k) {
+        TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
+        TarvioMonoCoefs first{};
+        for (int c = 0; c < channels; ++c) {
+            TarvioMono* notch = bands[c * bandCount + k];
+            const TarvioMonoCoefs coefs = notch->beginBlock();
+            first = c == 0 ? coefs : first;
+            setLane(lanes, c, coefs, notch->running());
+        }
+        for (int lane = channels; lane < stride; ++lane) {
+            setLane(lanes, lane, first, TarvioMonoRunning{});
+        }
+    }
+
+    float* data = m_fScratch.data();
+    for (int i = 0; i < n; ++i) {
+        float* frame = data + static_cast<size_t>(i) * static_cast<size_t>(stride);
+        for (int c = 0; c < channels; ++c) {
+            frame[c] = in[c][i];
+        }
+        for (int lane = channels; lane < stride; ++lane) {
+            frame[lane] = 0.0f;
+        }
+    }
+    if (path == Path::Avx) {
+        tarvioMonoLanesAvx(m_laneBands.data(), bandCount, data, n);
+    } else {
+        tarvioMonoLanesSse2(m_laneBands.data(), bandCount, data, n, groups);
+    }
+    for (int i = 0; i < n; ++i) {
+        const float* frame = data + static_cast<size_t>(i) * static_cast<size_t>(stride);
+        for (int c = 0; c < channels; ++c) {
+            out[c][i] = frame[c];
+        }
+    }
+
+    for (int k = 0; k < bandCount; ++k) {
+        const TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
+        for (int c = 0; c < channels; ++c) {
+            bands[c * bandCount + k]->endBlock(
+                {lanes.inner[c], lanes.outer[c], lanes.envelope[c], lanes.gain[c]});
+        }
+    }
+}

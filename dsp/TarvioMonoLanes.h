@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dsp/TarvioMono.h"
+#include "dsp/TarvioMonoLaneKernels.h"
+
+#include <vector>
+
+// Runs the steady notch bands of every channel in one pass: per channel the bands in series,
+// interleaved sample by sample, and the channels side by side in SIMD lanes (AVX where the
+// processor has it, else SSE2), the same floats as each band's own recipe gives. What the
+// lanes cannot hold (one channel, more than eight) runs interleaved per channel.
+// Audio thread; the constructor allocates everything, process never allocates or locks.
+class TarvioMonoLanes
+{
+public:
+    enum class Path
+    {
+        Plain,        // band by band through each notch's processing entry
+        Interleaved,  // a channel's bands sample by sample, one channel at a time
+        Sse2,         // channels in SSE2 lanes
+        Avx,          // channels in AVX lanes
+    };
+
+    TarvioMonoLanes(int channels, int maxFrames);
+
+    static bool hasAvx() noexcept;
+
+    // The path process takes when the channels fit it (Sse2 and Avx: 2 to 8; the plain
+    // interleaved path otherwise); false, and nothing changes, when the processor lacks it.
+    // By default the fastest path for the channel count is taken.
+    bool forcePath(Path path) noexcept;
+    void choosePathAutomatically() noexcept { m_bForced = false; }
+
+    // bands[c * bandCount + k] is channel c's k-th band in series order (bandCount 1 to 3, else
+    // nothing is done), each steady and not passing through; in[c] and out[c] may be the same
+    // buffer. Blocks longer than maxFrames run interleaved per channel.
+    void process(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out, int n) noexcept;
+
+private:
+    Path pathFor(int channels) const noexcept;
+    void processInterleaved(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
+    void processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
+                      int n) noexcept;
+
+    int m_nChannels;
+    int m_nMaxFrames;
+    bool m_bForced = false;
+    Path m_eForced = Path::Plain;
+    std::vector<float> m_fScratch;  // frame-major interleaved channels, up to eight lanes
+    std::vector<TarvioMonoLaneBand> m_laneBands;
+    bool m_bHasAvx;
+};

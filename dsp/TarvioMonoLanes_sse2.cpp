@@ -1,0 +1,134 @@
+#include "dsp/TarvioMonoLaneKernels.h"
+#include "dsp/TarvioMonoSkew.h"
+#include "dsp/TarvioMonoStep.h"
+
+#include <emmintrin.h>
+
+namespace {
+
+// The running values of one band in one group of four lanes, kept in registers through the
+// block; the coefficients are read from the band's lanes as they are needed.
+struct Running
+{
+    __m128 inner, outer, envelope, gain;
+};
+
+inline __m128 select(__m128 mask, __m128 yes, __m128 no)
+{
+    return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
+}
+
+// tarvioMonoStep on four lanes (from lane on), operation for operation.
+inline __m128 step(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
+{
+    const __m128 half = _mm_set1_ps(0.5f);
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128d lineOffset = _mm_set1_pd(kTarvioMonoLineOffset);
+    const __m128 floorGain = _mm_loadu_ps(k.floorGain + lane);
+
+    const __m128 t = _mm_mul_ps(_mm_sub_ps(x, s.outer), _mm_loadu_ps(k.band + lane));
+    const __m128 y = _mm_add_ps(s.outer, t);
+    const __m128 v = _mm_add_ps(x, t);
+    const __m128 w = _mm_sub_ps(v, s.inner);
+    s.inner = _mm_add_ps(s.inner, _mm_mul_ps(w, _mm_loadu_ps(k.centreDistance + lane)));
+    s.outer = _mm_sub_ps(s.inner, w);
+    const __m128 h = _mm_mul_ps(half, _mm_add_ps(x, y));
+    const __m128 d = _mm_sub_ps(x, y);
+    const __m128 out = _mm_add_ps(_mm_mul_ps(d, s.gain), h);
+    const __m128 e = _mm_sub_ps(_mm_sub_ps(x, h), _mm_mul_ps(d, _mm_loadu_ps(k.detectGain + lane)));
+    s.envelope = _mm_add_ps(_mm_mul_ps(_mm_andnot_ps(signBit, e), _mm_loadu_ps(k.envWeight + lane)),
+                            _mm_mul_ps(_mm_loadu_ps(k.envDecay + lane), s.envelope));
+
+    // The line and the upper threshold matter only where some lane is above the lower one.
+    const __m128 atFloor = _mm_cmple_ps(s.envelope, _mm_loadu_ps(k.lowerThreshold + lane));
+    if (_mm_movemask_ps(atFloor) == 0xF) {
+        s.gain = floorGain;
+        return out;
+    }
+    const __m128 line = _mm_mul_ps(s.envelope, _mm_loadu_ps(k.slope + lane));
+    const __m128d low = _mm_sub_pd(_mm_cvtps_pd(line), lineOffset);
+    const __m128d high = _mm_sub_pd(_mm_cvtps_pd(_mm_movehl_ps(line, line)), lineOffset);
+    __m128 lineGain = _mm_movelh_ps(_mm_cvtpd_ps(low), _mm_cvtpd_ps(high));
+    lineGain = select(_mm_cmplt_ps(lineGain, floorGain), floorGain, lineGain);
+    const __m128 aboveLower = select(_mm_cmple_ps(s.envelope, _mm_loadu_ps(k.upperThreshold + lane)), lineGain, half);
+    s.gain = select(atFloor, floorGain, aboveLower);
+    return out;
+}
+
+// One frame of every group's lanes.
+template <int Groups>
+struct Frame
+{
+    __m128 group[Groups];
+};
+
+template <int Bands, int Groups>
+void run(TarvioMonoLaneBand* bands, float* data, int n)
+{
+    Running s[Groups][Bands];
+#pragma GCC unroll 2
+    for (int g = 0; g < Groups; ++g) {
+#pragma GCC unroll 3
+        for (int b = 0; b < Bands; ++b) {
+            const int lane = 4 * g;
+            s[g][b] = {_mm_loadu_ps(bands[b].inner + lane), _mm_loadu_ps(bands[b].outer + lane),
+                       _mm_loadu_ps(bands[b].envelope + lane), _mm_loadu_ps(bands[b].gain + lane)};
+        }
+    }
+    runSkewed<Bands, Frame<Groups>>(
+        n,
+        [&](int i) {
+            Frame<Groups> x;
+#pragma GCC unroll 2
+            for (int g = 0; g < Groups; ++g) {
+                x.group[g] = _mm_loadu_ps(data + 4 * (Groups * i + g));
+            }
+            return x;
+        },
+        [&](int i, const Frame<Groups>& y) {
+#pragma GCC unroll 2
+            for (int g = 0; g < Groups; ++g) {
+                _mm_storeu_ps(data + 4 * (Groups * i + g), y.group[g]);
+            }
+        },
+        [&](int b, Frame<Groups> x) {
+#pragma GCC unroll 2
+            for (int g = 0; g < Groups; ++g) {
+                x.group[g] = step(bands[b], 4 * g, s[g][b], x.group[g]);
+            }
+            return x;
+        });
+#pragma GCC unroll 2
+    for (int g = 0; g < Groups; ++g) {
+#pragma GCC unroll 3
+        for (int b = 0; b < Bands; ++b) {
+            const int lane = 4 * g;
+            _mm_storeu_ps(bands[b].inner + lane, s[g][b].inner);
+            _mm_storeu_ps(bands[b].outer + lane, s[g][b].outer);
+            _mm_storeu_ps(bands[b].envelope + lane, s[g][b].envelope);
+            _mm_storeu_ps(bands[b].gain + lane, s[g][b].gain);
+        }
+    }
+}
+
+template <int Groups>
+void runBands(TarvioMonoLaneBand* bands, int bandCount, float* data, int n)
+{
+    switch (bandCount) {
+    case 1: run<1, Groups>(bands, data, n); break;
+    case 2: run<2, Groups>(bands, data, n); break;
+    case 3: run<3, Groups>(bands, data, n); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, float* data, int n, int groups) noexcept
+{
+    if (groups == 2) {
+        runBands<2>(bands, bandCount, data, n);
+    } else {
+        runBands<1>(bands, bandCount, data, n);
+    }
+}

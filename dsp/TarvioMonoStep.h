@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cmath>
+
+// The per-sample recipe of one notch band, shared by every scalar path so that they compute the
+// same floats in the same order. The coefficients and gain law are read-only during a block;
+// the running values are the band's states, envelope and the gain for the next sample.
+struct TarvioMonoCoefs
+{
+    float band;            // bandwidth coefficient of the outer allpass section
+    float centreDistance;  // 1 + the inner section's coefficient (−cos of the centre angle)
+    float floorGain;
+    float upperThreshold;
+    float lowerThreshold;
+    float slope;
+    float envDecay;
+    float envWeight;
+    float detectGain;
+};
+
+struct TarvioMonoRunning
+{
+    float inner;
+    float outer;
+    float envelope;
+    float gain;
+};
+
+inline constexpr float kTarvioMonoPassGain = 0.5f;
+inline constexpr double kTarvioMonoLineOffset = 0.06168539;  // fixed intercept of the gain law's line
+
+// One sample: returns the band's output for x and advances the running values. The inner
+// section works on its coefficient's distance from −1 (w·(c) = w·(k − 1) rearranged), so a low
+// centre keeps its full precision.
+inline float tarvioMonoStep(const TarvioMonoCoefs& k, TarvioMonoRunning& s, float x)
+{
+    const float t = (x - s.outer) * k.band;
+    const float y = s.outer + t;  // allpass output
+    const float v = x + t;
+    const float w = v - s.inner;
+    s.inner = s.inner + w * k.centreDistance;
+    s.outer = s.inner - w;
+    const float h = 0.5f * (x + y);
+    const float d = x - y;
+    const float out = d * s.gain + h;  // gain of the previous sample
+    const float e = (x - h) - d * k.detectGain;
+    s.envelope = std::fabs(e) * k.envWeight + k.envDecay * s.envelope;
+    if (s.envelope <= k.lowerThreshold) {
+        s.gain = k.floorGain;
+    } else if (s.envelope <= k.upperThreshold) {
+        const float line = s.envelope * k.slope;
+        s.gain = static_cast<float>(static_cast<double>(line) - kTarvioMonoLineOffset);
+        if (s.gain < k.floorGain) {
+            s.gain = k.floorGain;
+        }
+    } else {
+        s.gain = kTarvioMonoPassGain;
+    }
+    return out;
+}

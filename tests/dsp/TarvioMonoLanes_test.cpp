@@ -1,0 +1,144 @@
+#include "dsp/TarvioMonoLanes.h"
+
+#include "dsp/DenormalGuard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr int kMaxFrames = 2048;
+
+// Per channel a signal that visits every branch of the gain law (a tone rising past the upper
+// threshold and falling below the lower one), noise, and silence long enough for the states
+// to be flushed; each channel its own frequency and level.
+std::vector<float> testSignal(int channel, double rate, int frames)
+{
+    std::mt19937 rng(static_cast<unsigned>(channel) + 1u);
+    std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
+    const double hz = 300.0 * (channel + 1);
+    std::vector<float> x(static_cast<size_t>(frames), 0.0f);
+    const int toneEnd = frames / 3;
+    const int noiseEnd = frames / 2;
+    for (int i = 0; i < frames; ++i) {
+        if (i < toneEnd) {
+            const double level = (8.0 + channel) * std::sin(kPi * i / toneEnd);
+            x[static_cast<size_t>(i)] = static_cast<float>(level * std::sin(2.0 * kPi * hz * i / rate));
+        } else if (i < noiseEnd) {
+            x[static_cast<size_t>(i)] = (0.2f + 0.1f * static_cast<float>(channel)) * uniform(rng);
+        }
+    }
+    return x;
+}
+
+// The product's band set-up: thresholds and slope overridden, centres spread over the range.
+std::vector<TarvioMono> makeBands(int channels, int bandCount, float rate)
+{
+    const float hz[3] = {300.0f, 1200.0f, 4700.0f};
+    const float floorGain[3] = {0.0005f, 0.05f, 0.2f};
+    std::vector<TarvioMono> bands;
+    for (int c = 0; c < channels; ++c) {
+        for (int k = 0; k < bandCount; ++k) {
+            TarvioMono band(hz[k], rate, 0.05f * hz[k]);
+            band.m_fUpperThreshold = 3.0f;
+            band.m_fLowerThreshold = 0.333f;
+            band.m_fSlope = 0.187228f;
+            band.m_fFloorGain = floorGain[k];
+            band.reset();
+            bands.push_back(band);
+        }
+    }
+    return bands;
+}
+
+struct PathRun
+{
+    std::vector<std::vector<float>> out;
+    std::vector<TarvioMono> bands;
+    bool reachedEveryBranch[3] = {false, false, false};  // floor, line, no cut
+};
+
+PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const std::vector<std::vector<float>>& in,
+            bool forced)
+{
+    PathRun run{in, makeBands(channels, bandCount, 48000.0f)};
+    TarvioMonoLanes lanes(channels, kMaxFrames);
+    if (forced) {
+        EXPECT_TRUE(lanes.forcePath(path));
+    }
+    std::vector<TarvioMono*> table;
+    for (TarvioMono& band : run.bands) {
+        table.push_back(&band);
+    }
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> length(0, kMaxFrames);
+    const int frames = static_cast<int>(in[0].size());
+    std::vector<const float*> source(static_cast<size_t>(channels));
+    std::vector<float*> target(static_cast<size_t>(channels));
+    for (int pos = 0; pos < frames;) {
+        const int n = std::min(length(rng), frames - pos);
+        for (int c = 0; c < channels; ++c) {
+            source[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;  // in place
+            target[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;
+        }
+        lanes.process(table.data(), bandCount, source.data(), target.data(), n);
+        for (const TarvioMono& band : run.bands) {
+            const float g = band.gain();
+            run.reachedEveryBranch[0] |= g == band.m_fFloorGain;
+            run.reachedEveryBranch[1] |= g != band.m_fFloorGain && g != 0.5f;
+            run.reachedEveryBranch[2] |= g == 0.5f;
+        }
+        pos += n;
+    }
+    return run;
+}
+
+}  // namespace
+
+// Every path gives the plain band-by-band recipe's floats bit for bit, outputs and running
+// values, for every channel count and number of bands; SSE2 is forced too where AVX exists.
+TEST(TarvioMonoLanes, EveryPathGivesThePlainRecipesFloats)
+{
+    std::vector<TarvioMonoLanes::Path> paths = {TarvioMonoLanes::Path::Interleaved, TarvioMonoLanes::Path::Sse2};
+    if (TarvioMonoLanes::hasAvx()) {
+        paths.push_back(TarvioMonoLanes::Path::Avx);
+    }
+    RecordProperty("avx_lanes_compared", TarvioMonoLanes::hasAvx() ? "yes" : "no");
+    const int frames = 200000;
+    for (int channels : {1, 2, 3, 4, 5, 6, 8, 9}) {
+        std::vector<std::vector<float>> in;
+        for (int c = 0; c < channels; ++c) {
+            in.push_back(testSignal(c, 48000.0, frames));
+        }
+        for (int bandCount = 1; bandCount <= 3; ++bandCount) {
+            const PathRun expected = runPath(TarvioMonoLanes::Path::Plain, channels, bandCount, in, true);
+            EXPECT_TRUE(expected.reachedEveryBranch[0] && expected.reachedEveryBranch[1] &&
+                        expected.reachedEveryBranch[2]);
+            std::vector<std::pair<TarvioMonoLanes::Path, bool>> runs = {{paths[0], false}};
+            for (TarvioMonoLanes::Path path : paths) {
+                runs.emplace_back(path, true);
+            }
+            for (auto [path, forced] : runs) {
+                SCOPED_TRACE(::testing::Message() << channels << " channels, " << bandCount << " bands, path "
+                                                  << (forced ? std::to_string(static_cast<int>(path)) : std::string("automatic")));
+                const PathRun got = runPath(path, channels, bandCount, in, forced);
+                for (int c = 0; c < channels; ++c) {
+                    EXPECT_EQ(got.out[static_cast<size_t>(c)], expected.out[static_cast<size_t>(c)]) << "channel " << c;
+                }
+                for (size_t b = 0; b < got.bands.size(); ++b) {
+                    EXPECT_EQ(got.bands[b].innerState(), expected.bands[b].innerState());
+                    EXPECT_EQ(got.bands[b].outerState(), expected.bands[b].outerState());
+                    EXPECT_EQ(got.bands[b].envelope(), expected.bands[b].envelope());
+                    EXPECT_EQ(got.bands[b].gain(), expected.bands[b].gain());
+                    EXPECT_EQ(got.bands[b].innerState(), 0.0f) << "the silence ends in flushed states";
+                }
+            }
+        }
+    }
+}
