@@ -13,16 +13,44 @@
 namespace
 {
 constexpr VstInt32 kRequests[] = {
-    effSetProgram,        effGetProgram,          effSetProgramName,       effGetProgramName,
-    effGetParamLabel,     effGetParamDisplay,     effGetParamName,         effSetSampleRate,
-    effSetBlockSize,      effMainsChanged,        effEditGetRect,          effEditIdle,
-    effEditClose,         effGetChunk,            effSetChunk,             effCanBeAutomated,
-    effString2Parameter,  effGetProgramNameIndexed, effGetInputProperties, effGetOutputProperties,
-    effGetPlugCategory,   effSetSpeakerArrangement, effSetBypass,          effGetEffectName,
-    effGetVendorString,   effGetProductString,    effGetVendorVersion,     effVendorSpecific,
-    effCanDo,             effGetTailSize,         effGetParameterProperties, effGetVstVersion,
-    effBeginSetProgram,   effEndSetProgram,       effStartProcess,         effStopProcess,
-    effSetEditorClipRect, effGetSpeakerArrangement,
+    effSetProgram,
+    effGetProgram,
+    effSetProgramName,
+    effGetProgramName,
+    effGetParamLabel,
+    effGetParamDisplay,
+    effGetParamName,
+    effSetSampleRate,
+    effSetBlockSize,
+    effMainsChanged,
+    effEditGetRect,
+    effEditIdle,
+    effEditClose,
+    effGetChunk,
+    effSetChunk,
+    effCanBeAutomated,
+    effString2Parameter,
+    effGetProgramNameIndexed,
+    effGetInputProperties,
+    effGetOutputProperties,
+    effGetPlugCategory,
+    effSetSpeakerArrangement,
+    effSetBypass,
+    effGetEffectName,
+    effGetVendorString,
+    effGetProductString,
+    effGetVendorVersion,
+    effVendorSpecific,
+    effCanDo,
+    effGetTailSize,
+    effGetParameterProperties,
+    effGetVstVersion,
+    effBeginSetProgram,
+    effEndSetProgram,
+    effStartProcess,
+    effStopProcess,
+    effSetEditorClipRect,
+    effGetSpeakerArrangement,
 };
 constexpr int kRequestCount = int(sizeof kRequests / sizeof kRequests[0]);
 // Block sizes are kept to what hosts announce; rates to finite values.
@@ -107,9 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // The chunk of the last getChunk with one byte changed, or a filled one of any size.
             index = step.number & 1;
             if ((step.number & 2) != 0 && !chunk.empty())
-                chunk[std::size_t(unsigned(step.number >> 2) % chunk.size())] = std::bit_cast<std::uint32_t>(step.real) & 0xFF;
+                chunk[std::size_t(unsigned(step.number >> 2) % chunk.size())] =
+                    std::bit_cast<std::uint32_t>(step.real) & 0xFF;
             else
-                chunk.assign(std::size_t(unsigned(step.number >> 2) % 1200), std::uint8_t(std::bit_cast<std::uint32_t>(step.real)));
+                chunk.assign(std::size_t(unsigned(step.number >> 2) % 1200),
+                             std::uint8_t(std::bit_cast<std::uint32_t>(step.real)));
             value = VstIntPtr(chunk.size());
             ptr = chunk.data();
             break;
