@@ -1,8 +1,7 @@
 #include "dsp/Analyse.h"
 
 #include "dsp/AnalysisFilterDesign.h"
-#include "dsp/Fft.h"
-#include "dsp/SpectrumPair.h"
+#include "dsp/FftLanes.h"
 
 #include <algorithm>
 
@@ -13,24 +12,34 @@ constexpr int kOlaLowOffset = 1;  // no overlap between the low band's frames
 constexpr int kAnalysisOnly = 1;
 }  // namespace
 
-Analyse::Analyse(int mode, int channels, int fftSize, int windowType, int a, int b, int sampleRate)
+Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b,
+                 int sampleRate, int historyRows)
     : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
-      m_nHistorySize(kSpectrumHistorySize), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
-      m_ppSpecRe(m_nPairedChannels, fftSize), m_ppSpecIm(m_nPairedChannels, fftSize), m_nDecimation(1),
-      m_bOverflow(0), m_bFullBand(1), m_ppHistory(kSpectrumHistorySize, m_nBins), m_nDecimationPhase(0)
+      m_nHistoryRows(std::clamp(historyRows, 1, kSpectrumHistorySize)),
+      m_nHistorySize(m_nHistoryRows), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
+      m_nDecimation(1),
+      m_bOverflow(0), m_bFullBand(1), m_ppHistory(m_nHistoryRows, m_nBins), m_nDecimationPhase(0),
+      m_nSampleRate(sampleRate), m_bDeferSteps(false), m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
 {
-    const RateClass& rateClass = rateClassFor(sampleRate);
+    m_nDecimation = rateClassFor(sampleRate).nFactor;
+    clearHistory();
+}
+
+void Analyse::buildLowBand()
+{
+    if (m_pOlaLow)
+        return;
+    const RateClass& rateClass = rateClassFor(m_nSampleRate);
     const int blockLength = 2 * m_nHop;
     const std::vector<float> lowPass = designLowPassTable(rateClass);
     m_pLowPass = std::make_unique<FFTFilt>(1, blockLength, lowPass.data(), rateClass.nTaps, 0);
     const std::vector<float> fir = designLowBandFir();
     m_pFir = std::make_unique<FirClass>(1, fir.data(), kLowBandFirTaps, blockLength);
-    m_nDecimation = rateClass.nFactor;
-    m_ppFiltered = ChannelArrays(channels, blockLength);
-    m_ppDecimated = ChannelArrays(channels, blockLength);
-    m_pOlaLow = std::make_unique<OlaLow>(channels, fftSize, kOlaLowOffset);
-    m_pOlaLow->setMode(kAnalysisOnly);
-    clearHistory();
+    m_ppFiltered = ChannelArrays(m_nChannels, blockLength);
+    m_ppDecimated = ChannelArrays(m_nChannels, blockLength);
+    auto olaLow = std::make_unique<OlaLow>(m_nChannels, m_nFftSize, kOlaLowOffset);
+    olaLow->setMode(kAnalysisOnly);
+    m_pOlaLow = std::move(olaLow);
 }
 
 Analyse::~Analyse() = default;
@@ -54,7 +63,10 @@ void Analyse::processOlsMono(float** in, float**, int count, int)
         count -= run;
         if (m_nSample == blockLength)
         {
-            blockOlsMono(m_ppInBlock.table(), m_ppOutBlock.table(), blockLength);
+            publishPending();
+            float* block[1] = {m_ppInBlock[0]};
+            std::swap(m_ppInBlock, m_ppSpareBlock);
+            blockOlsMono(block, m_ppOutBlock.table(), blockLength);
             m_nSample = 0;
         }
     }
@@ -62,25 +74,30 @@ void Analyse::processOlsMono(float** in, float**, int count, int)
 
 void Analyse::blockOlsMono(float** in, float**, int)
 {
-    const int hop = m_nHop;
-    const int n = m_nFftSize;
-    const float* block = in[0];
-    float* frameA = m_ppSpecRe[0];
-    float* frameB = m_ppSpecRe[1];
-    std::copy(m_ppPrevHop[0], m_ppPrevHop[0] + hop, frameA);
-    std::copy(block, block + hop, frameA + hop);
-    std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
-    std::copy(block, block + 2 * hop, frameB);
-    const float* w = m_pWindow.data();
-    for (int i = 0; i < n; ++i)
-        frameA[i] = frameA[i] * w[i];
-    for (int i = 0; i < n; ++i)
-        frameB[i] = frameB[i] * w[i];
+    publishPending();
+    m_pWaitingBlock = in[0];
+    m_eStep = Step::kCollected;
+    if (!m_bDeferSteps)
+        publishPending();
+}
 
-    complexFft(frameA, frameB, n);
-    separateSpectra(frameA, frameB, m_ppSpecIm[0], m_ppSpecIm[1], n);
-    processSpectrum(m_ppSpecRe.table(), m_ppSpecIm.table(), m_nChannels, n);
-    processSpectrum(m_ppSpecRe.table() + 1, m_ppSpecIm.table() + 1, m_nChannels, n);
+void Analyse::transformPending() noexcept
+{
+    if (m_eStep != Step::kCollected)
+        return;
+    frameMonoPair(m_pWaitingBlock);
+    transformPair(0);
+    m_eStep = Step::kTransformed;
+}
+
+void Analyse::publishPending()
+{
+    if (m_eStep == Step::kIdle)
+        return;
+    transformPending();
+    m_eStep = Step::kIdle;
+    processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
+    processSpectrum(m_ppRe.table() + 1, m_ppIm.table() + 1, m_nChannels, m_nFftSize);
 }
 
 void Analyse::processSpectrum(float** re, float** im, int, int) { addPowerSpectrum(re, im); }
@@ -98,9 +115,18 @@ float* Analyse::nextRow() noexcept
 
 void Analyse::writePower(float* row, const float* re, const float* im) const noexcept
 {
+    using namespace lanes;
     const int last = m_nBins - 1;
     row[0] = re[0] * re[0] + im[0] * im[0];
-    for (int k = 1; k < last; ++k)
+    const Float4 two = splat(2.0f);
+    int k = 1;
+    for (; k + kWidth <= last; k += kWidth)
+    {
+        const Float4 r = load(re + k);
+        const Float4 i = load(im + k);
+        store(row + k, (r * r + i * i) * two);
+    }
+    for (; k < last; ++k)
         row[k] = (re[k] * re[k] + im[k] * im[k]) * 2.0f;
     row[last] = re[last] * re[last] + im[last] * im[last];
 }
@@ -155,12 +181,9 @@ void Analyse::clearHistory()
 
 void Analyse::clearBuffers()
 {
-    m_ppInBlock.zero();
-    m_ppOutBlock.zero();
-    m_ppPrevHop.zero();
-    m_ppSpecRe.zero();
-    m_ppSpecIm.zero();
-    m_nSample = 0;
+    reset();
+    m_ppSpareBlock.zero();
+    m_eStep = Step::kIdle;
 }
 
 void Analyse::setMode(int fullBand)
@@ -168,21 +191,29 @@ void Analyse::setMode(int fullBand)
     const int newFullBand = fullBand != 0 ? 1 : 0;
     // The two paths collect blocks of different lengths: a partial block cannot carry over.
     if (newFullBand != m_bFullBand)
+    {
+        publishPending();
         m_nSample = 0;
+    }
     if (newFullBand != 0)
     {
         m_pProcess = &Overlap::processOlsMono;
-        m_nHistorySize = kSpectrumHistorySize;
+        m_nHistorySize = m_nHistoryRows;
     }
     else
     {
+        buildLowBand();
         m_pProcess = static_cast<ProcessFn>(&Analyse::processDecimated);
-        m_nHistorySize = kLowBandHistorySize;
+        m_nHistorySize = std::min(kLowBandHistorySize, m_nHistoryRows);
     }
     m_bFullBand = newFullBand;
 }
 
-void Analyse::connectOlaLow() { m_pOlaLow->setClient(this); }
+void Analyse::connectOlaLow()
+{
+    buildLowBand();
+    m_pOlaLow->setClient(this);
+}
 
 int Analyse::getLatency()
 {

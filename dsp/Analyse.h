@@ -4,6 +4,7 @@
 #include "dsp/FFTFilt.h"
 #include "dsp/FirClass.h"
 #include "dsp/OlaLow.h"
+#include "dsp/OlaLowClient.h"
 #include "dsp/Overlap.h"
 
 #include <memory>
@@ -23,16 +24,25 @@ using SpectrumHistory = SpectrumFrame*;
 // 40 rows until the owner takes them. Windowed overlap-save framing (two frames of one channel
 // per complex FFT, forward only); the audio passes unchanged and nothing is written to out.
 // A decimating low-band path (low-pass, decimation, FIR, windowed analysis) is chosen by
-// setMode(0). Audio thread, one thread at a time: everything is allocated by the constructor;
-// processing and the history calls never allocate. A frame arriving while the history is full
+// setMode(0). One thread at a time: the constructor allocates the full-band path, and the first
+// setMode(0) or connectOlaLow the low-band one (never on the audio thread); processing and the
+// history calls never allocate. A frame arriving while the history is full
 // restarts it at row 0 and sets the overflow flag.
-class Analyse : public Overlap
+// With deferred steps a completed block only changes buffers: its framing, transform and two
+// rows wait for the owner's transformPending and publishPending, so that the owner can spread
+// the channels' steps over its blocks; a block completing while they wait runs them first.
+class Analyse : public Overlap, public IOlaLowClient
 {
 public:
-    Analyse(int mode, int channels, int fftSize, int windowType, int a, int b, int sampleRate);
+    // historyRows: the rows the history holds at most (1 .. kSpectrumHistorySize), for an owner
+    // that takes every block's rows at once.
+    Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b, int sampleRate,
+            int historyRows = kSpectrumHistorySize);
     ~Analyse() override;
 
     void processOlsMono(float** in, float** out, int count, int flag) override;
+    // in[0]: a complete block of two hops, read when its step runs: it must stay as it is until
+    // then (with deferred steps, until publishPending or the next block).
     void blockOlsMono(float** in, float** out, int count) override;
     void processSpectrum(float** re, float** im, int channels, int fftSize) override;
     // Copies the waiting rows (row 0 all ones after an overflow), empties the history and
@@ -47,10 +57,20 @@ public:
     virtual SpectrumHistory takeHistory();
     virtual void clearBuffers();
     virtual void processDecimated(float** in, float** out, int count, int flag);
-    virtual void addPowerSpectrum(float** re, float** im);
+    void addPowerSpectrum(float** re, float** im) override;
     virtual void addPowerSpectrumAveraged(float** re, float** im);
     // Keeps every m_nDecimation-th sample, the grid running on across calls; out may be in.
     virtual int decimate(const float* in, float* out, int count, int* outCount);
+
+    void setDeferredSteps(bool deferred) noexcept { m_bDeferSteps = deferred; }
+    bool transformWaiting() const noexcept { return m_eStep == Step::kCollected; }
+    bool rowsWaiting() const noexcept { return m_eStep != Step::kIdle; }
+    // The waiting block's transform (the costly part); nothing when no block waits for it.
+    void transformPending() noexcept;
+    // Transforms the waiting block if needed and writes its rows; nothing when none waits.
+    void publishPending();
+    // Input samples the full-band path takes before its next block is complete.
+    int samplesToBlockEnd() const noexcept { return 2 * m_nHop - m_nSample; }
 
     bool overflowed() const noexcept { return m_bOverflow != 0; }
     int historySize() const noexcept { return m_nHistorySize; }
@@ -61,15 +81,22 @@ public:
     int m_nFrames;
 
 private:
+    enum class Step
+    {
+        kIdle,         // no block waits
+        kCollected,    // the block is complete, its framing and transform wait
+        kTransformed,  // the spectra are in m_ppRe and m_ppIm, the rows wait
+    };
+
     // Advances the frame count (restarting after an overflow) and answers the row to write.
     float* nextRow() noexcept;
     void writePower(float* row, const float* re, const float* im) const noexcept;
     int collect(const float* in, int count, int blockLength) noexcept;
+    void buildLowBand();
 
+    int m_nHistoryRows;
     int m_nHistorySize;
     std::vector<float> m_pPrevSpectrum;
-    ChannelArrays m_ppSpecRe;
-    ChannelArrays m_ppSpecIm;
     std::unique_ptr<FFTFilt> m_pLowPass;
     std::unique_ptr<FirClass> m_pFir;
     ChannelArrays m_ppFiltered;
@@ -80,4 +107,9 @@ private:
     std::unique_ptr<OlaLow> m_pOlaLow;
     ChannelArrays m_ppHistory;
     int m_nDecimationPhase;
+    int m_nSampleRate;
+    bool m_bDeferSteps;
+    Step m_eStep;
+    ChannelArrays m_ppSpareBlock;  // the full-band path collects into one block while the other waits
+    const float* m_pWaitingBlock;
 };

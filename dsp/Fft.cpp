@@ -1,24 +1,17 @@
 #include "dsp/Fft.h"
 
+#include "dsp/FftSteps.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 
 namespace
 {
-using Index = std::ptrdiff_t;
+using namespace fft_steps;
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kSixPi = 18.84955592153876;
-constexpr float kSqrtHalf = 0.70710677f;
-
-struct Rotation
-{
-    float c;
-    float s;
-};
 
 // (cos, sin) of 2 pi / (2n) and of 6 pi / (2n), evaluated in double.
 struct StartingValues
@@ -34,154 +27,6 @@ StartingValues startingValues(int n) noexcept
     const double angle3 = kSixPi / twoN;
     return {{float(std::cos(angle1)), float(std::sin(angle1))},
             {float(std::cos(angle3)), float(std::sin(angle3))}};
-}
-
-inline void doubleAngle(Rotation& r) noexcept
-{
-    const float c = r.c * r.c - r.s * r.s;
-    const float s = r.s * r.c + r.s * r.c;
-    r = {c, s};
-}
-
-inline void rotate(Rotation& r, const Rotation& step) noexcept
-{
-    const float c = r.c * step.c - r.s * step.s;
-    const float s = r.c * step.s + r.s * step.c;
-    r = {c, s};
-}
-
-// A run of successive twiddles from the recurrence, so that a butterfly loop can go over j.
-constexpr Index kChunk = 64;
-
-struct TwiddleChunk
-{
-    float c1[kChunk];
-    float s1[kChunk];
-    float c3[kChunk];
-    float s3[kChunk];
-
-    void store(Index k, const Rotation& w1, const Rotation& w3) noexcept
-    {
-        c1[k] = w1.c;
-        s1[k] = w1.s;
-        c3[k] = w3.c;
-        s3[k] = w3.s;
-    }
-};
-
-// The split-radix index sweep: bases s, s + d, ... below lim, then s = 2d - b, d = 4d, while
-// s < lim. Visits exactly the L-shaped butterfly positions.
-template <typename Butterfly>
-inline void sweep(Index s, Index d, Index lim, Index b, Butterfly&& butterfly) noexcept
-{
-    while (s < lim)
-    {
-        for (Index i = s; i < lim; i += d)
-            butterfly(i);
-        s = 2 * d - b;
-        d = 4 * d;
-    }
-}
-
-// The bit-reversal permutation: elements i and reverse(i) trade places. Stepping i flips
-// its lowest ctz(i + 1) + 1 bits, so j = reverse(i) flips that many of its highest bits.
-template <int kArrays>
-void bitReverse(float* const (&data)[kArrays], Index n) noexcept
-{
-    Index j = 0;
-    for (Index i = 0; i < n - 1; ++i)
-    {
-        if (i < j)
-        {
-            for (float* a : data)
-            {
-                const float t = a[i];
-                a[i] = a[j];
-                a[j] = t;
-            }
-        }
-        j ^= n - (n >> (std::countr_zero(std::uint64_t(i + 1)) + 1));
-    }
-}
-
-// Length-2 butterflies of both transforms, on each of the arrays.
-template <int kArrays>
-void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
-{
-    sweep(0, 4, n, 2, [&data](Index i) {
-        for (float* x : data)
-        {
-            const float a = x[i];
-            const float b = x[i + 1];
-            x[i] = a + b;
-            x[i + 1] = a - b;
-        }
-    });
-}
-
-// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
-// x5..x8 backward from i + len4 - j. A fixed count lets the compiler vectorise the loop.
-template <Index kCount>
-inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3,
-                            float* __restrict x4, float* __restrict x5, float* __restrict x6,
-                            float* __restrict x7, float* __restrict x8, const TwiddleChunk& tw,
-                            Index count) noexcept
-{
-    const Index runs = kCount > 0 ? kCount : count;
-    for (Index k = 0; k < runs; ++k)
-    {
-        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
-        const float t1 = x3[k] * cc1 + x7[-k] * ss1;
-        const float t2 = x7[-k] * cc1 - x3[k] * ss1;
-        float t3 = x4[k] * cc3 + x8[-k] * ss3;
-        float t4 = x8[-k] * cc3 - x4[k] * ss3;
-        const float t5 = t1 + t3;
-        const float t6 = t2 + t4;
-        t3 = t1 - t3;
-        t4 = t2 - t4;
-        const float a1 = x1[k];
-        const float a2 = x2[k];
-        const float a5 = x5[-k];
-        const float a6 = x6[-k];
-        x8[-k] = a6 + t6;
-        x3[k] = t6 - a6;
-        x4[k] = a2 - t3;
-        x7[-k] = -a2 - t3;
-        x6[-k] = a1 - t5;
-        x1[k] = a1 + t5;
-        x5[-k] = a5 - t4;
-        x2[k] = a5 + t4;
-    }
-}
-
-// The L-shaped butterflies of complexFft for count successive j from one base.
-template <Index kCount>
-inline void complexButterflies(float* __restrict re0, float* __restrict re1, float* __restrict re2,
-                               float* __restrict re3, float* __restrict im0, float* __restrict im1,
-                               float* __restrict im2, float* __restrict im3, const TwiddleChunk& tw,
-                               Index count) noexcept
-{
-    const Index runs = kCount > 0 ? kCount : count;
-    for (Index k = 0; k < runs; ++k)
-    {
-        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
-        float r1 = re0[k] - re2[k];
-        re0[k] = re0[k] + re2[k];
-        float r2 = re1[k] - re3[k];
-        re1[k] = re1[k] + re3[k];
-        const float q1 = im0[k] - im2[k];
-        im0[k] = im0[k] + im2[k];
-        float q2 = im1[k] - im3[k];
-        im1[k] = im1[k] + im3[k];
-        const float q3 = r1 - q2;
-        r1 = r1 + q2;
-        q2 = r2 - q1;
-        r2 = r2 + q1;
-        re2[k] = r1 * cc1 - q2 * ss1;
-        im2[k] = -(q2 * cc1) - r1 * ss1;
-        re3[k] = q3 * cc3 + r2 * ss3;
-        im3[k] = r2 * cc3 - q3 * ss3;
-    }
 }
 
 using ComplexKernel = void (*)(float*, float*, float*, float*, float*, float*, float*, float*,
@@ -211,33 +56,11 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
 {
     const Index len4 = len / 4;
     const Index len8 = len / 8;
-
-    sweep(0, 2 * len, n, len, [x, len4, len8](Index i) {
-        Index i1 = i;
-        Index i2 = i1 + len4;
-        Index i3 = i2 + len4;
-        Index i4 = i3 + len4;
-        float t1 = x[i4] + x[i3];
-        x[i4] = x[i4] - x[i3];
-        x[i3] = x[i1] - t1;
-        x[i1] = x[i1] + t1;
-        if (len4 > 1)
-        {
-            i1 += len8;
-            i2 += len8;
-            i3 += len8;
-            i4 += len8;
-            t1 = (x[i3] + x[i4]) * kSqrtHalf;
-            const float t2 = (x[i3] - x[i4]) * kSqrtHalf;
-            x[i4] = x[i2] - t1;
-            x[i3] = -x[i2] - t1;
-            x[i2] = x[i1] - t2;
-            x[i1] = x[i1] + t2;
-        }
-    });
-
-    if (len8 < 2)
+    if (len <= 8)
+    {
+        shortRealStage(x, n, len);
         return;
+    }
     Rotation step1 = start.first;
     Rotation step3 = start.third;
     for (int k = 0; k < doublings; ++k)
@@ -245,6 +68,19 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
         doubleAngle(step1);
         doubleAngle(step3);
     }
+    if (len == 16)
+    {
+        Rotation w1{1.0f, 0.0f};
+        Rotation w3{1.0f, 0.0f};
+        rotate(w1, step1);
+        rotate(w3, step3);
+        TwiddleChunk tw;
+        tw.store(0, w1, w3);
+        realStage16(x, n, tw);
+        return;
+    }
+
+    sweep(0, 2 * len, n, len, [x, len4, len8](Index i) { realCornerButterflies(x, i, len4, len8); });
     // Butterflies of different j touch different elements: the j loop runs innermost over a
     // chunk of twiddles taken from the recurrence, so that it can be vectorised.
     Rotation w1{1.0f, 0.0f};
@@ -260,16 +96,11 @@ void realStage(float* x, Index n, Index len, const StartingValues& start, int do
             rotate(w3, step3);
             tw.store(k, w1, w3);
         }
-        const bool full = count == kChunk;
         sweep(0, 2 * len, n, len, [&](Index i) {
             float* x1 = x + i + j0;
             float* x5 = x + i + len4 - j0;
-            if (full)
-                realButterflies<kChunk>(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4,
-                                        x5 + 2 * len4, x5 + 3 * len4, tw, count);
-            else
-                realButterflies<0>(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4,
-                                   x5 + 2 * len4, x5 + 3 * len4, tw, count);
+            realButterflies(x1, x1 + len4, x1 + 2 * len4, x1 + 3 * len4, x5, x5 + len4, x5 + 2 * len4,
+                            x5 + 3 * len4, tw, count);
         });
     }
 }
@@ -291,16 +122,16 @@ void complexStage(float* re, float* im, Index n, Index len, const Rotation& step
             rotate(w1, step1);
             rotate(w3, step3);
         }
+        if (len <= 8)
+        {
+            shortComplexStage(re, im, n, len, tw);
+            continue;
+        }
         const ComplexKernel kernel = complexKernelFor(count);
         sweep(j0, 2 * len, n - 1, len - j0, [&](Index base) {
             float* r = re + base;
             float* q = im + base;
-            if (count < 4)  // the short stages: keep their many small calls inline
-                complexButterflies<0>(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4,
-                                      q + 3 * len4, tw, count);
-            else
-                kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw,
-                       count);
+            kernel(r, r + len4, r + 2 * len4, r + 3 * len4, q, q + len4, q + 2 * len4, q + 3 * len4, tw, count);
         });
     }
 }

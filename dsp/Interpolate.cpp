@@ -8,12 +8,12 @@ constexpr int kRefused = -1;
 
 }  // namespace
 
-Interpolate::Interpolate(int mode, int inLength, int outLength)
+Interpolate::Interpolate(StretchMethod mode, int inLength, int outLength)
     : m_nOutLength(outLength)
     , m_nInLength(inLength)
-    , m_nMode(mode)
+    , m_eMode(mode)
 {
-    if (inLength < 2 || inLength >= outLength || (mode != kModeExact && mode != kModeLinear)) {
+    if (inLength < 2 || inLength >= outLength || (mode != StretchMethod::kExact && mode != StretchMethod::kLinear)) {
         throw kRefused;
     }
     selectMethod();
@@ -26,14 +26,14 @@ Interpolate::~Interpolate() = default;
 void Interpolate::selectMethod()
 {
     const bool grows = m_nOutLength > m_nInLength;
-    switch (m_nMode) {
-    case kModeExact:
+    switch (m_eMode) {
+    case StretchMethod::kExact:
         m_pInterpolate = grows ? &Interpolate::stretchExact : &Interpolate::shrinkExact;
         break;
-    case kModeLinear:
+    case StretchMethod::kLinear:
         m_pInterpolate = grows ? &Interpolate::stretchLinear : &Interpolate::shrinkLinear;
         break;
-    case kModeZero:
+    case StretchMethod::kZero:
         m_pInterpolate = grows ? &Interpolate::stretchZero : &Interpolate::shrinkZero;
         break;
     default:

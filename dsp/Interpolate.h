@@ -2,21 +2,26 @@
 
 #include <vector>
 
+// How Interpolate fills the outputs between two input nodes.
+enum class StretchMethod
+{
+    kExact = 1000,   // ramps from each node's true output position
+    kLinear = 1001,  // ramps over whole output steps
+    kZero = 1002,    // all zeros (refused by the constructor)
+};
+
 // Stretches an array of n floats onto m > n floats by piecewise-linear interpolation, first
 // value onto the first and last onto the last. One call at a time (it uses its own work array);
 // calls never allocate, and in and out may be the same array when it holds m values. The
 // constructor refuses, by throwing the integer -1, any length pair that does not grow, fewer than
-// two input values, and every mode but 1000 and 1001. Not copyable: it owns its work array.
+// two input values, and every method but kExact and kLinear. Not copyable: it owns its work array.
 class Interpolate
 {
 public:
-    static constexpr int kModeExact = 1000;
-    static constexpr int kModeLinear = 1001;
-    static constexpr int kModeZero = 1002;
 
     using Method = void (Interpolate::*)(const float* in, float* out);
 
-    Interpolate(int mode, int inLength, int outLength);
+    Interpolate(StretchMethod mode, int inLength, int outLength);
     Interpolate(const Interpolate&) = delete;
     Interpolate& operator=(const Interpolate&) = delete;
 
@@ -39,7 +44,7 @@ private:
 
     int m_nOutLength;
     int m_nInLength;
-    int m_nMode;
+    StretchMethod m_eMode;
     float m_fRatio = 0.0f;
     std::vector<float> m_pWork;
 };

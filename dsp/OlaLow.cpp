@@ -1,7 +1,5 @@
 #include "dsp/OlaLow.h"
 
-#include "dsp/Analyse.h"
-
 #include <cmath>
 
 namespace

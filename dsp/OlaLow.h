@@ -1,10 +1,9 @@
 #pragma once
 
 #include "dsp/FFTFilt.h"
+#include "dsp/OlaLowClient.h"
 
 #include <vector>
-
-class Analyse;
 
 // Windowed block analysis for a client analyser: an FFTFilt without coefficients, used in
 // analysis-only mode, whose one-channel blocks are multiplied by a periodic 3-term
@@ -21,10 +20,10 @@ public:
     // Hands the spectra to the client unchanged.
     void processSpectrum(float** re, float** im) override;
 
-    void setClient(Analyse* client) noexcept { m_pClient = client; }
+    void setClient(IOlaLowClient* client) noexcept { m_pClient = client; }
     const std::vector<float>& window() const noexcept { return m_pWindow; }
 
 private:
-    Analyse* m_pClient;
+    IOlaLowClient* m_pClient;
     std::vector<float> m_pWindow;  // block length; the first L entries are used
 };

@@ -1,13 +1,14 @@
 #include "dsp/Overlap.h"
 
 #include "dsp/Fft.h"
+#include "dsp/FftLanes.h"
 #include "dsp/SpectrumPair.h"
 
 #include <algorithm>
 #include <cmath>
 
-// Limits the caller keeps (nothing is checked): N a power of two; mode 1: L = N - a - b even,
-// positive and at most N/2; modes 2 and 3: 0 <= a <= hop, and a < hop with the Hann and
+// Limits the caller keeps (nothing is checked): N a power of two; overlap-add: L = N - a - b even,
+// positive and at most N/2; overlap-save: 0 <= a <= hop, and a < hop with the Hann and
 // Blackman windows.
 
 namespace
@@ -15,16 +16,10 @@ namespace
 constexpr double kTwoPi = 6.283185307179586;
 constexpr double kFourPi = 12.566370614359172;
 
-enum Window
-{
-    kRectangular = 0,
-    kHann = 1,
-    kHamming = 2,
-    kBlackman = 3,
-};
+using enum OverlapWindow;
 
 // The window's raw shape at position i of period; 0 for an unknown type.
-double windowShape(int type, int i, int period)
+double windowShape(OverlapWindow type, int i, int period)
 {
     const double x = double(i);
     const double p = double(period);
@@ -44,17 +39,17 @@ double windowShape(int type, int i, int period)
 }
 
 // Hamming is divided by 1.08, the sum of two windows half a period apart.
-double windowNorm(int type) { return type == kHamming ? 1.08 : 1.0; }
+double windowNorm(OverlapWindow type) { return type == kHamming ? 1.08 : 1.0; }
 }  // namespace
 
-Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int b)
-    : m_pProcess(&Overlap::skip), m_nChannels(channels), m_nFftSize(fftSize), m_nMode(mode), m_nLatency(0),
+Overlap::Overlap(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b)
+    : m_pProcess(&Overlap::skip), m_nChannels(channels), m_nFftSize(fftSize), m_eMode(mode), m_nLatency(0),
       m_pszName(""), m_nPairedChannels(channels + (channels & 1)), m_nPadBefore(0), m_nPadAfter(0),
       m_nOutputOffset(0), m_nLength(0), m_nSample(0), m_nHop(0)
 {
     const bool mono = channels == 1;
     const int n = fftSize;
-    if (mode == 1)
+    if (mode == OverlapMode::kOverlapAdd)
     {
         m_nPadBefore = a == -1 ? n / 4 : a;
         m_nPadAfter = b == -1 ? m_nPadBefore : b;
@@ -65,14 +60,14 @@ Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int
         m_pszName = mono ? "OlaMono" : "Ola";
         m_pProcess = mono ? &Overlap::processOlaMono : &Overlap::processOla;
     }
-    else if (mode == 2 || mode == 3)
+    else if (mode == OverlapMode::kOverlapSave || mode == OverlapMode::kWindowedOverlapSave)
     {
         m_nOutputOffset = a == -1 ? n / 4 + 1 : a;
         m_nHop = n / 2;
         m_nLength = m_nHop;
         // Every path of more than one channel steps by one hop, whatever the parity.
         m_nLatency = m_nOutputOffset + (mono ? 2 * m_nHop : m_nHop);
-        if (mode == 2)
+        if (mode == OverlapMode::kOverlapSave)
             m_pszName = mono ? "OlsMono" : "Ols";
         else
             m_pszName = mono ? "OlsWindowMono" : "OlsWindow";
@@ -88,7 +83,7 @@ Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int
     m_ppPrevHop = ChannelArrays(channels, m_nHop);
     m_ppRe = ChannelArrays(m_nPairedChannels, n);
     m_ppIm = ChannelArrays(m_nPairedChannels, n);
-    if (mode == 1)
+    if (mode == OverlapMode::kOverlapAdd)
     {
         m_resultStorage = ChannelArrays(4 * channels, n);
         for (std::vector<float*>& r : m_ppResult)
@@ -100,11 +95,11 @@ Overlap::Overlap(int mode, int channels, int fftSize, int windowType, int a, int
 
 Overlap::~Overlap() = default;
 
-void Overlap::computeWindows(int windowType)
+void Overlap::computeWindows(OverlapWindow windowType)
 {
     const double n = double(m_nFftSize);
     const double norm = windowNorm(windowType);
-    if (m_nMode == 1)
+    if (m_eMode == OverlapMode::kOverlapAdd)
     {
         // Two frames overlap everywhere: the rectangle is halved.
         const double rectangle = 0.5;
@@ -136,7 +131,7 @@ void Overlap::reset() noexcept
     m_ppPrevHop.zero();
     m_ppRe.zero();
     m_ppIm.zero();
-    if (m_nMode == 1)
+    if (m_eMode == OverlapMode::kOverlapAdd)
     {
         m_resultStorage.zero();
         resetResults();
@@ -204,12 +199,17 @@ void Overlap::processOlsMono(float** in, float** out, int count, int)
             [this] { blockOlsMono(m_ppInBlock.table(), m_ppOutBlock.table(), 2 * m_nHop); });
 }
 
+void Overlap::transformPair(int k) noexcept
+{
+    complexFft(m_ppRe[k], m_ppRe[k + 1], m_nFftSize);
+    separateSpectra(m_ppRe[k], m_ppRe[k + 1], m_ppIm[k], m_ppIm[k + 1], m_nFftSize);
+}
+
 void Overlap::forwardPairs(int pairedChannels) noexcept
 {
     for (int k = 0; k < pairedChannels; k += 2)
     {
-        complexFft(m_ppRe[k], m_ppRe[k + 1], m_nFftSize);
-        separateSpectra(m_ppRe[k], m_ppRe[k + 1], m_ppIm[k], m_ppIm[k + 1], m_nFftSize);
+        transformPair(k);
         mirrorSpectrum(m_ppRe[k], m_ppIm[k], m_nFftSize);
     }
 }
@@ -237,11 +237,17 @@ void Overlap::zeroSilentChannel() noexcept
     std::fill(m_ppIm[m_nChannels], m_ppIm[m_nChannels] + m_nFftSize, 0.0f);
 }
 
-void Overlap::windowFrame(float* frame) const noexcept
+// frame[from + i] = source[i] x w[from + i] for i below count: the copy and the window in one pass.
+void Overlap::windowInto(float* frame, const float* source, int from, int count) const noexcept
 {
-    const float* w = m_pWindow.data();
-    for (int i = 0; i < m_nFftSize; ++i)
-        frame[i] = frame[i] * w[i];
+    using namespace lanes;
+    const float* w = m_pWindow.data() + from;
+    float* target = frame + from;
+    int i = 0;
+    for (; i + kWidth <= count; i += kWidth)
+        store(target + i, load(source + i) * load(w + i));
+    for (; i < count; ++i)
+        target[i] = source[i] * w[i];
 }
 
 // a zeros, older hop x w[0 .. hop), newer hop x w[hop .. 2 hop), b zeros.
@@ -284,11 +290,17 @@ void Overlap::blockOls(float** in, float** out)
     for (int c = 0; c < m_nChannels; ++c)
     {
         float* frame = m_ppRe[c];
-        std::copy(m_ppPrevHop[c], m_ppPrevHop[c] + hop, frame);
-        std::copy(in[c], in[c] + hop, frame + hop);
+        if (m_eMode == OverlapMode::kWindowedOverlapSave)
+        {
+            windowInto(frame, m_ppPrevHop[c], 0, hop);
+            windowInto(frame, in[c], hop, hop);
+        }
+        else
+        {
+            std::copy(m_ppPrevHop[c], m_ppPrevHop[c] + hop, frame);
+            std::copy(in[c], in[c] + hop, frame + hop);
+        }
         std::copy(in[c], in[c] + hop, m_ppPrevHop[c]);
-        if (m_nMode == 3)
-            windowFrame(frame);
     }
     spectraOfChannels(in, out);
 
@@ -296,7 +308,7 @@ void Overlap::blockOls(float** in, float** out)
     for (int c = 0; c < m_nChannels; ++c)
     {
         const float* result = m_ppRe[c] + start;
-        if (m_nMode == 3)
+        if (m_eMode == OverlapMode::kWindowedOverlapSave)
         {
             const float* synth = m_pSynthWindow.data();
             for (int i = 0; i < hop; ++i)
@@ -309,18 +321,24 @@ void Overlap::blockOls(float** in, float** out)
     }
 }
 
+void Overlap::frameMonoPair(const float* block) noexcept
+{
+    const int hop = m_nHop;
+    float* frameA = m_ppRe[0];
+    float* frameB = m_ppRe[1];
+    windowInto(frameA, m_ppPrevHop[0], 0, hop);
+    windowInto(frameA, block, hop, hop);
+    std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
+    windowInto(frameB, block, 0, 2 * hop);
+}
+
 void Overlap::blockOlsMono(float** in, float** out, int)
 {
     const int hop = m_nHop;
     float* block = in[0];
-    float* frameA = m_ppRe[0];
-    float* frameB = m_ppRe[1];
-    std::copy(m_ppPrevHop[0], m_ppPrevHop[0] + hop, frameA);
-    std::copy(block, block + hop, frameA + hop);
-    std::copy(block + hop, block + 2 * hop, m_ppPrevHop[0]);
-    std::copy(block, block + 2 * hop, frameB);
-    windowFrame(frameA);
-    windowFrame(frameB);
+    const float* frameA = m_ppRe[0];
+    const float* frameB = m_ppRe[1];
+    frameMonoPair(block);
     forwardPairs(2);
 
     spectraOfFramePair(block);

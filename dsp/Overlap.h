@@ -5,10 +5,25 @@
 #include <array>
 #include <vector>
 
+// How the frames are cut and put together again.
+enum class OverlapMode
+{
+    kOverlapAdd = 1,
+    kOverlapSave = 2,
+    kWindowedOverlapSave = 3,  // overlap-save with analysis and synthesis windows
+};
+
+enum class OverlapWindow
+{
+    kRectangular = 0,
+    kHann = 1,
+    kHamming = 2,
+    kBlackman = 3,
+};
+
 // Block-transform framework: collects one or more channels, cuts them into overlapping frames,
 // transforms two real frames per complex FFT, hands the spectra to processSpectrum (the
 // subclass's work), transforms back by conjugation and delivers the result with a fixed delay.
-// Modes: 1 overlap-add, 2 overlap-save, 3 overlap-save with analysis and synthesis windows.
 // Audio thread, one thread at a time; every buffer is allocated by the constructor and the
 // processing entry never allocates. An unknown mode builds nothing and processes nothing; an
 // unknown window type leaves the windows at 0.
@@ -19,7 +34,7 @@ public:
 
     // a, b: overlap-add zero pads (-1: N/4, and b = a), or the overlap-save output offset a
     // (-1: N/4 + 1; b ignored). The caller keeps to the limits of the mode (see the .cpp).
-    Overlap(int mode, int channels, int fftSize, int windowType, int a, int b);
+    Overlap(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b);
     Overlap(const Overlap&) = delete;
     Overlap& operator=(const Overlap&) = delete;
 
@@ -50,10 +65,15 @@ protected:
     void blockOla(float** in, float** out);
     void blockOls(float** in, float** out);
     void blockOlaMono(float** in, float** out);
+    // The one-channel frames of a block of two hops, windowed, in slots 0 and 1: the previous
+    // hop and the first hop, then the whole block; the previous hop moves on to the second.
+    void frameMonoPair(const float* block) noexcept;
+    // Transforms the frames in slots k and k + 1 and separates their spectra, bins 0 .. N/2.
+    void transformPair(int k) noexcept;
 
     int m_nChannels;
     int m_nFftSize;
-    int m_nMode;
+    OverlapMode m_eMode;
     int m_nLatency;
     const char* m_pszName;
     ChannelArrays m_ppInBlock;
@@ -61,8 +81,8 @@ protected:
     ChannelArrays m_ppPrevHop;
     ChannelArrays m_ppRe;
     ChannelArrays m_ppIm;
-    ChannelArrays m_resultStorage;                   // mode 1: 4 x channels arrays of N
-    std::array<std::vector<float*>, 4> m_ppResult;   // mode 1: R0..R3 per channel, rotated
+    ChannelArrays m_resultStorage;                   // overlap-add: 4 x channels arrays of N
+    std::array<std::vector<float*>, 4> m_ppResult;   // overlap-add: R0..R3 per channel, rotated
     std::vector<float> m_pWindow;
     std::vector<float> m_pSynthWindow;
     int m_nPairedChannels;
@@ -77,7 +97,7 @@ private:
     template <typename Block>
     void collect(float** in, float** out, int count, int blockLength, Block block);
     void skip(float** in, float** out, int count, int flag);
-    void computeWindows(int windowType);
+    void computeWindows(OverlapWindow windowType);
     void resetResults() noexcept;
     // Packs nothing: transforms the pairs already in m_ppRe and separates them; A's upper half.
     void forwardPairs(int pairedChannels) noexcept;
@@ -86,7 +106,7 @@ private:
     void spectraOfFramePair(float* block);
     void inversePairs(int pairedChannels) noexcept;
     void zeroSilentChannel() noexcept;
-    void windowFrame(float* frame) const noexcept;
+    void windowInto(float* frame, const float* source, int from, int count) const noexcept;
     void buildOlaFrame(float* frame, const float* older, const float* newer) const noexcept;
     void overlapAdd(int channel, const float* frame, float* out) noexcept;
 };

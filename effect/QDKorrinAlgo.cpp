@@ -1,15 +1,19 @@
 #include "effect/QDKorrinAlgo.h"
 
+#include "dsp/FftLanes.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 
 namespace
 {
-constexpr int kAnalysisMode = 3;
-constexpr int kBlackmanWindow = 3;
-constexpr int kStretchMethod = 1001;
+constexpr OverlapMode kAnalysisMode = OverlapMode::kWindowedOverlapSave;
+constexpr OverlapWindow kAnalysisWindow = OverlapWindow::kBlackman;
+constexpr StretchMethod kStretchMethod = StretchMethod::kLinear;
 constexpr float kResamplerCutoff = 0.1f;
+constexpr int kRowsPerStep = 2;  // each analyser's rows are averaged as soon as they are written
+constexpr int kLatency = 0;  // the notch bands and the analysis add none: the bypass needs no delay
 constexpr float kInitialFrequency = 1000.0f;
 constexpr float kInitialBandwidth = 6000.0f;
 constexpr float kUpperThreshold = 3.0f;
@@ -22,7 +26,7 @@ constexpr float kMaxFloorGain = 0.5f;  // no cut: a reduction above 0 dB never b
 }  // namespace
 
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
-    : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize),
+    : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize, kLatency),
       mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs),
       m_lanes(CAlgoBasis::m_nInputs, kMaxChunk)
 {
@@ -52,11 +56,13 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
 
     for (int c = 0; c < channels; ++c)
     {
-        m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kBlackmanWindow,
-                                                          -1, -1, kAnalysisSampleRate));
+        m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kAnalysisWindow,
+                                                          -1, -1, kAnalysisSampleRate, kRowsPerStep));
+        m_ppAnalysers.back()->setDeferredSteps(true);
         m_ppAnalysisBuffers.emplace_back(kAnalysisFftSize, 0.0f);
     }
-    m_pppSpectra.assign(channels, nullptr);
+    m_ppHistory = ChannelArrays(kSpectrumHistorySize, kSpectrumBins);
+    m_pppRows.assign(channels, nullptr);
     m_analysisPointers.assign(channels, nullptr);
     for (auto& buffer : m_ppAnalysisBuffers)
         m_analysisOutputs.push_back(buffer.data());
@@ -157,13 +163,12 @@ void QDKorrinAlgo::filterChunk(float** inputs, float** outputs, int frames)
 void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
 {
     const int channels = CAlgoBasis::m_nInputs;
+    if (channels < 1)
+        return;
     if (!m_pResampler)
     {
-        for (int c = 0; c < channels; ++c)
-        {
-            Analyse& analyser = *m_ppAnalysers[c];
-            analyser.process(&outputs[c], &outputs[c], frames, 0);
-        }
+        feedAnalysers(outputs, frames);
+        stepAnalysers(frames);
         return;
     }
 
@@ -172,6 +177,7 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
     // the analysers get every frame of the chunk now, not with a later one.
     int offset = 0;
     int produced = 0;
+    int fed = 0;
     do
     {
         for (int c = 0; c < channels; ++c)
@@ -180,48 +186,118 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         produced = 0;
         m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset,
                               kAnalysisFftSize, &consumed, &produced);
-        for (int c = 0; c < channels && produced > 0; ++c)
-        {
-            Analyse& analyser = *m_ppAnalysers[c];
-            analyser.process(&m_analysisOutputs[c], &m_analysisOutputs[c], produced, 0);
-        }
+        if (produced > 0)
+            feedAnalysers(m_analysisOutputs.data(), produced);
+        fed += produced;
         if (consumed <= 0 && produced <= 0)
             break;
         offset += consumed;
     } while (offset < frames || produced == kAnalysisFftSize);
+    stepAnalysers(fed);
+}
+
+// Steps still waiting are finished before the samples complete the next block, so that no
+// frame is lost and every channel's history holds the same frames.
+void QDKorrinAlgo::feedAnalysers(float** blocks, int count)
+{
+    if (m_ppAnalysers.front()->samplesToBlockEnd() <= count)
+        publishAnalysis();
+    for (int c = 0; c < CAlgoBasis::m_nInputs; ++c)
+    {
+        Analyse& analyser = *m_ppAnalysers[c];
+        analyser.process(&blocks[c], &blocks[c], count, 0);
+    }
+}
+
+// The channels' transforms of one block are spread over the chunks left before the next block
+// completes (all at once for chunks of a hop or more); the rows are written when the last one
+// is done, for every channel together.
+void QDKorrinAlgo::stepAnalysers(int fed)
+{
+    const Analyse& first = *m_ppAnalysers.front();
+    int waiting = 0;
+    for (const auto& analyser : m_ppAnalysers)
+        waiting += analyser->transformWaiting() ? 1 : 0;
+    if (!first.rowsWaiting() && waiting == 0)
+        return;
+    int budget = waiting;
+    if (fed < kAnalysisFftSize / 2)
+    {
+        const int chunksLeft = first.samplesToBlockEnd() / std::max(fed, 1);
+        if (chunksLeft > 1)
+            budget = (waiting + chunksLeft - 1) / chunksLeft;
+    }
+    for (auto& analyser : m_ppAnalysers)
+    {
+        if (budget == 0)
+            break;
+        if (analyser->transformWaiting())
+        {
+            analyser->transformPending();
+            budget -= 1;
+            waiting -= 1;
+        }
+    }
+    if (waiting == 0)
+        publishAnalysis();
+}
+
+// Every analyser's rows of the block, averaged over the channels in channel order, go into the
+// history the editor takes.
+void QDKorrinAlgo::publishAnalysis()
+{
+    for (auto& analyser : m_ppAnalysers)
+        analyser->publishPending();
+    const int channels = CAlgoBasis::m_nInputs;
+    const int rows = m_ppAnalysers.front()->m_nFrames;
+    if (rows == 0)
+        return;
+    for (int c = 0; c < channels; ++c)
+        m_pppRows[c] = m_ppAnalysers[c]->takeHistory();
+    const float scale = 1.0f / float(channels);
+    const lanes::Float4 scales = lanes::splat(scale);
+    for (int r = 0; r < rows; ++r)
+    {
+        float* row = nextHistoryRow();
+        int b = 0;
+        for (; b + lanes::kWidth <= m_nBins; b += lanes::kWidth)
+        {
+            lanes::Float4 sum = lanes::load(m_pppRows[0][r] + b);
+            for (int c = 1; c < channels; ++c)
+                sum = sum + lanes::load(m_pppRows[c][r] + b);
+            lanes::store(row + b, sum * scales);
+        }
+        for (; b < m_nBins; ++b)
+        {
+            float sum = m_pppRows[0][r][b];
+            for (int c = 1; c < channels; ++c)
+                sum += m_pppRows[c][r][b];
+            row[b] = sum * scale;
+        }
+    }
+}
+
+// A row arriving while the history is full restarts it at row 0.
+float* QDKorrinAlgo::nextHistoryRow() noexcept
+{
+    m_nFrames = m_nFrames < kSpectrumHistorySize ? m_nFrames + 1 : 1;
+    return m_ppHistory[m_nFrames - 1];
 }
 
 int QDKorrinAlgo::getFrameCount() const
 {
-    return m_ppAnalysers.empty() ? 0 : m_ppAnalysers.front()->m_nFrames;
+    return m_nFrames;
 }
 
 float** QDKorrinAlgo::getAveragedSpectra()
 {
-    const int frames = getFrameCount();
-    const int channels = CAlgoBasis::m_nInputs;
-    assert(channels > 0 && "the framework refuses arrangements without channels");
-    if (channels < 1)
-        return nullptr;
-    for (int c = 0; c < channels; ++c)
-        m_pppSpectra[c] = m_ppAnalysers[c]->takeHistory();
-
-    float** rows = m_pppSpectra[0];
-    const float scale = 1.0f / float(channels);
-    for (int r = 0; r < frames; ++r)
-    {
-        for (int b = 0; b < m_nBins; ++b)
-        {
-            float sum = rows[r][b];
-            for (int c = 1; c < channels; ++c)
-                sum += m_pppSpectra[c][r][b];
-            rows[r][b] = sum * scale;
-        }
-    }
+    assert(CAlgoBasis::m_nInputs > 0 && "the framework refuses arrangements without channels");
+    float** rows = m_ppHistory.table();
     if (m_pStretcher)
     {
-        for (int r = 0; r < frames; ++r)
+        for (int r = 0; r < m_nFrames; ++r)
             m_pStretcher->interpolate(rows[r], rows[r]);
     }
+    m_nFrames = 0;
     return rows;
 }

@@ -17,7 +17,10 @@
 // The effect's audio algorithm: per channel three adaptive notch bands in series, then a
 // spectrum analyser on the filtered output (converted to 40 kHz below that rate, its spectra
 // stretched onto 0..20 kHz above it). A band's new centre or switch takes effect through a
-// fade (TarvioMonoMotion); depths run from -60 dB (and below) to 0 dB, never above.
+// fade (TarvioMonoMotion); depths run from -60 dB (and below) to 0 dB, never above. The
+// channels' analysis blocks complete together; their transforms are spread over the host blocks
+// before the next one, and the averaged rows of a block go into the one history when the last
+// channel's transform is done.
 // Thread: audio for processing and the spectrum access; the band setters run on the audio
 // thread too (the driver applies parameters before each block). Everything is allocated by the
 // constructor; nothing in the block path allocates. One instance per configuration.
@@ -55,6 +58,10 @@ protected:
 private:
     void filterChunk(float** inputs, float** outputs, int frames);
     void analyseChunk(float** outputs, int frames);
+    void feedAnalysers(float** blocks, int count);
+    void stepAnalysers(int fed);
+    void publishAnalysis();
+    float* nextHistoryRow() noexcept;
 
     int m_nBins = 0;
     std::vector<std::array<std::unique_ptr<TarvioMono>, kNumBands>> m_pppNotches;
@@ -64,7 +71,9 @@ private:
     TarvioMonoLanes m_lanes;                                          // the steady bands in one pass
     std::vector<TarvioMono*> m_steadyBands;                           // its band table, per chunk
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
-    std::vector<float**> m_pppSpectra;
+    std::vector<SpectrumHistory> m_pppRows;  // the analysers' rows while they are averaged
+    ChannelArrays m_ppHistory;  // the channels' averaged rows, kSpectrumHistorySize of them
+    int m_nFrames = 0;
     std::vector<std::vector<float>> m_ppAnalysisBuffers;
     std::vector<float*> m_analysisPointers;  // converter input: the chunk's unconverted rest
     std::vector<float*> m_analysisOutputs;   // converter output: the analysis buffers

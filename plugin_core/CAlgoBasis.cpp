@@ -12,13 +12,14 @@ constexpr float kSilenceThreshold = 1e-9f;
 constexpr int kSilenceHoldDivisor = 10;  // a tenth of a second
 }  // namespace
 
-CAlgoBasis::CAlgoBasis(int numInputs, int sampleRate, int numOutputs, int blockSize)
+CAlgoBasis::CAlgoBasis(int numInputs, int sampleRate, int numOutputs, int blockSize, int maxLatency)
     : m_fSampleRate(float(sampleRate)), m_nSilenceHold(sampleRate / kSilenceHoldDivisor),
       m_nInputs(std::max(numInputs, 0)), m_nOutputs(numOutputs == 0 ? m_nInputs : std::max(numOutputs, 0)),
       m_nBlockSize(std::max(blockSize, 1)), m_nBufferRows(std::max(m_nInputs, m_nOutputs)),
       m_pieceInputs(std::size_t(m_nInputs)), m_pieceOutputs(std::size_t(m_nOutputs))
 {
-    m_pBypass = std::make_unique<mirrow::CBypass<float>>(m_nInputs, std::max(sampleRate, 0), m_nBlockSize);
+    const int bypassDelay = maxLatency < 0 ? std::max(sampleRate, 0) : maxLatency;
+    m_pBypass = std::make_unique<mirrow::CBypass<float>>(m_nInputs, bypassDelay, m_nBlockSize);
     mirrow::allocateChannelBuffers(&m_ppBuffers, m_nBufferRows, m_nBlockSize);
 }
 

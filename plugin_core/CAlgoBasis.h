@@ -16,7 +16,9 @@
 class CAlgoBasis
 {
 public:
-    CAlgoBasis(int numInputs, int sampleRate, int numOutputs, int blockSize);
+    // maxLatency: the most latency the algorithm will report, which the bypass delay must hold
+    // (below 0: one second at the sample rate).
+    CAlgoBasis(int numInputs, int sampleRate, int numOutputs, int blockSize, int maxLatency = -1);
     virtual ~CAlgoBasis();
     CAlgoBasis(const CAlgoBasis&) = delete;
     CAlgoBasis& operator=(const CAlgoBasis&) = delete;

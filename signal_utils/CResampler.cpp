@@ -25,26 +25,46 @@ inline float filterPoint(const float* x, const double* h, int halfLength, int ph
     return float(acc);
 }
 
-// Two channels in one pass over the coefficients, with the arithmetic of filterPoint.
-inline void filterPair(const float* x0, const float* x1, const double* h, int halfLength, int phases, int phase,
-                       float& y0, float& y1)
+// Two channels in the two lanes of one register (SSE2 on x86-64), lane by lane the arithmetic
+// of filterPoint: the same roundings in the same order, so the same floats bit for bit.
+typedef double Double2 __attribute__((vector_size(16)));
+typedef float Float2 __attribute__((vector_size(8)));
+
+inline Double2 roundedProduct(float a, float b, double c)
 {
-    double acc0 = 0.0;
-    double acc1 = 0.0;
+    const Double2 product = Double2{double(a), double(b)} * c;
+    return __builtin_convertvector(__builtin_convertvector(product, Float2), Double2);
+}
+
+// kPairs pairs of channels from rows[0] on, in one pass: each pair's sum is a chain of dependent
+// additions, and the pairs' chains run side by side.
+template <int kPairs>
+inline void filterPairs(float* const* rows, std::int64_t position, const double* h, int halfLength, int phases,
+                        int phase, float** out, int outIndex)
+{
+    const float* x[2 * kPairs];
+    for (int k = 0; k < 2 * kPairs; ++k)
+        x[k] = rows[k] + position;
+    Double2 acc[kPairs];
+    for (Double2& a : acc)
+        a = Double2{0.0, 0.0};
     for (int m = halfLength; m >= 0; --m)
     {
         const double c = h[phases * m + phase];
-        acc0 += double(float(double(x0[-m]) * c));
-        acc1 += double(float(double(x1[-m]) * c));
+        for (int p = 0; p < kPairs; ++p)
+            acc[p] += roundedProduct(x[2 * p][-m], x[2 * p + 1][-m], c);
     }
     for (int m = 1; m <= halfLength; ++m)
     {
         const double c = h[phases * m - phase];
-        acc0 += double(float(double(x0[m]) * c));
-        acc1 += double(float(double(x1[m]) * c));
+        for (int p = 0; p < kPairs; ++p)
+            acc[p] += roundedProduct(x[2 * p][m], x[2 * p + 1][m], c);
     }
-    y0 = float(acc0);
-    y1 = float(acc1);
+    for (int p = 0; p < kPairs; ++p)
+    {
+        out[2 * p][outIndex] = float(acc[p][0]);
+        out[2 * p + 1][outIndex] = float(acc[p][1]);
+    }
 }
 }  // namespace
 
@@ -140,16 +160,22 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
     while (count < room && avail - centre >= kLookAhead + 1)
     {
         const std::int64_t position = halfLength + centre;
-        if (m_nChannels == 2)
+        const int outIndex = outOffset + count;
+        int k = 0;
+        for (; k + 6 <= m_nChannels; k += 6)
+            filterPairs<3>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
+        if (k + 4 <= m_nChannels)
         {
-            filterPair(rows[0] + position, rows[1] + position, h, halfLength, phases, int(phase),
-                       out[0][outOffset + count], out[1][outOffset + count]);
+            filterPairs<2>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
+            k += 4;
         }
-        else
+        if (k + 2 <= m_nChannels)
         {
-            for (int k = 0; k < m_nChannels; ++k)
-                out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
+            filterPairs<1>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
+            k += 2;
         }
+        if (k < m_nChannels)
+            out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
         ++count;
         phase += m_nInStep;
         centre += phase / phases;

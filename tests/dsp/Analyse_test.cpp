@@ -14,7 +14,8 @@ constexpr int kHop = kAnalysisFftSize / 2;
 
 std::unique_ptr<Analyse> productAnalyser(int sampleRate = kAnalysisSampleRate)
 {
-    return std::make_unique<Analyse>(3, 1, kAnalysisFftSize, 3, -1, -1, sampleRate);
+    return std::make_unique<Analyse>(OverlapMode::kWindowedOverlapSave, 1, kAnalysisFftSize, OverlapWindow::kBlackman,
+                                     -1, -1, sampleRate);
 }
 
 void feed(Analyse& analyser, std::vector<float>& samples, int offset, int count)
@@ -77,7 +78,7 @@ TEST(Analyse, ProductConfiguration)
     EXPECT_STREQ(analyser->name(), "OlsWindowMono");
 }
 
-TEST(Analyse, FramesCoverTheDocumentedSamples)
+TEST(Analyse, EachBlockGivesThePreviousHopFrameThenItsOwn)
 {
     auto analyser = productAnalyser();
     std::mt19937 rng(1);
@@ -359,3 +360,33 @@ TEST(Analyse, LowBandPathFindsALowTone)
     EXPECT_NEAR(peak, 281.6, 1.0);
 }
 }  // namespace
+
+TEST(Analyse, DeferredStepsGiveTheSameRowsWhenTheOwnerRunsThem)
+{
+    const std::vector<float> x = sine(3 * 2048, 0.017, 0.6);
+    auto immediate = productAnalyser();
+    feedAll(*immediate, x);
+
+    // The owner runs the steps of the first block; the later two complete while waiting.
+    auto deferred = productAnalyser();
+    deferred->setDeferredSteps(true);
+    std::vector<float> copy = x;
+    feed(*deferred, copy, 0, 2048);
+    EXPECT_TRUE(deferred->transformWaiting());
+    EXPECT_EQ(deferred->m_nFrames, 0);
+    deferred->transformPending();
+    EXPECT_FALSE(deferred->transformWaiting());
+    EXPECT_TRUE(deferred->rowsWaiting());
+    EXPECT_EQ(deferred->m_nFrames, 0);
+    deferred->publishPending();
+    EXPECT_FALSE(deferred->rowsWaiting());
+    EXPECT_EQ(deferred->m_nFrames, 2);
+    feed(*deferred, copy, 2048, 2 * 2048);
+    EXPECT_EQ(deferred->m_nFrames, 4) << "the second block's steps ran when the third completed";
+    EXPECT_EQ(deferred->samplesToBlockEnd(), 2048);
+    deferred->publishPending();
+    EXPECT_EQ(rows(*deferred), rows(*immediate));
+
+    deferred->clearBuffers();
+    EXPECT_FALSE(deferred->rowsWaiting()) << "cleared buffers drop a waiting block";
+}

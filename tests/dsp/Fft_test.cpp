@@ -58,9 +58,10 @@ float packedIm(const std::vector<float>& x, int k)
     return (k == 0 || k == n / 2) ? 0.0f : x[size_t(n - k)];
 }
 
-// The transforms written out step by step in their plainest form: one j at a time, twiddles
-// rotated in the j loop, the textbook bit reversal. The library's loops are reorganised for
-// speed and must give the same floats bit for bit.
+// Golden model: the transforms written out step by step in their plainest form, one j at a
+// time, twiddles rotated in the j loop, the textbook bit reversal. The library's loops are
+// reorganised for speed and must give the same floats bit for bit; change this model only with
+// the arithmetic itself, never to follow an optimisation.
 namespace plain
 {
 struct Pair

@@ -37,15 +37,15 @@ TEST(Interpolate, SmallStretchInBothModes)
 {
     struct Case
     {
-        int mode;
+        StretchMethod mode;
         std::vector<float> expected;
     };
     const Case cases[] = {
-        {Interpolate::kModeLinear, {0, 1, 2, 2, 4}},
-        {Interpolate::kModeExact, {0, 1, 2, 3, 4}},
+        {StretchMethod::kLinear, {0, 1, 2, 2, 4}},
+        {StretchMethod::kExact, {0, 1, 2, 3, 4}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mode);
+        SCOPED_TRACE(int(c.mode));
         Interpolate stretcher(c.mode, 3, 5);
         EXPECT_EQ(stretch(stretcher, {0, 2, 4}, 5), c.expected);
     }
@@ -53,9 +53,9 @@ TEST(Interpolate, SmallStretchInBothModes)
 
 TEST(Interpolate, InPlaceEqualsSeparateArrays)
 {
-    for (int mode : {Interpolate::kModeExact, Interpolate::kModeLinear}) {
+    for (StretchMethod mode : {StretchMethod::kExact, StretchMethod::kLinear}) {
         for (auto [n, m] : {std::pair{854, kBins}, std::pair{3, 5}, std::pair{100, 101}, std::pair{2, 50}}) {
-            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", " << n << " onto " << m);
+            SCOPED_TRACE(::testing::Message() << "mode " << int(mode) << ", " << n << " onto " << m);
             Interpolate stretcher(mode, n, m);
             const std::vector<float> in = ramp(n);
             const std::vector<float> expected = stretch(stretcher, in, m);
@@ -71,15 +71,15 @@ TEST(Interpolate, InPlaceEqualsSeparateArrays)
 // ends and every output in between is reached.
 TEST(Interpolate, EveryInputLengthReachesTheLastOutput)
 {
-    for (int mode : {Interpolate::kModeExact, Interpolate::kModeLinear}) {
+    for (StretchMethod mode : {StretchMethod::kExact, StretchMethod::kLinear}) {
         for (int n = 2; n < kBins; ++n) {
             Interpolate stretcher(mode, n, kBins);
             const std::vector<float> in = ramp(n);
             const std::vector<float> out = stretch(stretcher, in, kBins);
-            ASSERT_EQ(out.front(), in.front()) << "mode " << mode << ", n " << n;
-            ASSERT_EQ(out.back(), in.back()) << "mode " << mode << ", n " << n;
+            ASSERT_EQ(out.front(), in.front()) << "mode " << int(mode) << ", n " << n;
+            ASSERT_EQ(out.back(), in.back()) << "mode " << int(mode) << ", n " << n;
             for (int j = 0; j < kBins; ++j) {
-                ASSERT_GT(out[j], 0.0f) << "mode " << mode << ", n " << n << ", output " << j;
+                ASSERT_GT(out[j], 0.0f) << "mode " << int(mode) << ", n " << n << ", output " << j;
             }
         }
     }
@@ -96,7 +96,7 @@ TEST(Interpolate, HostRatesOfTheAnalysisPath)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hostRate);
         ASSERT_EQ(inputLengthForHostRate(c.hostRate), c.inLength);
-        Interpolate stretcher(Interpolate::kModeLinear, c.inLength, kBins);
+        Interpolate stretcher(StretchMethod::kLinear, c.inLength, kBins);
         const std::vector<float> in = ramp(c.inLength);
         const std::vector<float> out = stretch(stretcher, in, kBins);
         EXPECT_EQ(out[0], in[0]);
@@ -108,15 +108,16 @@ TEST(Interpolate, RefusesPairsThatDoNotGrowAndUnsupportedModes)
 {
     struct Case
     {
-        int mode, n, m;
+        StretchMethod mode;
+        int n, m;
     };
     const Case cases[] = {
-        {Interpolate::kModeLinear, 10, 10}, {Interpolate::kModeExact, 11, 10}, {Interpolate::kModeZero, 3, 5},
-        {Interpolate::kModeLinear, 1, 5},   {Interpolate::kModeExact, 0, 5},   {Interpolate::kModeLinear, -4, 5},
-        {999, 3, 5},                        {0, 3, 5},
+        {StretchMethod::kLinear, 10, 10}, {StretchMethod::kExact, 11, 10}, {StretchMethod::kZero, 3, 5},
+        {StretchMethod::kLinear, 1, 5},   {StretchMethod::kExact, 0, 5},   {StretchMethod::kLinear, -4, 5},
+        {StretchMethod(999), 3, 5},          {StretchMethod(0), 3, 5},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", " << c.n << " onto " << c.m);
+        SCOPED_TRACE(::testing::Message() << "mode " << int(c.mode) << ", " << c.n << " onto " << c.m);
         try {
             Interpolate stretcher(c.mode, c.n, c.m);
             ADD_FAILURE() << "not refused";

@@ -1,4 +1,3 @@
-#include "dsp/Analyse.h"
 #include "dsp/OlaLow.h"
 
 #include <gtest/gtest.h>
@@ -14,10 +13,9 @@ constexpr int kN = 64;
 constexpr double kTwoPi = 6.283185307179586;
 
 // A client that keeps every spectrum it is handed (bins 0 .. N/2).
-class RecordingClient : public Analyse
+class RecordingClient : public IOlaLowClient
 {
 public:
-    RecordingClient() : Analyse(3, 1, kN, 3, -1, -1, 40000) {}
     void addPowerSpectrum(float** re, float** im) override
     {
         std::vector<std::complex<double>> bins;
@@ -93,12 +91,16 @@ TEST(OlaLow, ConstantInputGivesTheWindowSumInBinZero)
     }
 }
 
-TEST(OlaLow, WithoutClientSpectraAreDropped)
+TEST(OlaLow, SpectraWithoutAClientAreDroppedNotKept)
 {
     OlaLow ola(1, kN, 1);
     ola.setMode(1);
-    feed(ola, std::vector<float>(4 * kN, 1.0f));  // must simply run
-    SUCCEED();
+    feed(ola, std::vector<float>(4 * kN, 1.0f));
+    RecordingClient client;
+    ola.setClient(&client);
+    feed(ola, std::vector<float>(2 * kN, 1.0f));
+    ASSERT_EQ(client.m_vSpectra.size(), 2u) << "only the block after the client came";
+    EXPECT_NEAR(client.m_vSpectra[0][0].real(), 0.42323, 1e-6);
 }
 
 TEST(OlaLow, FilteringModeDelaysByOneBlockAndStillFeedsTheClient)

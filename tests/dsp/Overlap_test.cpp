@@ -9,19 +9,16 @@
 
 namespace
 {
-enum
-{
-    kRect = 0,
-    kHann = 1,
-    kHamming = 2,
-    kBlackman = 3
-};
+using enum OverlapWindow;
+constexpr OverlapMode kOla = OverlapMode::kOverlapAdd;
+constexpr OverlapMode kOls = OverlapMode::kOverlapSave;
+constexpr OverlapMode kOlsWindow = OverlapMode::kWindowedOverlapSave;
 
 // Scales every spectrum by a gain and records the hook calls.
 class ScaledOverlap : public Overlap
 {
 public:
-    ScaledOverlap(int mode, int channels, int n, int window, float gain)
+    ScaledOverlap(OverlapMode mode, int channels, int n, OverlapWindow window, float gain)
         : Overlap(mode, channels, n, window, -1, -1), m_fGain(gain)
     {
     }
@@ -68,7 +65,7 @@ std::vector<std::vector<float>> noise(int channels, int frames, unsigned seed)
 class ShiftingOverlap : public ScaledOverlap
 {
 public:
-    ShiftingOverlap(int mode, int channels, int n, int window, int shift)
+    ShiftingOverlap(OverlapMode mode, int channels, int n, OverlapWindow window, int shift)
         : ScaledOverlap(mode, channels, n, window, 1.0f), m_nShift(shift)
     {
     }
@@ -88,9 +85,9 @@ public:
 
 struct DelayCase
 {
-    int mode;
+    OverlapMode mode;
     int channels;
-    int window;
+    OverlapWindow window;
     float gain;  // overall gain of the path with a unit spectrum gain
     int delay;
     const char* name;
@@ -100,20 +97,19 @@ TEST(Overlap, DelaysInputByItsReportedLatency)
 {
     const int n = 64;
     const DelayCase cases[] = {
-        {3, 1, kBlackman, 1.0f, 81, "OlsWindowMono"}, {3, 1, kHann, 1.0f, 81, "OlsWindowMono"},
-        {2, 1, kHamming, 1.0f, 81, "OlsMono"},        {2, 1, kRect, 1.0f, 81, "OlsMono"},
-        {3, 2, kBlackman, 1.0f, 49, "OlsWindow"},     {3, 3, kHann, 1.0f, 49, "OlsWindow"},
-        {3, 5, kHamming, 1.0f, 49, "OlsWindow"},      {2, 2, kHann, 64.0f, 49, "Ols"},
-        {2, 3, kRect, 64.0f, 49, "Ols"},              {1, 2, kRect, 1.0f, 48, "Ola"},
-        {1, 2, kHann, 1.0f, 48, "Ola"},               {1, 2, kHamming, 1.0f, 48, "Ola"},
-        {1, 3, kHann, 1.0f, 48, "Ola"},               {1, 1, kHann, 1.0f, 64, "OlaMono"},
-        {1, 1, kRect, 1.0f, 64, "OlaMono"},
+        {kOlsWindow, 1, kBlackman, 1.0f, 81, "OlsWindowMono"}, {kOlsWindow, 1, kHann, 1.0f, 81, "OlsWindowMono"},
+        {kOls, 1, kHamming, 1.0f, 81, "OlsMono"},        {kOls, 1, kRectangular, 1.0f, 81, "OlsMono"},
+        {kOlsWindow, 2, kBlackman, 1.0f, 49, "OlsWindow"},     {kOlsWindow, 3, kHann, 1.0f, 49, "OlsWindow"},
+        {kOlsWindow, 5, kHamming, 1.0f, 49, "OlsWindow"},      {kOls, 2, kHann, 64.0f, 49, "Ols"},
+        {kOls, 3, kRectangular, 64.0f, 49, "Ols"},              {kOla, 2, kRectangular, 1.0f, 48, "Ola"},
+        {kOla, 2, kHann, 1.0f, 48, "Ola"},               {kOla, 2, kHamming, 1.0f, 48, "Ola"},
+        {kOla, 3, kHann, 1.0f, 48, "Ola"},               {kOla, 1, kHann, 1.0f, 64, "OlaMono"},
+        {kOla, 1, kRectangular, 1.0f, 64, "OlaMono"},
     };
     const int frames = 1000;
     for (const DelayCase& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", " << c.channels << " channels, window "
-                                        << c.window);
+        SCOPED_TRACE(testing::Message() << c.name << ", " << c.channels << " channels, window " << int(c.window));
         ScaledOverlap overlap(c.mode, c.channels, n, c.window, 1.0f);
         EXPECT_EQ(overlap.latency(), c.delay);
         EXPECT_STREQ(overlap.name(), c.name);
@@ -139,13 +135,13 @@ TEST(Overlap, DelaysInputByItsReportedLatency)
 
 TEST(Overlap, PhaseOfTheSpectraReachesTheOutput)
 {
-    // Paths whose frames have room for the shift: overlap-save without a window (mode 2, the
+    // Paths whose frames have room for the shift: overlap-save without a window (the
     // one-channel path with the rectangular window) and overlap-add with its zero pads.
     const int n = 64;
     const int shift = 5;
     const DelayCase cases[] = {
-        {2, 1, kRect, 1.0f, 81, "OlsMono"}, {2, 2, kRect, 64.0f, 49, "Ols"}, {2, 3, kHann, 64.0f, 49, "Ols"},
-        {1, 2, kRect, 1.0f, 48, "Ola"},     {1, 1, kRect, 1.0f, 64, "OlaMono"},
+        {kOls, 1, kRectangular, 1.0f, 81, "OlsMono"}, {kOls, 2, kRectangular, 64.0f, 49, "Ols"}, {kOls, 3, kHann, 64.0f, 49, "Ols"},
+        {kOla, 2, kRectangular, 1.0f, 48, "Ola"},     {kOla, 1, kRectangular, 1.0f, 64, "OlaMono"},
     };
     for (const DelayCase& c : cases)
     {
@@ -168,7 +164,7 @@ TEST(Overlap, SpectrumChangesReachTheOutputInPlace)
 {
     for (int channels : {1, 2, 3})
     {
-        ScaledOverlap overlap(3, channels, 64, kBlackman, 0.5f);
+        ScaledOverlap overlap(kOlsWindow, channels, 64, kBlackman, 0.5f);
         auto signal = noise(channels, 600, 3u);
         const auto original = signal;
         overlap.run(signal, signal, 0, 600);  // in and out are the same buffers
@@ -182,7 +178,7 @@ TEST(Overlap, SpectrumChangesReachTheOutputInPlace)
 
 TEST(Overlap, ProductConfigurationRunsTwoFramesPerBlock)
 {
-    ScaledOverlap overlap(3, 1, 2048, kBlackman, 1.0f);
+    ScaledOverlap overlap(kOlsWindow, 1, 2048, kBlackman, 1.0f);
     EXPECT_EQ(overlap.latency(), 2561);
     EXPECT_EQ(overlap.hop(), 1024);
     EXPECT_STREQ(overlap.name(), "OlsWindowMono");
@@ -200,7 +196,7 @@ TEST(Overlap, ProductConfigurationRunsTwoFramesPerBlock)
 
 TEST(Overlap, ResetReturnsToSilence)
 {
-    ScaledOverlap overlap(1, 2, 64, kHann, 1.0f);
+    ScaledOverlap overlap(kOla, 2, 64, kHann, 1.0f);
     auto in = noise(2, 200, 1u);
     auto out = in;
     overlap.run(in, out, 0, 200);
@@ -215,7 +211,7 @@ TEST(Overlap, ResetReturnsToSilence)
 
 TEST(Overlap, UnknownModeProcessesNothing)
 {
-    ScaledOverlap overlap(4, 1, 64, kHann, 1.0f);
+    ScaledOverlap overlap(OverlapMode(4), 1, 64, kHann, 1.0f);
     auto in = noise(1, 100, 1u);
     auto out = noise(1, 100, 2u);
     const auto before = out;

@@ -1,8 +1,10 @@
-// realFft, complexFft and the analyser beside the same work done with FFTW3. Each pair is
-// registered as "ours/<name>/<n>" and "fftw/<name>/<n>"; after the run the ratios are printed
-// (ours time / FFTW time, so 2.0 means half FFTW's speed; with --benchmark_repetitions the
-// fastest repetition of each). "notch/<path>/<channels>" times the three notch bands of every
-// channel on each path, "plain" being band by band through each notch's processing entry.
+// realFft, complexFft and the analyser beside the same work done with FFTW3. Each is registered
+// as "ours/<name>/<n>", "fftw/<name>/<n>" (FFTW in our layouts: real to half-complex, split
+// complex) and, for the transforms, "fftw-fast/<name>/<n>" (FFTW's fastest layouts: real to
+// complex, interleaved complex); after the run the ratios are printed (ours time / FFTW time, so
+// 2.0 means half FFTW's speed; with --benchmark_repetitions the fastest repetition of each).
+// "notch/<path>/<channels>" times the three notch bands of every channel on each path, "plain"
+// being band by band through each notch's processing entry.
 #include "dsp/Analyse.h"
 #include "dsp/Fft.h"
 #include "dsp/SpectrumPair.h"
@@ -70,6 +72,24 @@ void fftwReal(benchmark::State& state, int n)
     fftwf_destroy_plan(plan);
 }
 
+// Real to complex: n reals in, n/2 + 1 interleaved bins out (out of place, FFTW's own arrays).
+void fftwFastReal(benchmark::State& state, int n)
+{
+    FftwArray x(n);
+    fftwf_complex* bins = fftwf_alloc_complex(size_t(n / 2 + 1));
+    fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, x.p, bins, FFTW_MEASURE);
+    const std::vector<float> source = noise(n, 1u);
+    std::copy(source.begin(), source.end(), x.p);
+    for (auto _ : state)
+    {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(bins);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(bins);
+}
+
 void oursComplex(benchmark::State& state, int n)
 {
     std::vector<float> re = noise(n, 2u), im = noise(n, 3u);
@@ -103,11 +123,33 @@ void fftwComplex(benchmark::State& state, int n)
     fftwf_destroy_plan(plan);
 }
 
+// Interleaved complex in place.
+void fftwFastComplex(benchmark::State& state, int n)
+{
+    fftwf_complex* z = fftwf_alloc_complex(size_t(n));
+    fftwf_plan plan = fftwf_plan_dft_1d(n, z, z, FFTW_FORWARD, FFTW_MEASURE);
+    const std::vector<float> r = noise(n, 2u), i = noise(n, 3u);
+    for (int k = 0; k < n; ++k)
+    {
+        z[k][0] = r[size_t(k)];
+        z[k][1] = i[size_t(k)];
+    }
+    for (auto _ : state)
+    {
+        fftwf_execute(plan);
+        benchmark::DoNotOptimize(z);
+        benchmark::ClobberMemory();
+    }
+    fftwf_destroy_plan(plan);
+    fftwf_free(z);
+}
+
 constexpr int kAnalysisBlock = 2 * 1024;  // one block step: two frames
 
 void oursAnalyse(benchmark::State& state)
 {
-    Analyse analyser(3, 1, kAnalysisFftSize, 3, -1, -1, kAnalysisSampleRate);
+    Analyse analyser(OverlapMode::kWindowedOverlapSave, 1, kAnalysisFftSize, OverlapWindow::kBlackman, -1, -1,
+                     kAnalysisSampleRate);
     std::vector<float> x = noise(kAnalysisBlock, 4u);
     float* channel[1] = {x.data()};
     for (auto _ : state)
@@ -243,21 +285,29 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-28s %12s %12s %8s\n", "ratio ours/fftw", "ours", "fftw", "ratio");
+        std::printf("\n%-20s %10s %10s %8s %10s %8s\n", "ns, ours/fftw", "ours", "fftw", "ratio", "fftw-fast",
+                    "ratio");
         for (const std::string& name : m_order)
         {
-            const double time = m_times[name];
             if (name.rfind("ours/", 0) != 0)
                 continue;
-            const std::string partner = "fftw/" + name.substr(5);
-            const auto found = m_times.find(partner);
-            if (found != m_times.end() && found->second > 0.0)
-                std::printf("%-28s %12.1f %12.1f %8.2f\n", name.substr(5).c_str(), time, found->second,
-                            time / found->second);
+            const double time = m_times[name];
+            const double plain = timeOf("fftw/" + name.substr(5));
+            const double fast = timeOf("fftw-fast/" + name.substr(5));
+            std::printf("%-20s %10.1f %10.1f %8.2f", name.substr(5).c_str(), time, plain, plain > 0.0 ? time / plain : 0.0);
+            if (fast > 0.0)
+                std::printf(" %10.1f %8.2f", fast, time / fast);
+            std::printf("\n");
         }
     }
 
 private:
+    double timeOf(const std::string& name) const
+    {
+        const auto found = m_times.find(name);
+        return found != m_times.end() ? found->second : 0.0;
+    }
+
     std::map<std::string, double> m_times;
     std::vector<std::string> m_order;
 };
@@ -270,8 +320,10 @@ int main(int argc, char** argv)
         const std::string size = std::to_string(n);
         benchmark::RegisterBenchmark(("ours/realFft/" + size).c_str(), oursReal, n);
         benchmark::RegisterBenchmark(("fftw/realFft/" + size).c_str(), fftwReal, n);
+        benchmark::RegisterBenchmark(("fftw-fast/realFft/" + size).c_str(), fftwFastReal, n);
         benchmark::RegisterBenchmark(("ours/complexFft/" + size).c_str(), oursComplex, n);
         benchmark::RegisterBenchmark(("fftw/complexFft/" + size).c_str(), fftwComplex, n);
+        benchmark::RegisterBenchmark(("fftw-fast/complexFft/" + size).c_str(), fftwFastComplex, n);
     }
     benchmark::RegisterBenchmark("ours/Analyse/2048", oursAnalyse);
     benchmark::RegisterBenchmark("fftw/Analyse/2048", fftwAnalyse);

@@ -1,8 +1,12 @@
 #include "effect/QDKorrinAlgo.h"
+#include "tests/signal_utils/AllocationProbe.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -249,8 +253,11 @@ TEST(QDKorrinAnalysis, DeliversTheSameFramesWhateverTheHostBlockLength)
         const auto shortBlocks = deliveredRows(rate, 256, kTotal);
         const auto longBlocks = deliveredRows(rate, 8192, kTotal);
         ASSERT_GT(shortBlocks.size(), 20u) << rate;
-        EXPECT_EQ(longBlocks.size(), shortBlocks.size()) << rate;
-        EXPECT_TRUE(longBlocks == shortBlocks) << rate;
+        // Short blocks may still hold back the last block's two rows: its channels' transforms
+        // are spread over the blocks that follow.
+        ASSERT_LE(shortBlocks.size(), longBlocks.size()) << rate;
+        EXPECT_GE(shortBlocks.size() + 2, longBlocks.size()) << rate;
+        EXPECT_TRUE(std::equal(shortBlocks.begin(), shortBlocks.end(), longBlocks.begin())) << rate;
     }
 }
 
@@ -262,4 +269,153 @@ TEST(QDKorrinAnalysis, ConvertsLongChunksWhole)
     run.feed(2.0, [](long n) { return float(std::sin(double(n) * 0.2)); }, true);
     const int framesOfTwoSeconds = 2 * kAnalysisSampleRate / 1024;
     EXPECT_NEAR(run.rowsCollected(), framesOfTwoSeconds, 3);
+}
+
+namespace
+{
+// FNV-1a over the bits of the first `rows` averaged rows six channels of noise deliver, fed in
+// host blocks of changing lengths.
+std::uint64_t deliveredRowsDigest(int rate, int rows)
+{
+    constexpr int kChannels = 6;
+    constexpr int kBlocks[] = {64, 512, 3000, 37, 64, 64, 1024, 200};
+    QDKorrinAlgo algo(kChannels, rate, kChannels, 4096);
+    algo.resume();
+    std::vector<std::vector<float>> in(kChannels, std::vector<float>(4096)), out = in;
+    std::uint32_t noise = 12345u;
+    std::uint64_t digest = 14695981039346656037ull;
+    int taken = 0;
+    for (int b = 0; taken < rows; ++b)
+    {
+        const int block = kBlocks[b % std::size(kBlocks)];
+        for (int c = 0; c < kChannels; ++c)
+            for (int i = 0; i < block; ++i)
+            {
+                noise = noise * 1664525u + 1013904223u;
+                in[c][i] = float(std::int32_t(noise)) * (0.5f / 2147483648.0f) * float(c + 1) / kChannels;
+            }
+        float* inputs[kChannels];
+        float* outputs[kChannels];
+        for (int c = 0; c < kChannels; ++c)
+        {
+            inputs[c] = in[c].data();
+            outputs[c] = out[c].data();
+        }
+        algo.process(inputs, outputs, block, false);
+        const int frames = algo.getFrameCount();
+        float** averaged = algo.getAveragedSpectra();
+        for (int r = 0; r < frames && taken < rows; ++r, ++taken)
+            for (int bin = 0; bin < kSpectrumBins; ++bin)
+            {
+                const std::uint32_t bits = std::bit_cast<std::uint32_t>(averaged[r][bin]);
+                for (int shift = 0; shift < 32; shift += 8)
+                    digest = (digest ^ ((bits >> shift) & 0xFFu)) * 1099511628211ull;
+            }
+    }
+    return digest;
+}
+}  // namespace
+
+TEST(QDKorrinAnalysis, SpectraStayBitForBitWhatTheyWere)
+{
+    // Digests recorded from the plain, one-step-per-block analysis; the spectra must not move by
+    // one bit whatever the loops, the order of the channels' steps or the host blocks.
+    struct Case
+    {
+        int rate;
+        std::uint64_t digest;
+    };
+    const Case cases[] = {
+        {22050, 4106090322259528883ull}, {32000, 16597956401177002596ull},
+        {40000, 3499671023780337160ull}, {44100, 6012668588275181606ull},
+        {48000, 16159471573339597812ull}, {96000, 16501685388804171425ull}};
+    for (const Case& c : cases)
+        EXPECT_EQ(deliveredRowsDigest(c.rate, 60), c.digest) << c.rate;
+}
+
+TEST(QDKorrinAnalysis, SpreadsTheChannelsTransformsOverShortBlocks)
+{
+    // One channel's transform per block while the blocks leave room for it, as many as the
+    // blocks before the next analysis block need otherwise; the rows come for all channels at
+    // once, that many blocks after the block that completed their frames.
+    struct Case
+    {
+        int channels;
+        int block;
+        int rate;
+        int blocksLater;
+    };
+    const Case cases[] = {
+        {6, 64, 48000, 5}, {1, 64, 48000, 0}, {3, 200, 48000, 2}, {6, 512, 48000, 3},
+        {6, 2048, 48000, 0}, {6, 64, 96000, 5},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, blocks of " << c.block << " at " << c.rate);
+        QDKorrinAlgo algo(c.channels, c.rate, c.channels, c.block);
+        algo.resume();
+        std::vector<std::vector<float>> in(size_t(c.channels), std::vector<float>(size_t(c.block), 0.25f));
+        std::vector<std::vector<float>> out = in;
+        std::vector<float*> inputs, outputs;
+        for (int ch = 0; ch < c.channels; ++ch)
+        {
+            inputs.push_back(in[size_t(ch)].data());
+            outputs.push_back(out[size_t(ch)].data());
+        }
+        // At and above the analysis rate the first block of two hops ends with host sample 2047.
+        const long completing = (kAnalysisFftSize - 1) / c.block;
+        long firstRows = -1;
+        for (long b = 0; b < 64 && firstRows < 0; ++b)
+        {
+            algo.process(inputs.data(), outputs.data(), c.block, false);
+            if (algo.getFrameCount() > 0)
+                firstRows = b;
+        }
+        ASSERT_GE(firstRows, 0);
+        EXPECT_EQ(algo.getFrameCount(), 2);
+        EXPECT_EQ(firstRows - completing, c.blocksLater);
+    }
+}
+
+TEST(QDKorrinAnalysis, SteadyStateProcessingNeverAllocates)
+{
+    // Once warmed up, blocks of every length at every rate class, all bands on and the spectra
+    // taken as the editor takes them, reach no allocation: the next one would throw.
+    for (int rate : {22050, 44100, 48000, 96000})
+        for (int block : {64, 512, 4096})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks of " << block);
+            constexpr int kChannels = 6;
+            QDKorrinAlgo algo(kChannels, rate, kChannels, block);
+            algo.resume();
+            for (int band = 0; band < kNumBands; ++band)
+            {
+                algo.setBandFrequency(100.0f * float(band + 1), band);
+                algo.setBandReduction(-30.0f, band);
+                algo.setBandOn(1.0f, band);
+            }
+            std::vector<std::vector<float>> in(kChannels, std::vector<float>(size_t(block))), out = in;
+            std::vector<float*> inputs, outputs;
+            for (int c = 0; c < kChannels; ++c)
+            {
+                for (int i = 0; i < block; ++i)
+                    in[size_t(c)][size_t(i)] = float(std::sin(0.01 * (c + 1) * i));
+                inputs.push_back(in[size_t(c)].data());
+                outputs.push_back(out[size_t(c)].data());
+            }
+            const auto run = [&](long frames) {
+                for (long done = 0; done < frames; done += block)
+                {
+                    algo.process(inputs.data(), outputs.data(), block, false);
+                    if (algo.getFrameCount() > 0)
+                        algo.getAveragedSpectra();
+                }
+            };
+            run(rate / 2);
+            {
+                probe::ScopedAllocationFailure nextFails(0);
+                run(rate);
+                EXPECT_EQ(probe::g_allocationsUntilFailure.load(), 0) << "an allocation was made";
+            }
+        }
 }

@@ -325,11 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
         StreamCase{48000, 40000, 2, 6000, {333}, 2048}, StreamCase{44100, 8000, 1, 20000, {4096}, 64},
         StreamCase{96000, 1000, 1, 30000, {1000, 5, 70}, 2048}, StreamCase{192000, 1000, 2, 40000, {6000}, 7}));
 
-// The two-channel pass and the general loop give every channel exactly what a one-channel
-// converter gives it.
+// The passes of one to three channel pairs and the single channel give every channel exactly
+// what a one-channel converter gives it.
 TEST(ResamplerTest, EveryChannelCountGivesTheOneChannelResult)
 {
-    for (const int channels : {2, 3})
+    for (const int channels : {2, 3, 4, 5, 6, 7})
     {
         Signal input;
         for (int k = 0; k < channels; ++k)

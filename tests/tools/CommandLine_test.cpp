@@ -36,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(RejectCase{"", "no subcommand"}, RejectCase{"play p.so", "unknown subcommand"},
                       RejectCase{"info", "one plug-in"}, RejectCase{"info a.so b.so", "one plug-in"},
                       RejectCase{"bench a.so b.so c.so", "one or two"},
+                      RejectCase{"bench a.so --peer-param 1=0.5", "--peer-param needs --peer"},
+                      RejectCase{"bench a.so --runs 0", "--runs"},
+                      RejectCase{"bench a.so --peer b.so --peer-param 1=2", "--peer-param"},
                       RejectCase{"info p.so --out x.wav", "info takes no --out"},
                       RejectCase{"validate p.so --rate 48000", "validate takes no --rate"},
                       RejectCase{"process p.so --demo sweep", "--out"},
@@ -100,6 +103,14 @@ TEST(CommandLine, DefaultsAndTwoPluginBench)
     EXPECT_EQ(options.nBlockSize, 512);
     EXPECT_EQ(options.nChannels, 2);
     EXPECT_FALSE(options.bRateGiven);
+    EXPECT_EQ(options.nRuns, 1);
+    ASSERT_TRUE(CCommandLine::parse(split("bench a.so --param 6=1 --peer m.so --peer-param 10=0.15 --runs 5"), options,
+                                    error))
+        << error;
+    EXPECT_EQ(options.peer, "m.so");
+    EXPECT_EQ(options.parameters, (std::vector<std::pair<int, float>>{{6, 1.0f}}));
+    EXPECT_EQ(options.peerParameters, (std::vector<std::pair<int, float>>{{10, 0.15f}}));
+    EXPECT_EQ(options.nRuns, 5);
     ASSERT_TRUE(CCommandLine::parse(split("validate a.so --seed 4294967295"), options, error)) << error;
     EXPECT_EQ(options.nSeed, 4294967295u);
     EXPECT_EQ(options.nProgram, -1);

@@ -171,6 +171,27 @@ TEST(HostBench, TimesTwoModulesSideBySide)
         << run.output;
 }
 
+TEST(HostBench, ComparesWithAOneChannelPeerRunPerChannel)
+{
+    if (!fs::exists(LSP_PLUGIN) || !fs::exists(LSP_MONO_PLUGIN))
+        GTEST_SKIP() << "needs both Debian modules";
+    const HostRun run = runHost(std::string("bench ") + LSP_PLUGIN + " --peer " + LSP_MONO_PLUGIN +
+                                " --peer-param 10=0.15 --seconds 0.2 --block 128 --runs 3");
+    ASSERT_EQ(run.nExitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("3 runs, interleaved"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(std::string(LSP_MONO_PLUGIN) + " (2 x 1 channels): "), std::string::npos) << run.output;
+    const std::regex worst("worst block [0-9.]+ us \\([0-9.]+ % of its [0-9.]+ us, block [0-9]+ of run [1-3]\\); per "
+                           "channel min [0-9.]+ ms, median [0-9.]+ ms; worst block over the runs' minima [0-9.]+ us "
+                           "\\([0-9.]+ %, block [0-9]+\\)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), worst), std::sregex_iterator()), 2)
+        << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("per channel, .* / .*: min [0-9.]+, median [0-9.]+")))
+        << run.output;
+    EXPECT_TRUE(std::regex_search(run.output, std::regex("memory: one instance of .* opened and resumed at 2 channels "
+                                                         "adds [0-9.]+ MB to the resident set")))
+        << run.output;
+}
+
 // An input file fixes rate and channels; options that disagree are refused before any processing.
 TEST(HostProcess, RateAndChannelsMustAgreeWithTheInputFile)
 {

@@ -34,9 +34,10 @@ struct OptionDesc
 constexpr OptionDesc kOptions[] = {
     {"--in", kProcess},          {"--demo", kProcess},        {"--out", kProcess},
     {"--rate", kProcess | kBench}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
-    {"--seconds", kProcess | kBench}, {"--param", kProcess},  {"--save-bank", kProcess},
+    {"--seconds", kProcess | kBench}, {"--param", kProcess | kBench},  {"--save-bank", kProcess},
     {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
     {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
+    {"--peer", kBench},          {"--peer-param", kBench},    {"--runs", kBench},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -62,6 +63,18 @@ bool parseReal(const std::string& text, double& value)
     if (*pEnd != '\0' || errno != 0 || !std::isfinite(parsed))
         return false;
     value = parsed;
+    return true;
+}
+
+bool parseParameter(const std::string& value, std::pair<int, float>& parameter)
+{
+    long long number = 0;
+    double real = 0.0;
+    const size_t equals = value.find('=');
+    if (equals == std::string::npos || !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
+        !parseReal(value.substr(equals + 1), real) || real < 0.0 || real > 1.0)
+        return false;
+    parameter = {static_cast<int>(number), static_cast<float>(real)};
     return true;
 }
 
@@ -106,14 +119,20 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             return bad("above 0, at most 3600");
         options.dSeconds = real;
     }
-    else if (name == "--param")
+    else if (name == "--param" || name == "--peer-param")
     {
-        const size_t equals = value.find('=');
-        if (equals == std::string::npos ||
-            !parseInteger(value.substr(0, equals), 0, 1 << 20, number) ||
-            !parseReal(value.substr(equals + 1), real) || real < 0.0 || real > 1.0)
+        std::pair<int, float> parameter;
+        if (!parseParameter(value, parameter))
             return bad("INDEX=VALUE with a normalised value from 0 to 1");
-        options.parameters.emplace_back(static_cast<int>(number), static_cast<float>(real));
+        (name == "--param" ? options.parameters : options.peerParameters).push_back(parameter);
+    }
+    else if (name == "--peer")
+        options.peer = value;
+    else if (name == "--runs")
+    {
+        if (!parseInteger(value, 1, CCommandLine::kMaxBenchRuns, number))
+            return bad("from 1 to 1000");
+        options.nRuns = static_cast<int>(number);
     }
     else if (name == "--save-bank")
         options.saveBank = value;
@@ -219,6 +238,11 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
     }
     if (pCommand->bit == kProcess)
         return checkProcess(options, error);
+    if (!options.peerParameters.empty() && options.peer.empty())
+    {
+        error = "--peer-param needs --peer MONO_PLUGIN";
+        return false;
+    }
     return true;
 }
 
@@ -231,5 +255,6 @@ const char* CCommandLine::usage() noexcept
            "          [--load-bank F] [--program K] [--load-preset F] [--save-bank F] [--save-preset F]\n"
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
-           "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n";
+           "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
+           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n";
 }

@@ -24,6 +24,9 @@ struct HostOptions
     std::string saveBank, loadBank, savePreset, loadPreset;
     int nProgram = -1;                   // --program; -1 = leave the plug-in's choice
     uint32_t nSeed = 1;                  // --seed
+    std::string peer;                    // --peer: a one-channel module, one instance per channel
+    std::vector<std::pair<int, float>> peerParameters;  // --peer-param i=v
+    int nRuns = 1;                       // --runs: bench repetitions
     std::vector<double> levelsAt;        // --levels-at F1,F2,...: frequencies in Hz to report
 };
 
@@ -38,6 +41,7 @@ public:
     static const char* usage() noexcept;
 
     static constexpr int kMinSampleRate = 1000;
+    static constexpr int kMaxBenchRuns = 1000;
     static constexpr int kMaxSampleRate = 768000;
     static constexpr int kMaxBlockSize = 65536;
     static constexpr int kMaxChannels = 64;

@@ -1,0 +1,336 @@
+#pragma once
+
+// The steps the transforms of Fft.cpp are made of, for Fft.cpp and FftShortStages.cpp only:
+// the twiddle recurrence, the split-radix sweep, the butterflies (scalar and four at a time in
+// lanes, with the same operations in the same order) and the bit reversal. Plain inline
+// functions over caller arrays; no state, no allocation.
+
+#include "dsp/FftLanes.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace fft_steps
+{
+using Index = std::ptrdiff_t;
+
+constexpr float kSqrtHalf = 0.70710677f;
+
+struct Rotation
+{
+    float c;
+    float s;
+};
+
+inline void doubleAngle(Rotation& r) noexcept
+{
+    const float c = r.c * r.c - r.s * r.s;
+    const float s = r.s * r.c + r.s * r.c;
+    r = {c, s};
+}
+
+inline void rotate(Rotation& r, const Rotation& step) noexcept
+{
+    const float c = r.c * step.c - r.s * step.s;
+    const float s = r.c * step.s + r.s * step.c;
+    r = {c, s};
+}
+
+// A run of successive twiddles from the recurrence, so that a butterfly loop can go over j.
+constexpr Index kChunk = 64;
+
+struct TwiddleChunk
+{
+    float c1[kChunk];
+    float s1[kChunk];
+    float c3[kChunk];
+    float s3[kChunk];
+
+    void store(Index k, const Rotation& w1, const Rotation& w3) noexcept
+    {
+        c1[k] = w1.c;
+        s1[k] = w1.s;
+        c3[k] = w3.c;
+        s3[k] = w3.s;
+    }
+};
+
+// The split-radix index sweep: bases s, s + d, ... below lim, then s = 2d - b, d = 4d, while
+// s < lim. Visits exactly the L-shaped butterfly positions.
+template <typename Butterfly>
+inline void sweep(Index s, Index d, Index lim, Index b, Butterfly&& butterfly) noexcept
+{
+    while (s < lim)
+    {
+        for (Index i = s; i < lim; i += d)
+            butterfly(i);
+        s = 2 * d - b;
+        d = 4 * d;
+    }
+}
+
+// The sweep's runs of bases in groups of four (group(i, d): bases i, i + d, i + 2d, i + 3d),
+// the rest one by one. Butterflies of different bases touch different elements, so the order
+// in which they run does not matter.
+template <typename Group, typename Single>
+inline void sweepInFours(Index s, Index d, Index lim, Index b, Group&& group, Single&& single) noexcept
+{
+    while (s < lim)
+    {
+        Index i = s;
+        for (; i + 3 * d < lim; i += 4 * d)
+            group(i, d);
+        for (; i < lim; i += d)
+            single(i);
+        s = 2 * d - b;
+        d = 4 * d;
+    }
+}
+
+// Elements base + 0 .. 3 of four bases, transposed: lane g of v[e] is element e of base g.
+struct Quad
+{
+    lanes::Float4 v[4];
+
+    static Quad load(const float* x, Index i, Index d) noexcept
+    {
+        using namespace lanes;
+        const Float4 a = lanes::load(x + i), b = lanes::load(x + i + d);
+        const Float4 c = lanes::load(x + i + 2 * d), e = lanes::load(x + i + 3 * d);
+        return transpose(a, b, c, e);
+    }
+
+    void store(float* x, Index i, Index d) const noexcept
+    {
+        const Quad t = transpose(v[0], v[1], v[2], v[3]);
+        lanes::store(x + i, t.v[0]);
+        lanes::store(x + i + d, t.v[1]);
+        lanes::store(x + i + 2 * d, t.v[2]);
+        lanes::store(x + i + 3 * d, t.v[3]);
+    }
+
+    static Quad transpose(lanes::Float4 a, lanes::Float4 b, lanes::Float4 c, lanes::Float4 e) noexcept
+    {
+        using lanes::Int4;
+        const lanes::Float4 t0 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
+        const lanes::Float4 t1 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
+        const lanes::Float4 t2 = __builtin_shuffle(c, e, Int4{0, 4, 1, 5});
+        const lanes::Float4 t3 = __builtin_shuffle(c, e, Int4{2, 6, 3, 7});
+        return {{__builtin_shuffle(t0, t2, Int4{0, 1, 4, 5}), __builtin_shuffle(t0, t2, Int4{2, 3, 6, 7}),
+                 __builtin_shuffle(t1, t3, Int4{0, 1, 4, 5}), __builtin_shuffle(t1, t3, Int4{2, 3, 6, 7})}};
+    }
+};
+
+// The bit-reversal permutation: elements i and reverse(i) trade places. Four indices share one
+// step: with j = reverse(2k) (below n/2), 2k + 1 goes to j + n/2, 2k + n/2 to j + 1 and
+// 2k + 1 + n/2 to j + 1 + n/2. The pair (2k + 1, j + n/2) always trades, (2k + n/2, j + 1) is
+// the same as another k's, and the other two trade when 2k < j. Stepping k flips its lowest
+// ctz(k + 1) + 1 bits, so j, reversed over the bits below n/2, flips that many of its highest.
+template <int kArrays>
+void bitReverse(float* const (&data)[kArrays], Index n) noexcept
+{
+    const Index half = n / 2;
+    const auto trade = [&data](Index a, Index b) {
+        for (float* x : data)
+        {
+            const float t = x[a];
+            x[a] = x[b];
+            x[b] = t;
+        }
+    };
+    Index j = 0;
+    for (Index k = 0; k < n / 4; ++k)
+    {
+        const Index i = 2 * k;
+        if (i < j)
+        {
+            trade(i, j);
+            trade(i + 1 + half, j + 1 + half);
+        }
+        trade(i + 1, j + half);
+        j ^= half - (half >> (std::countr_zero(std::uint64_t(k + 1)) + 1));
+    }
+}
+
+// Length-2 butterflies of both transforms, on each of the arrays. Four bases at a time go
+// through the lanes (their elements 2 and 3 are stored back as they were, before any other
+// base's butterfly changes them).
+template <int kArrays>
+void pairButterflies(float* const (&data)[kArrays], Index n) noexcept
+{
+    sweepInFours(
+        0, 4, n, 2,
+        [&data](Index i, Index d) {
+            for (float* x : data)
+            {
+                Quad q = Quad::load(x, i, d);
+                const lanes::Float4 a = q.v[0];
+                const lanes::Float4 b = q.v[1];
+                q.v[0] = a + b;
+                q.v[1] = a - b;
+                q.store(x, i, d);
+            }
+        },
+        [&data](Index i) {
+            for (float* x : data)
+            {
+                const float a = x[i];
+                const float b = x[i + 1];
+                x[i] = a + b;
+                x[i + 1] = a - b;
+            }
+        });
+}
+
+// Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
+// x5..x8 backward from i + len4 - j; the forward and backward runs never meet. Four successive
+// j go through the lanes with the scalar steps, the rest one at a time.
+inline void realButterflies(float* __restrict x1, float* __restrict x2, float* __restrict x3, float* __restrict x4,
+                            float* __restrict x5, float* __restrict x6, float* __restrict x7, float* __restrict x8,
+                            const TwiddleChunk& tw, Index count) noexcept
+{
+    using namespace lanes;
+    Index k = 0;
+    for (; k + kWidth <= count; k += kWidth)
+    {
+        const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
+        const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
+        const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
+        const Float4 t1 = y3 * cc1 + y7 * ss1;
+        const Float4 t2 = y7 * cc1 - y3 * ss1;
+        Float4 t3 = y4 * cc3 + y8 * ss3;
+        Float4 t4 = y8 * cc3 - y4 * ss3;
+        const Float4 t5 = t1 + t3;
+        const Float4 t6 = t2 + t4;
+        t3 = t1 - t3;
+        t4 = t2 - t4;
+        const Float4 a1 = load(x1 + k);
+        const Float4 a2 = load(x2 + k);
+        const Float4 a5 = loadReversed(x5 - k - 3);
+        const Float4 a6 = loadReversed(x6 - k - 3);
+        storeReversed(x8 - k - 3, a6 + t6);
+        store(x3 + k, t6 - a6);
+        store(x4 + k, a2 - t3);
+        storeReversed(x7 - k - 3, -a2 - t3);
+        storeReversed(x6 - k - 3, a1 - t5);
+        store(x1 + k, a1 + t5);
+        storeReversed(x5 - k - 3, a5 - t4);
+        store(x2 + k, a5 + t4);
+    }
+    for (; k < count; ++k)
+    {
+        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
+        const float t1 = x3[k] * cc1 + x7[-k] * ss1;
+        const float t2 = x7[-k] * cc1 - x3[k] * ss1;
+        float t3 = x4[k] * cc3 + x8[-k] * ss3;
+        float t4 = x8[-k] * cc3 - x4[k] * ss3;
+        const float t5 = t1 + t3;
+        const float t6 = t2 + t4;
+        t3 = t1 - t3;
+        t4 = t2 - t4;
+        const float a1 = x1[k];
+        const float a2 = x2[k];
+        const float a5 = x5[-k];
+        const float a6 = x6[-k];
+        x8[-k] = a6 + t6;
+        x3[k] = t6 - a6;
+        x4[k] = a2 - t3;
+        x7[-k] = -a2 - t3;
+        x6[-k] = a1 - t5;
+        x1[k] = a1 + t5;
+        x5[-k] = a5 - t4;
+        x2[k] = a5 + t4;
+    }
+}
+
+// The L-shaped butterflies of complexFft for count successive j from one base.
+template <Index kCount>
+inline void complexButterflies(float* __restrict re0, float* __restrict re1, float* __restrict re2,
+                               float* __restrict re3, float* __restrict im0, float* __restrict im1,
+                               float* __restrict im2, float* __restrict im3, const TwiddleChunk& tw,
+                               Index count) noexcept
+{
+    const Index runs = kCount > 0 ? kCount : count;
+    for (Index k = 0; k < runs; ++k)
+    {
+        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
+        float r1 = re0[k] - re2[k];
+        re0[k] = re0[k] + re2[k];
+        float r2 = re1[k] - re3[k];
+        re1[k] = re1[k] + re3[k];
+        const float q1 = im0[k] - im2[k];
+        im0[k] = im0[k] + im2[k];
+        float q2 = im1[k] - im3[k];
+        im1[k] = im1[k] + im3[k];
+        const float q3 = r1 - q2;
+        r1 = r1 + q2;
+        q2 = r2 - q1;
+        r2 = r2 + q1;
+        re2[k] = r1 * cc1 - q2 * ss1;
+        im2[k] = -(q2 * cc1) - r1 * ss1;
+        re3[k] = q3 * cc3 + r2 * ss3;
+        im3[k] = r2 * cc3 - q3 * ss3;
+    }
+}
+
+// complexButterflies' steps for four butterflies in lanes.
+inline void complexButterflyLanes(lanes::Float4& re0, lanes::Float4& re1, lanes::Float4& re2, lanes::Float4& re3,
+                                  lanes::Float4& im0, lanes::Float4& im1, lanes::Float4& im2, lanes::Float4& im3,
+                                  const TwiddleChunk& tw, int k) noexcept
+{
+    using namespace lanes;
+    const Float4 cc1 = splat(tw.c1[k]), ss1 = splat(tw.s1[k]), cc3 = splat(tw.c3[k]), ss3 = splat(tw.s3[k]);
+    Float4 r1 = re0 - re2;
+    re0 = re0 + re2;
+    Float4 r2 = re1 - re3;
+    re1 = re1 + re3;
+    const Float4 q1 = im0 - im2;
+    im0 = im0 + im2;
+    Float4 q2 = im1 - im3;
+    im1 = im1 + im3;
+    const Float4 q3 = r1 - q2;
+    r1 = r1 + q2;
+    q2 = r2 - q1;
+    r2 = r2 + q1;
+    re2 = r1 * cc1 - q2 * ss1;
+    im2 = -(q2 * cc1) - r1 * ss1;
+    re3 = q3 * cc3 + r2 * ss3;
+    im3 = r2 * cc3 - q3 * ss3;
+}
+
+// The butterflies of realFft's stage at j = 0 and j = len/8 from base i.
+inline void realCornerButterflies(float* x, Index i, Index len4, Index len8) noexcept
+{
+    {
+        Index i1 = i;
+        Index i2 = i1 + len4;
+        Index i3 = i2 + len4;
+        Index i4 = i3 + len4;
+        float t1 = x[i4] + x[i3];
+        x[i4] = x[i4] - x[i3];
+        x[i3] = x[i1] - t1;
+        x[i1] = x[i1] + t1;
+        if (len4 > 1)
+        {
+            i1 += len8;
+            i2 += len8;
+            i3 += len8;
+            i4 += len8;
+            t1 = (x[i3] + x[i4]) * kSqrtHalf;
+            const float t2 = (x[i3] - x[i4]) * kSqrtHalf;
+            x[i4] = x[i2] - t1;
+            x[i3] = -x[i2] - t1;
+            x[i2] = x[i1] - t2;
+            x[i1] = x[i1] + t2;
+        }
+    }
+}
+
+// The stages whose butterflies from one base lie within 4 to 16 successive elements, four bases
+// at a time in lanes: realFft's of len 4 and 8 (no twiddles) and of 16 (tw[0] for j = 1), and
+// complexFft's of len 4 and 8 (tw[0 .. len/4 - 1]).
+void shortRealStage(float* x, Index n, Index len) noexcept;
+void realStage16(float* x, Index n, const TwiddleChunk& tw) noexcept;
+void shortComplexStage(float* re, float* im, Index n, Index len, const TwiddleChunk& tw) noexcept;
+}  // namespace fft_steps
