@@ -6,6 +6,7 @@
 #include "FuzzedPlugIn.h"
 #include "platform/vst/AudioEffect.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -53,8 +54,10 @@ constexpr VstInt32 kRequests[] = {
     effGetSpeakerArrangement,
 };
 constexpr int kRequestCount = int(sizeof kRequests / sizeof kRequests[0]);
-// Block sizes are kept to what hosts announce; rates to finite values.
+// Block sizes and rates are kept to what hosts announce.
 constexpr int kMaxBlockSize = 8192;
+constexpr float kMinRate = 8000.0f;
+constexpr float kMaxRate = 1536000.0f;
 
 struct Step
 {
@@ -118,8 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         switch (request)
         {
         case effSetSampleRate:
-            if (!std::isfinite(opt))
-                opt = 44100.0f;
+            // Rates hosts run at: far below them the analysis converter makes 40 kHz worth of
+            // samples from every input sample, seconds of work per block.
+            opt = std::isfinite(opt) ? std::clamp(std::fabs(opt), kMinRate, kMaxRate) : 44100.0f;
             break;
         case effSetBlockSize:
             value = std::int32_t(unsigned(step.number) % (kMaxBlockSize + 1));
