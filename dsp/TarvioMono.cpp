@@ -181,22 +181,3 @@ void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, in
     }
     band.endBlock(running);
 }
-
-void TarvioMono::processFading(const float* in, float* out, int n, int from, int step, int length) noexcept
-{
-    if (m_bPassThrough) {
-        if (in != out) {
-            std::copy(in, in + std::max(n, 0), out);
-        }
-        return;
-    }
-    const TarvioMonoCoefs coefs = beginBlock();
-    TarvioMonoRunning state = running();
-    const float scale = 1.0f / static_cast<float>(length);
-    for (int i = 0; i < n; ++i) {
-        const float x = in[i];
-        const float cut = tarvioMonoStep(coefs, state, x) - x;
-        out[i] = x + static_cast<float>(from + step * (i + 1)) * scale * cut;
-    }
-    endBlock(state);
-}

@@ -38,10 +38,6 @@ public:
     TarvioMonoRunning running() const noexcept { return {m_fInnerState, m_fOuterState, m_fEnvelope, m_fGain}; }
     void endBlock(const TarvioMonoRunning& running) noexcept;
 
-    // The recipe with its cut scaled: out = x + a·(notch output − x), a = (from + step·(i + 1))/length
-    // for sample i. A scale of 0 passes x through exactly while the states follow the recipe.
-    void processFading(const float* in, float* out, int n, int from, int step, int length) noexcept;
-
 private:
     float m_fCenterDistance;  // 1 + centre coefficient: full precision for low centres
     float m_fBandCoef;

@@ -3,16 +3,84 @@
 #include <algorithm>
 #include <cmath>
 
-TarvioMonoMotion::TarvioMonoMotion(TarvioMono* const* notches, int channels, float sampleRate)
-    : m_ppNotches(notches)
-    , m_nChannels(channels)
-    , m_fSampleRate(sampleRate)
-    , m_nFadeFrames(std::max(1, static_cast<int>(std::lround(kFadeSeconds * static_cast<double>(sampleRate)))))
+namespace
 {
-    if (!(m_nFadeFrames < (1 << 24))) {  // no usable rate: any fade is as good
+
+// One notch stepped through a block, or the input itself where there is none to run.
+class CVoice
+{
+public:
+    explicit CVoice(TarvioMono* notch) noexcept
+        : m_pNotch(notch != nullptr && !notch->passesThrough() ? notch : nullptr)
+    {
+        if (m_pNotch != nullptr)
+        {
+            m_coefs = m_pNotch->beginBlock();
+            m_running = m_pNotch->running();
+        }
+    }
+    float step(float x) noexcept { return m_pNotch != nullptr ? tarvioMonoStep(m_coefs, m_running, x) : x; }
+    void end() noexcept
+    {
+        if (m_pNotch != nullptr)
+        {
+            m_pNotch->endBlock(m_running);
+        }
+    }
+
+private:
+    TarvioMono* m_pNotch;
+    TarvioMonoCoefs m_coefs{};
+    TarvioMonoRunning m_running{};
+};
+
+// out = heard output of `from`; `to` runs on the same input unheard.
+void runBeside(TarvioMono* from, TarvioMono* to, const float* in, float* out, int n) noexcept
+{
+    CVoice heard(from), unheard(to);
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = in[i];
+        unheard.step(x);
+        out[i] = heard.step(x);
+    }
+    heard.end();
+    unheard.end();
+}
+
+// out = a + w·(b − a), a and b the outputs of `from` and `to`, w = (done + i + 1)/length.
+void crossFade(TarvioMono* from, TarvioMono* to, const float* in, float* out, int n, int done, int length) noexcept
+{
+    CVoice a(from), b(to);
+    const float total = static_cast<float>(length);
+    for (int i = 0; i < n; ++i)
+    {
+        const float x = in[i];
+        const float ya = a.step(x);
+        const float yb = b.step(x);
+        out[i] = ya + static_cast<float>(done + i + 1) / total * (yb - ya);
+    }
+    a.end();
+    b.end();
+}
+
+}  // namespace
+
+TarvioMonoMotion::TarvioMonoMotion(TarvioMono* const* notches, int channels, float sampleRate)
+    : m_ppNotches(notches), m_nChannels(std::max(channels, 0)), m_fSampleRate(sampleRate),
+      m_nFadeFrames(std::max(1, static_cast<int>(std::lround(kFadeSeconds * static_cast<double>(sampleRate)))))
+{
+    if (!(m_nFadeFrames < (1 << 24)))
+    {  // no usable rate: any fade is as good
         m_nFadeFrames = 1;
     }
-    if (channels > 0) {
+    m_incoming.reserve(static_cast<size_t>(m_nChannels));
+    for (int c = 0; c < m_nChannels; ++c)
+    {
+        m_incoming.push_back(*notches[c]);
+    }
+    if (m_nChannels > 0)
+    {
         m_fFrequency = notches[0]->frequency();
         m_fBandwidth = notches[0]->bandwidth();
     }
@@ -20,7 +88,8 @@ TarvioMonoMotion::TarvioMonoMotion(TarvioMono* const* notches, int channels, flo
 
 void TarvioMonoMotion::setSettings(float frequency, float bandwidth) noexcept
 {
-    if (!std::isfinite(frequency) || !std::isfinite(bandwidth)) {
+    if (!std::isfinite(frequency) || !std::isfinite(bandwidth))
+    {
         return;
     }
     m_fFrequency = frequency;
@@ -39,7 +108,8 @@ bool TarvioMonoMotion::targetEngaged() const noexcept
     return m_bOn && m_nChannels > 0 && static_cast<double>(m_fFrequency) < 0.5 * static_cast<double>(m_fSampleRate);
 }
 
-bool TarvioMonoMotion::targetApplied() const noexcept
+// Whether the band's own notches have the target setting.
+bool TarvioMonoMotion::targetHeld() const noexcept
 {
     return m_nChannels < 1 ||
            (m_ppNotches[0]->frequency() == m_fFrequency && m_ppNotches[0]->bandwidth() == m_fBandwidth);
@@ -47,76 +117,118 @@ bool TarvioMonoMotion::targetApplied() const noexcept
 
 void TarvioMonoMotion::applyTarget() noexcept
 {
-    for (int c = 0; c < m_nChannels; ++c) {
+    for (int c = 0; c < m_nChannels; ++c)
+    {
         m_ppNotches[c]->setFrequency(m_fFrequency);
         m_ppNotches[c]->setBandwidth(m_fBandwidth);
     }
 }
 
-void TarvioMonoMotion::startSettle() noexcept
+// The owner sets the depth on its notches between blocks; the incoming ones follow.
+void TarvioMonoMotion::takeGainLaw() noexcept
 {
-    applyTarget();
-    for (int c = 0; c < m_nChannels; ++c) {
-        m_ppNotches[c]->reset();
+    for (int c = 0; c < m_nChannels; ++c)
+    {
+        const TarvioMono& own = *m_ppNotches[c];
+        TarvioMono& incoming = m_incoming[static_cast<size_t>(c)];
+        incoming.m_fFloorGain = own.m_fFloorGain;
+        incoming.m_fUpperThreshold = own.m_fUpperThreshold;
+        incoming.m_fLowerThreshold = own.m_fLowerThreshold;
+        incoming.m_fSlope = own.m_fSlope;
     }
-    m_ePhase = Phase::Settle;
-    m_nFadePosition = 0;
-    m_nSettleLeft = m_nChannels > 0 ? m_ppNotches[0]->settleFrames() : 0;
 }
 
-// What a new target does to each phase; the ends of the phases are in endSegment.
+void TarvioMonoMotion::startSettle(bool fromNotches) noexcept
+{
+    takeGainLaw();
+    for (TarvioMono& incoming : m_incoming)
+    {
+        incoming.setFrequency(m_fFrequency);
+        incoming.setBandwidth(m_fBandwidth);
+        incoming.reset();
+    }
+    m_ePhase = Phase::Settle;
+    m_bFromNotches = fromNotches;
+    m_nFadePosition = 0;
+    m_nSettleLeft = m_nChannels > 0 ? m_incoming.front().settleFrames() : 0;
+}
+
+// What a new target does to each phase. A target arriving during a move is taken at its end
+// (endSegment), so the heard setting is always a settled one.
 void TarvioMonoMotion::retarget() noexcept
 {
     const bool engaged = targetEngaged();
-    switch (m_ePhase) {
+    switch (m_ePhase)
+    {
     case Phase::Off:
-        if (engaged) {
-            startSettle();
-        } else {
+        if (engaged)
+        {
+            startSettle(false);
+        }
+        else
+        {
             applyTarget();  // nothing plays through the band
         }
         break;
+    case Phase::Steady:
+        if (!engaged)
+        {
+            m_ePhase = Phase::FadeOut;
+            m_nFadePosition = 0;
+        }
+        else if (!targetHeld())
+        {
+            startSettle(true);
+        }
+        break;
     case Phase::Settle:
-        if (!engaged) {
+        if (!engaged && !m_bFromNotches)
+        {
             applyTarget();
             m_ePhase = Phase::Off;  // the input passes through already
-        } else if (!targetApplied()) {
-            startSettle();
         }
-        break;
-    case Phase::Steady:
-    case Phase::FadeIn:
-        if (!engaged || !targetApplied()) {
+        else if (!engaged)
+        {
             m_ePhase = Phase::FadeOut;
+            m_nFadePosition = 0;
+        }
+        else if (m_bFromNotches && targetHeld())
+        {
+            m_ePhase = Phase::Steady;  // back to the setting that never stopped its recipe
         }
         break;
+    case Phase::CrossFade:
     case Phase::FadeOut:
-        break;  // the target is taken when the cut is out
+        break;
     }
 }
 
 void TarvioMonoMotion::endSegment() noexcept
 {
-    switch (m_ePhase) {
-    case Phase::FadeOut:
-        if (m_nFadePosition > 0) {
-            return;
-        }
-        if (targetEngaged()) {
-            startSettle();
-        } else {
-            applyTarget();
-            m_ePhase = Phase::Off;
-        }
-        break;
+    switch (m_ePhase)
+    {
     case Phase::Settle:
-        if (m_nSettleLeft <= 0) {
-            m_ePhase = Phase::FadeIn;
+        if (m_nSettleLeft <= 0)
+        {
+            m_ePhase = Phase::CrossFade;
         }
         break;
-    case Phase::FadeIn:
-        if (m_nFadePosition >= m_nFadeFrames) {
+    case Phase::CrossFade:
+        if (m_nFadePosition >= m_nFadeFrames)
+        {
+            for (int c = 0; c < m_nChannels; ++c)
+            {
+                *m_ppNotches[c] = m_incoming[static_cast<size_t>(c)];
+            }
             m_ePhase = Phase::Steady;
+            retarget();
+        }
+        break;
+    case Phase::FadeOut:
+        if (m_nFadePosition >= m_nFadeFrames)
+        {
+            m_ePhase = Phase::Off;
+            retarget();
         }
         break;
     case Phase::Off:
@@ -127,57 +239,72 @@ void TarvioMonoMotion::endSegment() noexcept
 
 void TarvioMonoMotion::runSegment(const float* const* in, float* const* out, int offset, int n) noexcept
 {
-    int from = 0;
-    int step = 0;
-    switch (m_ePhase) {
-    case Phase::Steady:
-        for (int c = 0; c < m_nChannels; ++c) {
-            TarvioMono* notch = m_ppNotches[c];
-            notch->m_pProcess(notch, in[c] + offset, out[c] + offset, n);
+    for (int c = 0; c < m_nChannels; ++c)
+    {
+        TarvioMono* own = m_ppNotches[c];
+        TarvioMono* incoming = &m_incoming[static_cast<size_t>(c)];
+        TarvioMono* heard = m_bFromNotches ? own : nullptr;
+        const float* x = in[c] + offset;
+        float* y = out[c] + offset;
+        switch (m_ePhase)
+        {
+        case Phase::Steady:
+            own->m_pProcess(own, x, y, n);
+            break;
+        case Phase::Settle:
+            runBeside(heard, incoming, x, y, n);
+            break;
+        case Phase::CrossFade:
+            crossFade(heard, incoming, x, y, n, m_nFadePosition, m_nFadeFrames);
+            break;
+        case Phase::FadeOut:
+            crossFade(own, nullptr, x, y, n, m_nFadePosition, m_nFadeFrames);
+            break;
+        case Phase::Off:
+            break;
         }
-        return;
-    case Phase::FadeOut:
-        from = m_nFadePosition;
-        step = -1;
-        m_nFadePosition -= n;
-        break;
-    case Phase::FadeIn:
-        from = m_nFadePosition;
-        step = 1;
-        m_nFadePosition += n;
-        break;
-    case Phase::Settle:
-        m_nSettleLeft -= n;
-        break;
-    case Phase::Off:
-        return;
     }
-    for (int c = 0; c < m_nChannels; ++c) {
-        m_ppNotches[c]->processFading(in[c] + offset, out[c] + offset, n, from, step, m_nFadeFrames);
+    if (m_ePhase == Phase::Settle)
+    {
+        m_nSettleLeft -= n;
+    }
+    else if (m_ePhase == Phase::CrossFade || m_ePhase == Phase::FadeOut)
+    {
+        m_nFadePosition += n;
     }
 }
 
 void TarvioMonoMotion::process(const float* const* in, float* const* out, int n) noexcept
 {
+    if (m_ePhase == Phase::Settle || m_ePhase == Phase::CrossFade)
+    {
+        takeGainLaw();
+    }
     int done = 0;
-    while (done < n && m_ePhase != Phase::Off) {
+    while (done < n && m_ePhase != Phase::Off)
+    {
         int length = n - done;
-        if (m_ePhase == Phase::FadeOut) {
-            length = std::min(length, m_nFadePosition);
-        } else if (m_ePhase == Phase::FadeIn) {
+        if (m_ePhase == Phase::CrossFade || m_ePhase == Phase::FadeOut)
+        {
             length = std::min(length, m_nFadeFrames - m_nFadePosition);
-        } else if (m_ePhase == Phase::Settle) {
+        }
+        else if (m_ePhase == Phase::Settle)
+        {
             length = std::min(length, m_nSettleLeft);
         }
-        if (length > 0) {
+        if (length > 0)
+        {
             runSegment(in, out, done, length);
             done += length;
         }
         endSegment();
     }
-    if (done < n) {  // switched off inside the block: the rest passes through
-        for (int c = 0; c < m_nChannels; ++c) {
-            if (in[c] != out[c]) {
+    if (done < n)
+    {  // switched off inside the block: the rest passes through
+        for (int c = 0; c < m_nChannels; ++c)
+        {
+            if (in[c] != out[c])
+            {
                 std::copy(in[c] + done, in[c] + n, out[c] + done);
             }
         }

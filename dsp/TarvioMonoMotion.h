@@ -2,22 +2,23 @@
 
 #include "dsp/TarvioMono.h"
 
-// How one band of every channel follows its settings while audio plays. A new centre, width or
-// switch fades the band's cut out on the old setting, sets the new coefficients on states at
-// rest, lets them settle while the input passes through unchanged, and fades the cut back in:
-// states of one setting never ring through another. Steady, the notches run their plain recipe.
-// Audio thread only (the owner applies settings between blocks); no call allocates. The notches
-// of the band (one per channel) are the owner's and outlive the motion.
+#include <vector>
+
+// How one band of every channel follows its settings while audio plays: a new setting settles
+// unheard on a second notch per channel beside the band's notches, which go on cutting, then the
+// output cross-fades to it; targets arriving meanwhile wait for the move's end. Switching cross-
+// fades from or to the input; steady, the band's notches run their plain recipe. Audio thread
+// only; only the constructor allocates; the band's notches are the owner's and outlive the motion.
 class TarvioMonoMotion
 {
 public:
     enum class Phase
     {
-        Off,      // not processing: switched off or centre at or above half the rate
-        FadeOut,  // the old setting's cut going to none
-        Settle,   // new setting, states settling, input passed through
-        FadeIn,   // the cut coming in
-        Steady,   // the plain recipe
+        Off,        // not processing: switched off or centre at or above half the rate
+        Settle,     // the new setting settling unheard; the old one (or the input) heard
+        CrossFade,  // from the old setting (or the input) to the settled new one
+        FadeOut,    // from the old setting to the input
+        Steady,     // the plain recipe
     };
 
     static constexpr double kFadeSeconds = 0.01;
@@ -38,14 +39,16 @@ public:
 
 private:
     bool targetEngaged() const noexcept;
-    bool targetApplied() const noexcept;
+    bool targetHeld() const noexcept;
     void retarget() noexcept;
     void applyTarget() noexcept;
-    void startSettle() noexcept;
+    void startSettle(bool fromNotches) noexcept;
+    void takeGainLaw() noexcept;
     void runSegment(const float* const* in, float* const* out, int offset, int n) noexcept;
     void endSegment() noexcept;
 
     TarvioMono* const* m_ppNotches;
+    std::vector<TarvioMono> m_incoming;  // per channel: the setting being settled
     int m_nChannels;
     float m_fSampleRate;
     int m_nFadeFrames;
@@ -53,6 +56,7 @@ private:
     float m_fBandwidth = 0.0f;
     bool m_bOn = false;
     Phase m_ePhase = Phase::Off;
-    int m_nFadePosition = 0;  // cut scale · fade frames: 0 none, m_nFadeFrames full
+    bool m_bFromNotches = false;  // the move starts from the band's notches, not the input
+    int m_nFadePosition = 0;      // frames of the fade done, 0..m_nFadeFrames
     int m_nSettleLeft = 0;
 };

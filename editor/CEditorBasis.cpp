@@ -1,9 +1,13 @@
 #include "editor/CEditorBasis.h"
 
+#include "editor/CVstWButton.h"
 #include "editor/Cast256.h"
+#include "editor/ControlTypes.h"
 #include "editor/DescriptionKeys.h" // generated from the build settings
 #include "editor/ProductName.h"
 #include "platform/vst/AudioEffect.h"
+#include "platform/vstgui/CFrame.h"
+#include "platform/vstgui/CViewContainer.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/module_handle.h"
 #include "platform/win32/win32_api.h"
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <thread>
 
 const char* kProductName = nullptr;
 
@@ -26,19 +31,6 @@ VstInt16 toEditorSize(int pixels)
     return static_cast<VstInt16>(std::clamp(pixels, 0, 32767));
 }
 
-// ASCII letters only, whatever locale the host has set.
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalsIgnoringCase(const char* a, const char* b)
-{
-    for (; *a != '\0' && *b != '\0'; ++a, ++b)
-        if (lowerAscii(*a) != lowerAscii(*b))
-            return false;
-    return *a == *b;
-}
 } // namespace
 
 CEditorBasis::CEditorBasis(AudioEffect* effect, COpcodesBasis* opcodes, const GuiResourceRecord* record)
@@ -55,8 +47,72 @@ CEditorBasis::CEditorBasis(AudioEffect* effect, COpcodesBasis* opcodes, const Gu
 
 CEditorBasis::~CEditorBasis()
 {
+    releaseFrame();
     if (m_bHasGuiRecord && m_bKeepBitmaps)
         m_bitmaps.release();
+}
+
+bool CEditorBasis::open(void* parentWindow)
+{
+    if (frame != nullptr)
+        close();
+    if (m_bHasGuiRecord)
+    {
+        int flags = kDescBitmaps | kDescControls;
+        if (m_bKeepBitmaps && m_bBitmapsLoaded)
+            flags = kDescControls;
+        loadGuiDescription(m_guiRecord.mainId, flags);
+        if (m_bKeepBitmaps)
+            m_bBitmapsLoaded = true;
+    }
+    sizeToBackground();
+    AEffGUIEditor::open(parentWindow);
+    const CRect size{0, 0, rect.right, rect.bottom};
+    frame = new CFrame(size, parentWindow, this);
+    frame->setTransparency(m_bTransparent);
+    if (!frame->isOpen())
+    {
+        releaseFrame();
+        return false;
+    }
+    createControls();
+    return true;
+}
+
+void CEditorBasis::close()
+{
+    releaseFrame();
+    if (!m_bKeepBitmaps)
+        m_bitmaps.release();
+}
+
+void CEditorBasis::stopControlTraffic() noexcept
+{
+    m_bControlsBuilt.store(false);
+    while (m_nInsideEditor.load() != 0)
+        std::this_thread::yield();
+}
+
+void CEditorBasis::releaseFrame()
+{
+    for (int i = 0; i < m_nControlDescs; ++i)
+        showControl(i);
+    stopControlTraffic();
+    std::fill(m_ppControls.begin(), m_ppControls.end(), nullptr);
+    std::fill(std::begin(m_ppContainers), std::end(m_ppContainers), nullptr);
+    m_pAboutBox = nullptr;
+    AEffGUIEditor::close();
+}
+
+void CEditorBasis::rebuildControls()
+{
+    stopControlTraffic();
+    std::fill(m_ppControls.begin(), m_ppControls.end(), nullptr);
+    std::fill(std::begin(m_ppContainers), std::end(m_ppContainers), nullptr);
+    m_pAboutBox = nullptr;
+    frame->removeAll(true);
+    createControls();
+    frame->invalid();
 }
 
 int CEditorBasis::loadResources()
@@ -141,6 +197,8 @@ int CEditorBasis::loadDescription(std::istream& text, int flags)
         m_pParser->getOpcodeDescs(records.data(), int32_t(records.size()));
         m_pOpcodes->loadOpcodes(records.data(), int(records.size()), !(flags & kDescResetValues));
     }
+    if (frame != nullptr)
+        rebuildControls();
     return 0;
 }
 
@@ -160,6 +218,8 @@ void CEditorBasis::sizeToBackground()
 
 void CEditorBasis::setControlDescs(const ControlDesc* records, int n)
 {
+    // Another thread may be walking the records; the open window's controls are rebuilt after.
+    stopControlTraffic();
     const int count = records != nullptr ? std::max(n, 0) : 0;
     m_pControlDescs.assign(records, records + count);
     m_ppControls.assign(std::size_t(count), nullptr);
@@ -180,8 +240,76 @@ const ControlDesc* CEditorBasis::findControlDesc(const char* name) const
     return found != m_pControlDescs.end() ? &*found : nullptr;
 }
 
-void CEditorBasis::setParameter(VstInt32, float) {}
+void CEditorBasis::hideControl(int index)
+{
+    CView* view = placedInFrame(index);
+    if (view != nullptr && frame->isChild(view))
+        frame->removeView(view, false);
+}
 
-void CEditorBasis::onPluginMessage(int, void*, int) {}
+void CEditorBasis::showControl(int index)
+{
+    CView* view = placedInFrame(index);
+    if (view == nullptr || frame->isChild(view))
+        return;
+    frame->addView(view);
+    view->setDirty();
+}
 
-void CEditorBasis::setSampleRate(float) {}
+CView* CEditorBasis::placedInFrame(int index) const noexcept
+{
+    if (frame == nullptr || index < 0 || index >= m_nControlDescs || m_pControlDescs[std::size_t(index)].container >= 0)
+        return nullptr;
+    return m_ppControls[std::size_t(index)];
+}
+
+CView* CEditorBasis::findControl(const char* name) const
+{
+    const ControlDesc* record = findControlDesc(name);
+    return record != nullptr ? m_ppControls[std::size_t(record - m_pControlDescs.data())] : nullptr;
+}
+
+CView* CEditorBasis::getControlView(int index) const noexcept
+{
+    return index >= 0 && index < m_nControlDescs ? m_ppControls[std::size_t(index)] : nullptr;
+}
+
+void CEditorBasis::setControlView(int index, CView* view) noexcept
+{
+    if (index >= 0 && index < m_nControlDescs)
+        m_ppControls[std::size_t(index)] = view;
+}
+
+CViewContainer* CEditorBasis::getContainer(int number) const noexcept
+{
+    return number >= 0 && number < kMaxContainers ? m_ppContainers[number] : nullptr;
+}
+
+void CEditorBasis::idle()
+{
+    if (!m_bControlsBuilt.load() || m_pOpcodes == nullptr)
+        return;
+    m_pOpcodes->raiseEditorBusy();
+    for (int i = 0; i < m_nControlDescs; ++i)
+    {
+        const ControlDesc& record = m_pControlDescs[std::size_t(i)];
+        CControl* control = controlAt(i);
+        if (!record.polled || record.parameter < 0 || control == nullptr || !m_pOpcodes->isChanged(record.parameter))
+            continue;
+        if (record.normalised)
+            control->setValue(m_pOpcodes->getNormalizedAndClear(record.parameter));
+        else if (m_pOpcodes->getStyle(record.parameter) != 0)
+            control->setValue(m_pOpcodes->getValueAndClear(record.parameter));
+    }
+    applyPendingNativeStates();
+    AEffGUIEditor::idle();
+    m_pOpcodes->lowerEditorBusy();
+    m_pOpcodes->m_bDataRequest.store(true);
+}
+
+void CEditorBasis::applyPendingNativeStates()
+{
+    for (CView* view : m_ppControls)
+        if (view != nullptr && view->isTypeOf("CVstWButton"))
+            static_cast<CVstWButton*>(view)->applyPendingState();
+}

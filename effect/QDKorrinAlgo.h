@@ -17,10 +17,10 @@
 // The effect's audio algorithm: per channel three adaptive notch bands in series, then a
 // spectrum analyser on the filtered output (converted to 40 kHz below that rate, its spectra
 // stretched onto 0..20 kHz above it). A band's new centre or switch takes effect through a
-// fade (TarvioMonoMotion); depths run from -60 dB (and below) to 0 dB, never above. The
-// channels' analysis blocks complete together; their transforms are spread over the host blocks
-// before the next one, and the averaged rows of a block go into the one history when the last
-// channel's transform is done.
+// cross-fade from its settled notches (TarvioMonoMotion); depths run from -60 dB (and below) to
+// 0 dB, never above. The channels' analysis blocks complete together; their transforms are
+// spread over the host blocks before the next one, and the averaged rows of a block go into the
+// one history when the last channel's transform is done.
 // Thread: audio for processing and the spectrum access; the band setters run on the audio
 // thread too (the driver applies parameters before each block). Everything is allocated by the
 // constructor; nothing in the block path allocates. One instance per configuration.

@@ -14,7 +14,7 @@ export SORVANE_NO_MESSAGE_BOXES=1
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
-if [[ ! -f $WINEPREFIX/.sorvane-ready-v2 ]]; then
+if [[ ! -f $WINEPREFIX/.sorvane-ready-v3 ]]; then
   rm -rf "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
@@ -23,9 +23,13 @@ if [[ ! -f $WINEPREFIX/.sorvane-ready-v2 ]]; then
     >/dev/null 2>&1 || true
   wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     >/dev/null 2>&1 || true
+  # Arial as Windows has it: Debian's metric-compatible Liberation Sans (GDI+ looks fonts up by
+  # family name, and wine ships no Arial).
+  wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f \
+    >/dev/null 2>&1 || true
   # Windows without a display: wine's null graphics driver.
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
   wineserver -w
-  touch "$WINEPREFIX/.sorvane-ready-v2"
+  touch "$WINEPREFIX/.sorvane-ready-v3"
 fi
 unset sorvane_win_tree

@@ -1,15 +1,20 @@
 #include "platform/vstgui/AEffGUIEditor.h"
 
 #include "platform/vst/AudioEffect.h"
+#include "platform/vst/AudioEffectX.h"
+#include "platform/vstgui/CDrawContext.h"
+#include "platform/vstgui/CFrame.h"
 
-#include <atomic>
-
-namespace
-{
-std::atomic<VstInt32> g_knobMode{0};
-}
+#include <algorithm>
+#include <utility>
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* pEffect) noexcept : AEffEditor(pEffect) {}
+
+AEffGUIEditor::~AEffGUIEditor()
+{
+    if (frame != nullptr)
+        std::exchange(frame, nullptr)->forget();
+}
 
 bool AEffGUIEditor::getRect(ERect** ppRect)
 {
@@ -19,20 +24,81 @@ bool AEffGUIEditor::getRect(ERect** ppRect)
     return true;
 }
 
-bool AEffGUIEditor::setKnobMode(VstInt32 mode)
+bool AEffGUIEditor::open(void* pParentWindow)
 {
-    g_knobMode.store(mode, std::memory_order_relaxed);
+    // A parent that is no window of ours to use (a host's X11 window on Linux) opens nothing.
+    if (pParentWindow == nullptr || !IsWindow(static_cast<HWND>(pParentWindow)))
+        return false;
+    AEffEditor::open(pParentWindow);
     return true;
 }
 
-VstInt32 AEffGUIEditor::getKnobMode() noexcept
+void AEffGUIEditor::close()
 {
-    return g_knobMode.load(std::memory_order_relaxed);
+    if (frame != nullptr)
+        std::exchange(frame, nullptr)->forget();
+    AEffEditor::close();
+}
+
+void AEffGUIEditor::idle()
+{
+    if (frame != nullptr)
+        frame->idle();
+}
+
+bool AEffGUIEditor::onKeyDown(VstKeyCode& keyCode)
+{
+    return frame != nullptr && frame->onKeyDown(keyCode) == 1;
+}
+
+bool AEffGUIEditor::onKeyUp(VstKeyCode& keyCode)
+{
+    return frame != nullptr && frame->onKeyUp(keyCode) == 1;
+}
+
+bool AEffGUIEditor::setKnobMode(VstInt32 mode)
+{
+    setProcessKnobMode(mode);
+    return true;
 }
 
 void AEffGUIEditor::setParameter(VstInt32, float) {}
 
+void AEffGUIEditor::draw(ERect* area)
+{
+    if (frame == nullptr)
+        return;
+    CRect update = frame->getViewSize();
+    if (area != nullptr)
+        update = CRect(std::min(area->left, area->right), std::min(area->top, area->bottom),
+                       std::max(area->left, area->right), std::max(area->top, area->bottom));
+    ERect clip{};
+    if (getEditorClipRect(&clip))
+        update.unite(CRect(clip.left, clip.top, clip.right, clip.bottom));
+    auto* context = new CDrawContext(frame, nullptr, frame->getSystemWindow());
+    frame->drawRect(context, update);
+    context->forget();
+}
+
 bool AEffGUIEditor::getEditorClipRect(ERect* clip)
 {
     return effect != nullptr && effect->getEditorClipRect(clip);
+}
+
+void AEffGUIEditor::doIdleStuff()
+{
+    if (frame != nullptr)
+        frame->idle();
+}
+
+void AEffGUIEditor::beginEdit(int32_t index)
+{
+    if (auto* effectX = dynamic_cast<AudioEffectX*>(effect))
+        effectX->beginEdit(index);
+}
+
+void AEffGUIEditor::endEdit(int32_t index)
+{
+    if (auto* effectX = dynamic_cast<AudioEffectX*>(effect))
+        effectX->endEdit(index);
 }

@@ -1,26 +1,48 @@
 #pragma once
 // The toolkit's editor base on the VST editor interface: holds the editor rectangle reported to
-// the host and the process-wide knob mode, and asks the effect for the host's clip rectangle.
+// the host, the frame the derived editor makes in open (released by close at the latest), the
+// process-wide knob mode, and paints the frame on the host's draw request held inside the
+// effect's clip rectangle. Edit gestures go to the effect's beginEdit and endEdit.
 // Thread: GUI (dispatcher). The effect owns the editor once registered; this base registers
 // nothing itself.
 
 #include "platform/vst/AEffEditor.h"
 #include "platform/vst/VstAbi.h"
+#include "platform/vstgui/VSTGUIEditorInterface.h"
 
-class AEffGUIEditor : public AEffEditor
+class AEffGUIEditor : public AEffEditor, public VSTGUIEditorInterface
 {
 public:
     static constexpr VstInt32 kLinearKnobMode = 2;
 
     explicit AEffGUIEditor(AudioEffect* pEffect) noexcept;
+    // Releases a frame still open.
+    ~AEffGUIEditor() override;
 
     bool getRect(ERect** ppRect) override;
+    // Records the parent window and answers true; the derived editor makes the frame after
+    // this. False, recording nothing, when the parent is not a window (null, or a handle of
+    // another window system): the derived editor then opens nothing.
+    bool open(void* pParentWindow) override;
+    // Releases the frame (its window and every view) and forgets the parent window.
+    void close() override;
+    // Redraws the frame's dirty views.
+    void idle() override;
+    bool onKeyDown(VstKeyCode& keyCode) override;
+    bool onKeyUp(VstKeyCode& keyCode) override;
+    // Sets the process-wide knob mode (2 linear); answers true.
     bool setKnobMode(VstInt32 mode) override;
-    static VstInt32 getKnobMode() noexcept;
 
     virtual void setParameter(VstInt32 index, float value);
+    // Paints area (null: the whole frame) now, held inside the effect's clip rectangle.
+    virtual void draw(ERect* area);
     // The effect's clip rectangle for the editor's painting; false without one.
     virtual bool getEditorClipRect(ERect* rect);
+
+    // VSTGUIEditorInterface: the frame's idle while a gesture runs; the effect hears the edits.
+    void doIdleStuff() override;
+    void beginEdit(int32_t index) override;
+    void endEdit(int32_t index) override;
 
 protected:
     ERect rect{};

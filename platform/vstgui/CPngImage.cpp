@@ -19,7 +19,7 @@ bool CPngImage::decode(const uint8_t* data, std::size_t size)
     if (png_image_begin_read_from_memory(&image, data, size) == 0)
         return false;
     image.format = PNG_FORMAT_RGBA;
-    constexpr png_uint_32 kMaxSide = 32767; // the editor rectangle holds 16-bit sizes
+    constexpr png_uint_32 kMaxSide = 32767;  // the editor rectangle holds 16-bit sizes
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide)
     {
         png_image_free(&image);

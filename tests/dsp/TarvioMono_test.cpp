@@ -297,36 +297,6 @@ TEST(TarvioMono, PassesThroughAtOrAboveHalfTheRate)
     }
 }
 
-// The faded recipe keeps the band's running values exactly on the plain recipe's; with its cut
-// scaled to 0 the input comes out unchanged, at full scale the plain output within rounding.
-TEST(TarvioMono, FadingRunsTheRecipeWithItsCutScaled)
-{
-    const std::vector<float> in = noise(3000, 6);
-    TarvioMono reference(900.0f, 44100.0f, 45.0f);
-    const std::vector<float> expected = run(reference, in);
-    struct Case
-    {
-        int from, step;
-    };
-    for (const Case& c : {Case{0, 0}, Case{3000, 0}, Case{0, 1}, Case{3000, -1}}) {
-        SCOPED_TRACE(::testing::Message() << "from " << c.from << ", step " << c.step);
-        TarvioMono band(900.0f, 44100.0f, 45.0f);
-        std::vector<float> out(in.size(), 0.0f);
-        band.processFading(in.data(), out.data(), 3000, c.from, c.step, 3000);
-        EXPECT_EQ(band.innerState(), reference.innerState());
-        EXPECT_EQ(band.outerState(), reference.outerState());
-        EXPECT_EQ(band.gain(), reference.gain());
-        for (size_t i = 0; i < in.size(); ++i) {
-            const float scale = static_cast<float>(c.from + c.step * static_cast<int>(i + 1)) / 3000.0f;
-            if (scale == 0.0f) {
-                ASSERT_EQ(out[i], in[i]) << i;
-            } else {
-                ASSERT_NEAR(out[i], in[i] + scale * (expected[i] - in[i]), 1e-6f) << i;
-            }
-        }
-    }
-}
-
 // States are linear in the input: a block scaled by 2^40 gives exactly 2^40 times the states
 // a tiny block would have without the flush.
 TEST(TarvioMono, FlushesOnlyStatesBelowLimitAfterBlock)

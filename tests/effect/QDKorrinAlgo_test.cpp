@@ -389,7 +389,8 @@ float steadyPeak(int rate, float hz, const std::vector<float>& window)
 // A band that moves while full-scale audio plays (centre, width with it, switch) never lifts the
 // output's peak more than 1 dB over the input's, nor over what the band gives settled at either
 // end of the move (removing a wide band from noise alone raises its peaks), and ends its move on
-// the plain recipe.
+// the plain recipe. Until the new setting has settled, a tone at the old centre stays cut as the
+// settled band cut it (rows whose settle is long enough to measure it).
 TEST(QDKorrinAlgo, MovingABandNeverBoosts)
 {
     struct Case
@@ -418,7 +419,10 @@ TEST(QDKorrinAlgo, MovingABandNeverBoosts)
         Signal signal(test.toneHz, test.rate, 1.0);
         float inputPeak = 0.0f;
         const auto settled = [&](float hz) { return settledFrames(test.rate, std::max(hz, 10.0f)); };
-        run(algo, signal, test.fromHz > 0.0f ? settled(test.fromHz) : 4096, inputPeak);
+        std::vector<float> lead;
+        run(algo, signal, test.fromHz > 0.0f ? settled(test.fromHz) : 4096, inputPeak, &lead);
+        const long stepFrame = signal.frame();
+        TarvioMono held = algo.notch(0, 0);
         if (test.toHz > 0.0f)
         {
             algo.setBandFrequency(test.toHz, 0);
@@ -428,13 +432,156 @@ TEST(QDKorrinAlgo, MovingABandNeverBoosts)
         {
             algo.setBandOn(0.0f, 0);
         }
-        std::vector<float> window;
-        const float peak = run(algo, signal, settled(test.toHz) + algo.motion(0).fadeFrames(), inputPeak, nullptr, &window);
+        std::vector<float> window, moving;
+        const float peak =
+            run(algo, signal, settled(test.toHz) + algo.motion(0).fadeFrames(), inputPeak, &moving, &window);
         const float bound = std::max({inputPeak, steadyPeak(test.rate, test.fromHz, window),
                                       steadyPeak(test.rate, test.toHz, window)});
         EXPECT_LE(20.0 * std::log10(peak / bound), 1.0);
+
+        if (test.fromHz > 0.0f && test.toHz > 0.0f)
+        {
+            // Until the new setting has settled, the old one goes on cutting as it did.
+            const long settle = TarvioMono(test.toHz, float(test.rate), 0.05f * test.toHz).settleFrames();
+            std::vector<float> expected(window.begin(), window.begin() + settle);
+            held.m_pProcess(&held, expected.data(), expected.data(), int(settle));
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), moving.begin()));
+            if (test.toneHz == double(test.fromHz) && double(settle) >= 8.0 * test.rate / test.toneHz)
+            {
+                const long tail = long(6.0 * decayFrames(test.rate, test.fromHz));  // settled part of the lead
+                const std::vector<float> before(lead.end() - tail, lead.end());
+                const std::vector<float> during(moving.begin(), moving.begin() + settle);
+                const double levelBefore = amplitudeAt(before, stepFrame - tail, test.toneHz, test.rate);
+                const double levelDuring = amplitudeAt(during, stepFrame, test.toneHz, test.rate);
+                EXPECT_LE(20.0 * std::log10(levelDuring / levelBefore), 1.0)
+                    << "tone at the old centre " << 20.0 * std::log10(levelBefore) << " dB settled, "
+                    << 20.0 * std::log10(levelDuring) << " dB during the move";
+            }
+        }
         EXPECT_EQ(algo.motion(0).isRunning(), test.toHz > 0.0f);
         EXPECT_TRUE(!algo.motion(0).isRunning() || algo.motion(0).isSteady());
+    }
+}
+
+// A quiet tone's level after a band settled at hz has cut it.
+double settledToneLevel(int rate, float hz, double toneHz, double amplitude)
+{
+    QDKorrinAlgo algo(1, rate, 1, 4096);
+    algo.resume();
+    algo.setBandReduction(-60.0f, 0);
+    algo.setBandFrequency(hz, 0);
+    algo.setBandOn(1.0f, 0);
+    Signal tone(toneHz, rate, amplitude);
+    float inputPeak = 0.0f;
+    run(algo, tone, settledFrames(rate, hz), inputPeak);
+    std::vector<float> tail;
+    const long start = tone.frame();
+    run(algo, tone, long(8.0 * rate / toneHz), inputPeak, &tail);
+    return amplitudeAt(tail, start, toneHz, rate);
+}
+
+// A band moved on and on in small steps (an automation ramp, the editor's band picking on every
+// mouse move) keeps a settled notch cutting: a quiet tone that every setting on the path cuts
+// stays cut, in every window of the movement and after it, about as deep as the band settled at
+// the path's ends cuts it, and the output never rises over the input.
+TEST(QDKorrinAlgo, ABandMovedInSmallStepsKeepsCutting)
+{
+    struct Case
+    {
+        int rate;
+        float toneHz;
+        float spanHz;  // the path runs from toneHz - span to toneHz + span
+        int steps;     // one per block of kStepFrames
+        bool jitter;   // to and fro between the ends instead of a sweep
+    };
+    constexpr int kStepFrames = 512;
+    const Case cases[] = {{48000, 50.0f, 0.1f, 100, false},  {48000, 50.0f, 0.05f, 200, true},
+                          {44100, 1000.0f, 2.0f, 100, false}, {192000, 1000.0f, 2.0f, 400, true},
+                          {48000, 50.0f, 0.01f, 200, true},   {96000, 10.0f, 0.02f, 100, false}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << test.rate << " Hz: " << test.steps << (test.jitter ? " jitters" : " steps")
+                                          << " around " << test.toneHz << " Hz");
+        const float low = test.toneHz - test.spanHz, high = test.toneHz + test.spanHz;
+        const double amplitude = 0.1;
+        const double ends = std::max(settledToneLevel(test.rate, low, test.toneHz, amplitude),
+                                     settledToneLevel(test.rate, high, test.toneHz, amplitude));
+
+        QDKorrinAlgo algo(1, test.rate, 1, 4096);
+        algo.resume();
+        algo.setBandReduction(-60.0f, 0);
+        algo.setBandFrequency(low, 0);
+        algo.setBandOn(1.0f, 0);
+        Signal tone(test.toneHz, test.rate, amplitude);
+        float inputPeak = 0.0f;
+        run(algo, tone, settledFrames(test.rate, low), inputPeak);
+        const long start = tone.frame();
+        std::vector<float> moving;
+        float peak = 0.0f;
+        for (int k = 1; k <= test.steps; ++k)
+        {
+            const float target = test.jitter ? (k % 2 ? high : low) : low + (high - low) * float(k) / float(test.steps);
+            algo.setBandFrequency(target, 0);
+            peak = std::max(peak, run(algo, tone, kStepFrames, inputPeak, &moving));
+        }
+        const float last = test.jitter && test.steps % 2 == 0 ? low : high;
+        peak = std::max(peak, run(algo, tone, 2 * settledFrames(test.rate, last), inputPeak, &moving));
+        EXPECT_LE(20.0 * std::log10(peak / inputPeak), 1.0);
+        EXPECT_TRUE(algo.motion(0).isSteady());
+        EXPECT_EQ(algo.notch(0, 0).frequency(), last);
+
+        const size_t window = size_t(std::max(8.0 * test.rate / test.toneHz, 0.05 * test.rate));
+        double worst = 0.0;
+        for (size_t at = 0; at + window <= moving.size(); at += window)
+        {
+            const std::vector<float> part(moving.begin() + long(at), moving.begin() + long(at + window));
+            worst = std::max(worst, amplitudeAt(part, start + long(at), test.toneHz, test.rate));
+        }
+        EXPECT_LE(20.0 * std::log10(worst / ends), 1.0)
+            << "settled at the path's ends " << 20.0 * std::log10(ends / amplitude) << " dB, worst window "
+            << 20.0 * std::log10(worst / amplitude) << " dB";
+    }
+}
+
+// Settings that arrive while a band moves: back to the held setting ends the move at once (that
+// setting never stopped its recipe); a switch-off fades the held setting out; anything else is
+// taken when the move ends, and the band ends on the latest setting.
+TEST(QDKorrinAlgo, SettingsArrivingDuringAMoveAreTakenInTurn)
+{
+    struct Case
+    {
+        bool startOn;
+        float nextHz;  // set 1000 frames into the move; 0: switch off
+        bool steadyAtOnce;
+    };
+    const Case cases[] = {{true, 1000.0f, true}, {true, 3000.0f, false}, {false, 3000.0f, false}, {true, 0.0f, false},
+                          {false, 0.0f, false}};
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << (test.startOn ? "on" : "off") << ", then " << test.nextHz << " Hz");
+        QDKorrinAlgo algo(2, 48000, 2, 1000);
+        algo.resume();
+        algo.setBandFrequency(1000.0f, 0);
+        algo.setBandOn(test.startOn ? 1.0f : 0.0f, 0);
+        Block in = noiseBlock(2, 1000, 41);
+        Block out(2, 1000);
+        for (int block = 0; block < 10; ++block)
+            process(algo, in, out, 1000);
+        algo.setBandFrequency(200.0f, 0);
+        algo.setBandOn(1.0f, 0);
+        process(algo, in, out, 1000);
+        ASSERT_FALSE(algo.motion(0).isSteady());
+        if (test.nextHz > 0.0f)
+            algo.setBandFrequency(test.nextHz, 0);
+        else
+            algo.setBandOn(0.0f, 0);
+        EXPECT_EQ(algo.motion(0).isSteady(), test.steadyAtOnce);
+        expectSteadyBlockFromNotchesInSeries(algo, 48000);
+        EXPECT_EQ(algo.motion(0).isRunning(), test.nextHz > 0.0f);
+        if (test.nextHz > 0.0f)
+        {
+            EXPECT_EQ(algo.notch(0, 0).frequency(), test.nextHz);
+        }
     }
 }
 

@@ -1,5 +1,7 @@
 #include "tests/fixture_plugin/CFixtureGain.h"
 
+#include "tests/fixture_plugin/CFixtureEditor.h"
+
 #include "platform/vst/PluginEntry.h"
 
 #include <algorithm>
@@ -23,11 +25,11 @@ void copyName(char* pDest, const char* pSource, std::size_t size) noexcept
     std::strncpy(pDest, pSource, size - 1);
     pDest[size - 1] = '\0';
 }
-} // namespace
+}  // namespace
 
 CFixtureGain::CFixtureGain(audioMasterCallback audioMaster)
-    : AudioEffectX(audioMaster, kNumPrograms, kNumParams),
-      m_programs{{{{0.5f, 0.0f}, "Unity"}, {{0.25f, 1.0f}, "Half inverted"}}},
+    : AudioEffectX(audioMaster, kNumPrograms, kNumParams), m_programs{{{{0.5f, 0.0f}, "Unity"},
+                                                                       {{0.25f, 1.0f}, "Half inverted"}}},
       m_chunk(static_cast<std::size_t>(kProgramBytes) * kNumPrograms)
 {
     setUniqueID(CCONST('F', 'x', 'G', 'n'));
@@ -36,6 +38,7 @@ CFixtureGain::CFixtureGain(audioMasterCallback audioMaster)
     canProcessReplacing(true);
     programsAreChunks(true);
     loadProgram();
+    setEditor(new CFixtureEditor(this));
 }
 
 void CFixtureGain::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
@@ -54,14 +57,17 @@ void CFixtureGain::processReplacing(float** inputs, float** outputs, VstInt32 sa
 
 void CFixtureGain::setParameter(VstInt32 index, float value)
 {
-    if (index >= 0 && index < kNumParams)
-        m_afValues[index].store(sanitized(value), std::memory_order_relaxed);
+    if (index < 0 || index >= kNumParams)
+        return;
+    m_afValues[index].store(sanitized(value), std::memory_order_relaxed);
+    // The editor only stores the value (this may be the audio thread).
+    if (editor != nullptr)
+        static_cast<CFixtureEditor*>(editor)->setParameter(index, sanitized(value));
 }
 
 float CFixtureGain::getParameter(VstInt32 index)
 {
-    return index >= 0 && index < kNumParams ? m_afValues[index].load(std::memory_order_relaxed)
-                                            : 0.0f;
+    return index >= 0 && index < kNumParams ? m_afValues[index].load(std::memory_order_relaxed) : 0.0f;
 }
 
 void CFixtureGain::getParameterName(VstInt32 index, char* text)
@@ -150,8 +156,7 @@ VstInt32 CFixtureGain::setChunk(void* data, VstInt32 byteSize, bool isPreset)
     return 1;
 }
 
-bool CFixtureGain::setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
-                                         VstSpeakerArrangement* pluginOutput)
+bool CFixtureGain::setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput)
 {
     const VstInt32 channels = pluginInput->numChannels;
     return channels >= 1 && channels <= kChannels && pluginOutput->numChannels == channels;

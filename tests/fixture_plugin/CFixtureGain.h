@@ -6,7 +6,8 @@
 #include "platform/vst/AudioEffectX.h"
 
 // A small stereo gain on the VST layer, for testing hosts: parameter 0 "Gain" (normalised 0..1,
-// gain 0..2), parameter 1 "Invert" (a switch, on from 0.5), two programs, programs as chunks.
+// gain 0..2), parameter 1 "Invert" (a switch, on from 0.5), two programs, programs as chunks,
+// and a small editor (CFixtureEditor).
 // processReplacing on the audio thread reads the parameters as atomics; everything else runs on
 // the dispatching thread. Deleted by the host's effClose only.
 class CFixtureGain : public AudioEffectX
@@ -35,8 +36,7 @@ public:
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
 
-    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput,
-                               VstSpeakerArrangement* pluginOutput) override;
+    bool setSpeakerArrangement(VstSpeakerArrangement* pluginInput, VstSpeakerArrangement* pluginOutput) override;
     bool getEffectName(char* name) override;
     bool getVendorString(char* text) override;
     bool getProductString(char* text) override;

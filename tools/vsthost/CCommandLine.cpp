@@ -8,7 +8,14 @@
 
 namespace
 {
-enum CommandBit : unsigned { kInfo = 1, kProcess = 2, kValidate = 4, kBench = 8 };
+enum CommandBit : unsigned
+{
+    kInfo = 1,
+    kProcess = 2,
+    kValidate = 4,
+    kBench = 8,
+    kEditor = 16
+};
 
 struct CommandDesc
 {
@@ -19,10 +26,8 @@ struct CommandDesc
 };
 
 constexpr CommandDesc kCommands[] = {
-    {"info", kInfo, 1, 1},
-    {"process", kProcess, 1, 1},
-    {"validate", kValidate, 1, 1},
-    {"bench", kBench, 1, 2},
+    {"info", kInfo, 1, 1},   {"process", kProcess, 1, 1}, {"validate", kValidate, 1, 1},
+    {"bench", kBench, 1, 2}, {"editor", kEditor, 1, 1},
 };
 
 struct OptionDesc
@@ -32,12 +37,26 @@ struct OptionDesc
 };
 
 constexpr OptionDesc kOptions[] = {
-    {"--in", kProcess},          {"--demo", kProcess},        {"--out", kProcess},
-    {"--rate", kProcess | kBench}, {"--block", kProcess | kBench}, {"--channels", kProcess | kBench},
-    {"--seconds", kProcess | kBench}, {"--param", kProcess | kBench},  {"--save-bank", kProcess},
-    {"--load-bank", kProcess},   {"--save-preset", kProcess}, {"--load-preset", kProcess},
-    {"--program", kProcess},     {"--seed", kValidate},       {"--levels-at", kProcess},
-    {"--peer", kBench},          {"--peer-param", kBench},    {"--runs", kBench},
+    {"--in", kProcess | kEditor},
+    {"--demo", kProcess | kEditor},
+    {"--out", kProcess | kEditor},
+    {"--rate", kProcess | kBench | kEditor},
+    {"--block", kProcess | kBench},
+    {"--channels", kProcess | kBench},
+    {"--seconds", kProcess | kBench | kEditor},
+    {"--param", kProcess | kBench | kEditor},
+    {"--save-bank", kProcess},
+    {"--load-bank", kProcess},
+    {"--save-preset", kProcess},
+    {"--load-preset", kProcess},
+    {"--program", kProcess},
+    {"--seed", kValidate},
+    {"--levels-at", kProcess},
+    {"--peer", kBench},
+    {"--peer-param", kBench},
+    {"--runs", kBench},
+    {"--move", kEditor},
+    {"--click", kEditor},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -78,8 +97,7 @@ bool parseParameter(const std::string& value, std::pair<int, float>& parameter)
     return true;
 }
 
-bool applyOption(const std::string& name, const std::string& value, HostOptions& options,
-                 std::string& error)
+bool applyOption(const std::string& name, const std::string& value, HostOptions& options, std::string& error)
 {
     long long number = 0;
     double real = 0.0;
@@ -148,6 +166,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
             return bad("a program number from 0");
         options.nProgram = static_cast<int>(number);
     }
+    else if (name == "--move" || name == "--click")
+    {
+        const size_t comma = value.find(',');
+        long long y = 0;
+        if (comma == std::string::npos || !parseInteger(value.substr(0, comma), 0, 1 << 15, number) ||
+            !parseInteger(value.substr(comma + 1), 0, 1 << 15, y))
+            return bad("X,Y in editor pixels from 0");
+        options.pointer.push_back({name == "--click", static_cast<int>(number), static_cast<int>(y)});
+    }
     else if (name == "--levels-at")
     {
         options.levelsAt.clear();
@@ -169,6 +196,15 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
     return true;
 }
 
+bool checkEditor(const HostOptions& options, std::string& error)
+{
+    if (options.outPath.empty())
+        error = "editor needs --out FILE.png";
+    else if (!options.inPath.empty() && !options.demo.empty())
+        error = "editor takes at most one of --in FILE and --demo SIGNAL";
+    return error.empty();
+}
+
 bool checkProcess(const HostOptions& options, std::string& error)
 {
     if (options.outPath.empty())
@@ -179,7 +215,7 @@ bool checkProcess(const HostOptions& options, std::string& error)
         error = "--seconds applies to --demo only; --in processes the whole file";
     return error.empty();
 }
-}
+}  // namespace
 
 bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& options, std::string& error)
 {
@@ -232,8 +268,8 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
     const int nPlugins = static_cast<int>(options.plugins.size());
     if (nPlugins < pCommand->nMinPlugins || nPlugins > pCommand->nMaxPlugins)
     {
-        error = options.command + (pCommand->nMaxPlugins == 1 ? " takes one plug-in file"
-                                                              : " takes one or two plug-in files");
+        error = options.command +
+                (pCommand->nMaxPlugins == 1 ? " takes one plug-in file" : " takes one or two plug-in files");
         return false;
     }
     if (pCommand->bit == kProcess)
@@ -243,6 +279,8 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
         error = "--peer-param needs --peer MONO_PLUGIN";
         return false;
     }
+    if (pCommand->bit == kEditor)
+        return checkEditor(options, error);
     return true;
 }
 
@@ -257,4 +295,6 @@ const char* CCommandLine::usage() noexcept
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
            "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n";
+           "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
+           "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
 }

@@ -21,6 +21,8 @@ public:
     void unload() noexcept;
 
     bool loaded() const noexcept { return m_pEntry != nullptr; }
+    // An exported symbol of the loaded module, or null.
+    void* symbol(const char* name) const noexcept;
     VstPluginMainProc entry() const noexcept { return m_pEntry; }
     const std::string& path() const noexcept { return m_sPath; }
 

@@ -15,6 +15,12 @@ int runInfo(const HostOptions& options);
 int runProcess(const HostOptions& options);
 int runValidate(const HostOptions& options);
 int runBench(const HostOptions& options);
+int runEditor(const HostOptions& options);
+
+class CPluginInstance;
+// The parameter table as info prints it: "parameters: N", then index, name, label, display
+// text and value of each.
+void printParameters(CPluginInstance& instance);
 
 // Prints "vsthost: message" on stderr and answers kExitError.
 inline int reportError(const std::string& message)

@@ -8,8 +8,8 @@
 namespace
 {
 constexpr const char* kCategoryNames[] = {
-    "unknown", "effect", "synth", "analysis", "mastering", "spatializer",
-    "room effect", "surround effect", "restoration", "offline process", "shell", "generator",
+    "unknown",     "effect",          "synth",       "analysis",        "mastering", "spatializer",
+    "room effect", "surround effect", "restoration", "offline process", "shell",     "generator",
 };
 
 struct FlagName
@@ -19,9 +19,12 @@ struct FlagName
 };
 
 constexpr FlagName kFlagNames[] = {
-    {effFlagsHasEditor, "editor"},        {effFlagsCanReplacing, "replacing"},
-    {effFlagsProgramChunks, "chunks"},    {effFlagsIsSynth, "synth"},
-    {effFlagsNoSoundInStop, "no-sound-in-stop"}, {effFlagsCanDoubleReplacing, "double-replacing"},
+    {effFlagsHasEditor, "editor"},
+    {effFlagsCanReplacing, "replacing"},
+    {effFlagsProgramChunks, "chunks"},
+    {effFlagsIsSynth, "synth"},
+    {effFlagsNoSoundInStop, "no-sound-in-stop"},
+    {effFlagsCanDoubleReplacing, "double-replacing"},
 };
 
 std::string fourCharCode(VstInt32 code)
@@ -69,6 +72,19 @@ void printPrograms(CPluginInstance& instance)
     }
     instance.dispatch(effSetProgram, 0, current);
 }
+}  // namespace
+
+void printParameters(CPluginInstance& instance)
+{
+    std::printf("parameters: %d\n", instance.numParams());
+    for (int i = 0; i < instance.numParams(); ++i)
+    {
+        const std::string name = instance.parameterName(i).text;
+        const std::string label = instance.parameterLabel(i).text;
+        const std::string display = instance.parameterDisplay(i).text;
+        std::printf("  %3d  %-24s %-10s %-12s %.6g\n", i, name.c_str(), label.c_str(), display.c_str(),
+                    static_cast<double>(instance.getParameter(i)));
+    }
 }
 
 int runInfo(const HostOptions& options)
@@ -96,15 +112,7 @@ int runInfo(const HostOptions& options)
     std::printf("flags: %s\n", flagText(pEffect->flags).c_str());
     std::printf("latency: %d samples\n", pEffect->initialDelay);
 
-    std::printf("parameters: %d\n", instance.numParams());
-    for (int i = 0; i < instance.numParams(); ++i)
-    {
-        const std::string name = instance.parameterName(i).text;
-        const std::string label = instance.parameterLabel(i).text;
-        const std::string display = instance.parameterDisplay(i).text;
-        std::printf("  %3d  %-24s %-10s %-12s %.6g\n", i, name.c_str(), label.c_str(), display.c_str(),
-                    static_cast<double>(instance.getParameter(i)));
-    }
+    printParameters(instance);
     printPrograms(instance);
     return kExitSuccess;
 }

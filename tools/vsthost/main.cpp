@@ -29,6 +29,8 @@ int main(int argc, char** argv)
             return runProcess(options);
         if (options.command == "validate")
             return runValidate(options);
+        if (options.command == "editor")
+            return runEditor(options);
         return runBench(options);
     }
     catch (const std::exception& exception)

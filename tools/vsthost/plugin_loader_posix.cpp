@@ -47,3 +47,8 @@ void CPluginLoader::unload() noexcept
         dlclose(m_pModule);
     m_pModule = nullptr;
 }
+
+void* CPluginLoader::symbol(const char* name) const noexcept
+{
+    return m_pModule != nullptr ? dlsym(m_pModule, name) : nullptr;
+}

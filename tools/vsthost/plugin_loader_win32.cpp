@@ -11,15 +11,15 @@ std::string lastErrorText()
 {
     char text[512] = {};
     const DWORD code = GetLastError();
-    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
-                       text, sizeof text, nullptr) == 0)
+    if (FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, text, sizeof text,
+                       nullptr) == 0)
         return "error " + std::to_string(code);
     std::string message(text);
     while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
         message.pop_back();
     return message;
 }
-}
+}  // namespace
 
 CPluginLoader::~CPluginLoader()
 {
@@ -56,4 +56,11 @@ void CPluginLoader::unload() noexcept
     if (m_pModule)
         FreeLibrary(static_cast<HMODULE>(m_pModule));
     m_pModule = nullptr;
+}
+
+void* CPluginLoader::symbol(const char* name) const noexcept
+{
+    if (m_pModule == nullptr)
+        return nullptr;
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(m_pModule), name));
 }

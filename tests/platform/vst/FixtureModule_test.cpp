@@ -41,8 +41,7 @@ protected:
         if (m_pModule != nullptr)
             dlclose(m_pModule);
     }
-    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                   float opt = 0.0f)
+    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
     {
         return m_pEffect->dispatcher(m_pEffect, opcode, index, value, ptr, opt);
     }
@@ -71,7 +70,7 @@ TEST_F(FixtureModuleTest, EntryGivesAWorkingRecord)
     EXPECT_EQ(m_pEffect->numOutputs, 2);
     EXPECT_EQ(m_pEffect->numParams, 2);
     EXPECT_EQ(m_pEffect->numPrograms, 2);
-    EXPECT_EQ(m_pEffect->flags, effFlagsCanReplacing | effFlagsProgramChunks);
+    EXPECT_EQ(m_pEffect->flags, effFlagsHasEditor | effFlagsCanReplacing | effFlagsProgramChunks);
     char name[kVstMaxEffectNameLen] = {};
     EXPECT_EQ(call(effGetEffectName, 0, 0, name), 1);
     EXPECT_STREQ(name, "FixtureGain");
@@ -127,4 +126,4 @@ TEST_F(FixtureModuleTest, BankChunkRestoresTheState)
     ASSERT_EQ(call(effGetChunk, 0, 0, &pData), size);
     EXPECT_EQ(std::memcmp(pData, saved.data(), saved.size()), 0);
 }
-} // namespace
+}  // namespace

@@ -1,4 +1,5 @@
-# Fails unless MODULE exports exactly VSTPluginMain and MAIN.
+# Fails unless MODULE exports exactly VSTPluginMain and MAIN, and on Linux (elf) the interface
+# of its window stand-in for hosts.
 # -DMODULE=<file> -DTOOL=<nm or objdump> -DFORMAT=<elf or pe>
 if(FORMAT STREQUAL "pe")
   # objdump -p lists the export names one per line under this heading, up to a blank line.
@@ -27,7 +28,11 @@ foreach(line ${lines})
   list(APPEND names ${name})
 endforeach()
 list(SORT names)
-if(NOT names STREQUAL "MAIN;VSTPluginMain")
-  message(FATAL_ERROR "${MODULE} exports '${names}', expected exactly MAIN;VSTPluginMain")
+set(expected "MAIN;VSTPluginMain")
+if(NOT FORMAT STREQUAL "pe")
+  list(APPEND expected Win32StandInHostInterface)
+endif()
+if(NOT names STREQUAL "${expected}")
+  message(FATAL_ERROR "${MODULE} exports '${names}', expected exactly ${expected}")
 endif()
 message(STATUS "${MODULE} exports ${names}")

@@ -12,10 +12,10 @@ TEST(CBitmap, LoadsThePngResourceOfItsId)
     EXPECT_EQ(45, bitmap->getWidth());
     EXPECT_EQ(51, bitmap->getHeight());
     const uint8_t* p = bitmap->image().pixels();
-    EXPECT_EQ(0, p[3]);                       // (0, 0) transparent
-    EXPECT_EQ(5, p[4]);                       // (1, 0): red 5 x
+    EXPECT_EQ(0, p[3]);  // (0, 0) transparent
+    EXPECT_EQ(5, p[4]);  // (1, 0): red 5 x
     EXPECT_EQ(255, p[7]);
-    EXPECT_EQ(5, p[4 * 45 + 1]);              // (0, 1): green 5 y
+    EXPECT_EQ(5, p[4 * 45 + 1]);  // (0, 1): green 5 y
     EXPECT_FALSE(bitmap->getNoAlpha());
     bitmap->setNoAlpha(true);
     EXPECT_TRUE(bitmap->getNoAlpha());

@@ -25,14 +25,13 @@ void appendChunk(std::vector<uint8_t>& out, const char* type, const std::vector<
 }
 
 // An 8-bit PNG of the given colour type (0 grey, 2 RGB, 6 RGBA) from its rows' raw samples.
-std::vector<uint8_t> makePng(uint32_t width, uint32_t height, uint8_t colorType,
-                             const std::vector<uint8_t>& samples)
+std::vector<uint8_t> makePng(uint32_t width, uint32_t height, uint8_t colorType, const std::vector<uint8_t>& samples)
 {
     const std::size_t channels = colorType == 0 ? 1 : (colorType == 2 ? 3 : 4);
     std::vector<uint8_t> raw;
     for (uint32_t y = 0; y < height; ++y)
     {
-        raw.push_back(0); // no filter
+        raw.push_back(0);  // no filter
         const auto row = samples.begin() + std::ptrdiff_t(y * width * channels);
         raw.insert(raw.end(), row, row + std::ptrdiff_t(width * channels));
     }
@@ -56,7 +55,7 @@ std::vector<uint8_t> pixelsOf(const CPngImage& image)
 {
     return std::vector<uint8_t>(image.pixels(), image.pixels() + 4 * image.getWidth() * image.getHeight());
 }
-} // namespace
+}  // namespace
 
 TEST(CPngImage, DecodesEveryColourTypeToRgba)
 {

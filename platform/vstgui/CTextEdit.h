@@ -1,0 +1,56 @@
+#pragma once
+// A text field (UTF-8, at most 255 characters) shown like a parameter display; a click opens a
+// native edit window over it, and the end of the edit (Enter, leaving the field, losing the
+// focus, Enter from the host's keys) runs the typed text through the edit converter into the
+// field and tells the listener when it changed; Escape from the host's keys keeps the old text.
+// Thread: GUI.
+
+#include "platform/vstgui/CParamDisplay.h"
+
+class CTextEdit : public CParamDisplay
+{
+public:
+    static constexpr int kMaxText = 255;
+    using EditConvert = void (*)(char* input, char* output);
+    using EditConvertWithData = void (*)(char* input, char* output, void* userData);
+
+    CTextEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text = nullptr,
+              CBitmap* background = nullptr, int32_t style = 0);
+    // Ends an edit still open, dropping what was typed.
+    ~CTextEdit() override;
+
+    void draw(CDrawContext* context) override;
+    CMouseEventResult onMouseDown(CPoint& where, const long& buttons) override;
+    int32_t onKeyDown(VstKeyCode& keyCode) override;
+    bool removed(CView* parent) override;
+    bool isTypeOf(const char* name) const override;
+    CView* newCopy() const override;
+    void takeFocus() override;
+    // Ends the edit: the typed text through the converter into the field, the listener told.
+    void looseFocus() override;
+
+    virtual void setText(const char* text);
+    // Copies the text (at most kMaxText characters and the zero) into text.
+    virtual void getText(char* text) const;
+    virtual void setTextEditConvert(EditConvert convert);
+    virtual void setTextEditConvert(EditConvertWithData convert, void* userData);
+
+    const char* text() const noexcept { return m_text; }
+    // The native edit window while an edit is open, else null.
+    HWND getEditWindow() const noexcept { return m_hEdit; }
+    // Colours for the edit window's WM_CTLCOLOREDIT; the brush lives while the edit is open.
+    HBRUSH editBackgroundBrush(HDC dc) const;
+
+protected:
+    // Ends the edit; with apply the typed text is taken.
+    void finishEdit(bool apply);
+
+    char m_text[kMaxText + 1] = {};
+    EditConvert m_pEditConvert = nullptr;
+    EditConvertWithData m_pEditConvertWithData = nullptr;
+    void* m_pEditUserData = nullptr;
+    HWND m_hEdit = nullptr;
+    HFONT m_hFont = nullptr;
+    HBRUSH m_hBrush = nullptr;
+    bool m_bEnding = false;
+};

@@ -1,0 +1,330 @@
+// Stand-in of the predefined "BUTTON" and "tooltips_class32" classes: the
+// button's check, pushed state, click (by BM_CLICK or the mouse) and its own
+// painting; the tooltip's registered tools (tooltips never show). Also the
+// system colours the controls paint with: Wine's default scheme, so that
+// pictures compare with the DLL's under Wine.
+#include <algorithm>
+
+#include "platform/win32/window_records_posix.h"
+
+namespace platform::standin
+{
+
+LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+namespace
+{
+
+WPARAM maxCheck(DWORD style)
+{
+    switch (style & BS_TYPEMASK)
+    {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return BST_CHECKED;
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+        return BST_INDETERMINATE;
+    default:
+        return BST_UNCHECKED;  // push buttons show no check
+    }
+}
+
+// A click as the button's own mouse handling makes it: focus, the automatic
+// kinds' new check, then BN_CLICKED to the parent.
+void click(HWND handle)
+{
+    SetFocus(handle);
+    HWND parent = nullptr;
+    WPARAM command = 0;
+    {
+        CStandInLock lock(standinLock());
+        CStandInWindow* window = windowOf(handle);
+        if (window == nullptr)
+            return;
+        switch (window->dwStyle & BS_TYPEMASK)
+        {
+        case BS_AUTOCHECKBOX:
+            window->nCheck = window->nCheck == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED;
+            break;
+        case BS_AUTORADIOBUTTON:
+            window->nCheck = BST_CHECKED;
+            break;
+        case BS_AUTO3STATE:
+            window->nCheck = (window->nCheck + 1) % 3;
+            break;
+        default:
+            break;
+        }
+        invalidateLocked(*window, nullptr, true);
+        parent = window->hParent;
+        command = MAKEWPARAM(static_cast<WORD>(window->nId), static_cast<WORD>(BN_CLICKED));
+    }
+    if (parent != nullptr)
+        SendMessageW(parent, WM_COMMAND, command, reinterpret_cast<LPARAM>(handle));
+}
+
+void frame(HDC context, RECT r, COLORREF topLeft, COLORREF bottomRight)
+{
+    HBRUSH light = CreateSolidBrush(topLeft);
+    HBRUSH dark = CreateSolidBrush(bottomRight);
+    const RECT edges[] = {{r.left, r.top, r.right, r.top + 1}, {r.left, r.top, r.left + 1, r.bottom}};
+    const RECT shadows[] = {{r.left, r.bottom - 1, r.right, r.bottom}, {r.right - 1, r.top, r.right, r.bottom}};
+    for (const RECT& edge : edges)
+        FillRect(context, &edge, light);
+    for (const RECT& edge : shadows)
+        FillRect(context, &edge, dark);
+    DeleteObject(light);
+    DeleteObject(dark);
+}
+
+// A classic face: push buttons raised (sunken while pushed), check boxes and
+// radio buttons a 13-pixel box with their mark, the title beside it or centred.
+void paintButton(HWND handle)
+{
+    PAINTSTRUCT paint;
+    HDC context = BeginPaint(handle, &paint);
+    if (context == nullptr)
+        return;
+    RECT client;
+    GetClientRect(handle, &client);
+    DWORD style = 0;
+    bool pushed = false;
+    WPARAM check = 0;
+    bool enabled = true;
+    HGDIOBJ font = nullptr;
+    {
+        CStandInLock lock(standinLock());
+        if (const CStandInWindow* window = windowOf(handle))
+        {
+            style = window->dwStyle;
+            pushed = window->bPushed;
+            check = window->nCheck;
+            enabled = window->bEnabled;
+            font = reinterpret_cast<HGDIOBJ>(window->hFont);
+        }
+    }
+    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
+    FillRect(context, &client, face);
+    DeleteObject(face);
+    if (font != nullptr)
+        SelectObject(context, font);
+    SetBkMode(context, TRANSPARENT);
+    SetTextColor(context, enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_BTNSHADOW));
+    const std::u16string title = windowTitle(handle);
+    const DWORD kind = style & BS_TYPEMASK;
+    RECT text = client;
+    if (kind == BS_PUSHBUTTON || kind > BS_AUTORADIOBUTTON || kind == 1 /* BS_DEFPUSHBUTTON */)
+    {
+        frame(context, client, pushed ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNHIGHLIGHT),
+              pushed ? GetSysColor(COLOR_BTNHIGHLIGHT) : RGB(0, 0, 0));
+        DrawTextW(context, title.c_str(), static_cast<int>(title.size()), &text,
+                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    else
+    {
+        const LONG top = (client.bottom - 13) / 2;
+        RECT box{0, top, 13, top + 13};
+        HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        FillRect(context, &box, white);
+        DeleteObject(white);
+        frame(context, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
+        if (check != BST_UNCHECKED)
+        {
+            HBRUSH mark = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
+            RECT inner{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
+            FillRect(context, &inner, mark);
+            DeleteObject(mark);
+        }
+        text.left = 17;
+        DrawTextW(context, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+    }
+    EndPaint(handle, &paint);
+}
+
+LRESULT buttonState(HWND handle, UINT message, WPARAM wParam)
+{
+    CStandInLock lock(standinLock());
+    CStandInWindow* window = windowOf(handle);
+    if (window == nullptr)
+        return 0;
+    switch (message)
+    {
+    case BM_GETCHECK:
+        return static_cast<LRESULT>(window->nCheck);
+    case BM_SETCHECK:
+        window->nCheck = std::min(wParam, maxCheck(window->dwStyle));
+        invalidateLocked(*window, nullptr, true);
+        return 0;
+    case BM_GETSTATE:
+        return static_cast<LRESULT>(window->nCheck | (window->bPushed ? BST_PUSHED : 0));
+    case BM_SETSTATE:
+        window->bPushed = wParam != 0;
+        invalidateLocked(*window, nullptr, true);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool inside(HWND handle, LPARAM position)
+{
+    RECT client;
+    const int x = GET_X_LPARAM(position);
+    const int y = GET_Y_LPARAM(position);
+    return GetClientRect(handle, &client) && x >= 0 && y >= 0 && x < client.right && y < client.bottom;
+}
+
+LRESULT fontMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    CStandInLock lock(standinLock());
+    CStandInWindow* window = windowOf(handle);
+    if (window == nullptr)
+        return 0;
+    if (message == WM_GETFONT)
+        return static_cast<LRESULT>(window->hFont);
+    window->hFont = wParam;
+    if (LOWORD(static_cast<WPARAM>(lParam)) != 0)
+        invalidateLocked(*window, nullptr, true);
+    return 0;
+}
+
+LRESULT textMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_SETTEXT)
+        return SetWindowTextW(handle, reinterpret_cast<LPCWSTR>(lParam));
+    if (message == WM_GETTEXT)
+        return GetWindowTextW(handle, reinterpret_cast<LPWSTR>(lParam), static_cast<int>(wParam));
+    return GetWindowTextLengthW(handle);
+}
+
+}  // namespace
+
+// Messages every predefined control answers alike; false for the others.
+bool commonControlMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message)
+    {
+    case WM_NCCREATE:
+        result = TRUE;
+        return true;
+    case WM_SETFONT:
+    case WM_GETFONT:
+        result = fontMessage(handle, message, wParam, lParam);
+        return true;
+    case WM_SETTEXT:
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+        result = textMessage(handle, message, wParam, lParam);
+        return true;
+    case WM_MOUSEWHEEL:
+        result = DefWindowProcW(handle, message, wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}
+
+LRESULT buttonProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (commonControlMessage(handle, message, wParam, lParam, result))
+        return result;
+    switch (message)
+    {
+    case BM_CLICK:
+        click(handle);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        buttonState(handle, BM_SETSTATE, TRUE);
+        SetCapture(handle);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == handle)
+        {
+            ReleaseCapture();
+            buttonState(handle, BM_SETSTATE, FALSE);
+            if (inside(handle, lParam))
+                click(handle);
+        }
+        return 0;
+    case WM_PAINT:
+        paintButton(handle);
+        return 0;
+    default:
+        return buttonState(handle, message, wParam);
+    }
+}
+
+LRESULT tooltipProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (commonControlMessage(handle, message, wParam, lParam, result))
+        return result;
+    if (message == WM_PAINT)
+        return DefWindowProcW(handle, message, wParam, lParam);
+    CStandInLock lock(standinLock());
+    CStandInWindow* window = windowOf(handle);
+    if (window == nullptr)
+        return 0;
+    switch (message)
+    {
+    case TTM_ADDTOOLW:
+    {
+        const auto* tool = reinterpret_cast<const TOOLINFOW*>(lParam);
+        if (tool == nullptr || tool->cbSize < TTTOOLINFOW_V1_SIZE)
+            return FALSE;
+        ++window->nTools;
+        return TRUE;
+    }
+    case TTM_GETTOOLCOUNT:
+        return window->nTools;
+    default:
+        return 0;
+    }
+}
+
+bool predefinedClass(const std::u16string& className, EWindowKind& kind, WNDPROC& proc)
+{
+    if (sameClass(className, u"BUTTON"))
+    {
+        kind = EWindowKind::kButton;
+        proc = &buttonProcedure;
+        return true;
+    }
+    if (sameClass(className, u"EDIT"))
+    {
+        kind = EWindowKind::kEdit;
+        proc = &editProcedure;
+        return true;
+    }
+    if (sameClass(className, TOOLTIPS_CLASSW))
+    {
+        kind = EWindowKind::kTooltips;
+        proc = &tooltipProcedure;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace platform::standin
+
+DWORD GetSysColor(int index)
+{
+    switch (index)
+    {
+    case COLOR_WINDOW:
+    case COLOR_BTNHIGHLIGHT:
+    case COLOR_INFOBK:
+        return RGB(255, 255, 255);
+    case COLOR_BTNFACE:
+        return RGB(245, 245, 245);
+    case COLOR_BTNSHADOW:
+        return RGB(166, 166, 166);
+    default:
+        return RGB(0, 0, 0);  // the text colours
+    }
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Test interface of the Linux stand-in (tests and the host's editor command
+// only; no product code calls it): input injected as the pointer, the buttons
+// and the keyboard would make it, the message loop run by hand, a window's
+// pixels read back, and live object counts for leak checks. GUI thread.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/win32_api.h"
+
+namespace platform::standin
+{
+
+// Mouse input at (x, y) of the window's client area: WM_MOUSEMOVE,
+// WM_[LRM]BUTTONDOWN/UP or WM_LBUTTONDBLCLK. It goes to the capture window if
+// there is one, else to the deepest visible, enabled child under the point, in
+// that window's coordinates; a button released over the button it went down on
+// clicks it. keys are the MK_ bits besides the buttons (the stand-in adds the
+// buttons that are down).
+void injectMouse(HWND window, UINT message, int x, int y, WPARAM keys = 0);
+// WM_MOUSEWHEEL with delta in WHEEL_DELTA units at (x, y) of the window's
+// client area; it goes to the focus window's or the pointed window's procedure
+// as Windows routes it.
+void injectWheel(HWND window, int x, int y, int delta, WPARAM keys = 0);
+// WM_KEYDOWN/WM_KEYUP (virtual key) or WM_CHAR (UTF-16 unit) to the focus
+// window, else to the given one; key downs and ups also change GetKeyState.
+void injectKey(HWND window, UINT message, WPARAM key);
+// WM_COMMAND as a child control would send it.
+LRESULT injectCommand(HWND window, WPARAM wParam, LPARAM lParam);
+
+// Dispatches every posted message, then paints every window with an update
+// region, then fires due timers; answers the number of messages dispatched.
+int runMessages();
+
+// The window's pixels with its visible children composited, 32-bit BGRA rows
+// top-down.
+struct CWindowPixels
+{
+    int nWidth = 0;
+    int nHeight = 0;
+    std::vector<std::uint32_t> pixels;
+};
+bool readWindowPixels(HWND window, CWindowPixels& out);
+
+// Live objects of the stand-in: windows, device contexts (memory and window),
+// GDI objects (bitmaps, fonts, brushes), GDI+ objects (graphics, brushes, pens,
+// images, families, fonts, string formats) and tooltip windows.
+struct CLiveCounts
+{
+    int nWindows = 0;
+    int nDeviceContexts = 0;
+    int nGdiObjects = 0;
+    int nGdiplusObjects = 0;
+    int nTooltips = 0;
+};
+CLiveCounts liveCounts();
+
+}  // namespace platform::standin

@@ -1,0 +1,304 @@
+// The Linux stand-in's windows against real pixels and routed input: update
+// regions and WM_PAINT, window device contexts, compositing of children, mouse
+// routing with capture and leave tracking, the edit class, timers and live
+// counts.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/module_handle.h"
+#include "platform/win32/standin_test_posix.h"
+#include "platform/win32/win32_api.h"
+#include "tests/platform/win32/StandInPixels.h"
+
+namespace
+{
+
+using platform::standin::CWindowPixels;
+using platform::standin::injectMouse;
+using platform::standin::readWindowPixels;
+using platform::standin::runMessages;
+
+struct CMessage
+{
+    HWND hWindow;
+    UINT nMessage;
+    WPARAM nWParam;
+    LPARAM nLParam;
+};
+
+std::vector<CMessage> g_messages;
+RECT g_lastPaint{};
+COLORREF g_paintColour = RGB(0, 0, 255);
+HBRUSH g_editBrush = nullptr;
+
+// Records input and commands; paints its whole update area in g_paintColour.
+LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message)
+    {
+    case WM_PAINT:
+    {
+        PAINTSTRUCT paint;
+        HDC context = BeginPaint(window, &paint);
+        g_lastPaint = paint.rcPaint;
+        HBRUSH brush = CreateSolidBrush(g_paintColour);
+        RECT all{0, 0, 1000, 1000};
+        FillRect(context, &all, brush);  // the paint region clips it
+        DeleteObject(brush);
+        EndPaint(window, &paint);
+        g_messages.push_back({window, message, 0, 0});
+        return 0;
+    }
+    case WM_CTLCOLOREDIT:
+        SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+        return reinterpret_cast<LRESULT>(g_editBrush);
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_MOUSELEAVE:
+    case WM_MOUSEWHEEL:
+    case WM_COMMAND:
+    case WM_TIMER:
+        g_messages.push_back({window, message, wParam, lParam});
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+class StandInWindows : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        g_messages.clear();
+        g_paintColour = RGB(0, 0, 255);
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &recordingProc;
+        windowClass.hInstance = platform::moduleInstance();
+        windowClass.lpszClassName = u"StandInRecorder";
+        ASSERT_NE(RegisterClassW(&windowClass), 0);
+        m_hTop = CreateWindowExW(0, u"StandInRecorder", u"top", WS_POPUP | WS_VISIBLE, 100, 50, 40, 30, nullptr,
+                                 nullptr, platform::moduleInstance(), nullptr);
+        ASSERT_NE(m_hTop, nullptr);
+        runMessages();
+        g_messages.clear();
+    }
+    void TearDown() override
+    {
+        DestroyWindow(m_hTop);
+        EXPECT_TRUE(UnregisterClassW(u"StandInRecorder", platform::moduleInstance()));
+    }
+
+    HWND child(const char16_t* className, int x, int y, int width, int height, int id, DWORD style = 0)
+    {
+        return CreateWindowExW(0, className, u"", WS_CHILD | WS_VISIBLE | style, x, y, width, height, m_hTop,
+                               reinterpret_cast<HMENU>(INT_PTR(id)), platform::moduleInstance(), nullptr);
+    }
+    std::uint32_t pixel(HWND window, int x, int y)
+    {
+        CWindowPixels pixels;
+        EXPECT_TRUE(readWindowPixels(window, pixels));
+        return standin_test::rgbOf(pixels.pixels[std::size_t(y) * pixels.nWidth + x]);
+    }
+    std::vector<UINT> messagesTo(HWND window)
+    {
+        std::vector<UINT> list;
+        for (const CMessage& m : g_messages)
+        {
+            if (m.hWindow == window)
+                list.push_back(m.nMessage);
+        }
+        return list;
+    }
+
+    HWND m_hTop = nullptr;
+};
+
+TEST_F(StandInWindows, PaintCoversTheUpdateRegionOnly)
+{
+    g_paintColour = RGB(255, 0, 0);
+    RECT area{5, 4, 15, 10};
+    InvalidateRect(m_hTop, &area, TRUE);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(m_hTop, &update, FALSE));
+    EXPECT_EQ(update.left, 5);
+    EXPECT_EQ(update.bottom, 10);
+    EXPECT_EQ(runMessages(), 1);
+    EXPECT_EQ(g_lastPaint.left, 5);
+    EXPECT_EQ(g_lastPaint.top, 4);
+    EXPECT_EQ(pixel(m_hTop, 5, 4), 0xFF0000u);
+    EXPECT_EQ(pixel(m_hTop, 14, 9), 0xFF0000u);
+    EXPECT_EQ(pixel(m_hTop, 15, 9), 0x0000FFu);  // painted blue by the first paint
+    EXPECT_EQ(pixel(m_hTop, 4, 4), 0x0000FFu);
+    EXPECT_FALSE(GetUpdateRect(m_hTop, &update, FALSE));
+    EXPECT_EQ(runMessages(), 0);  // nothing left to paint
+}
+
+TEST_F(StandInWindows, ValidateRectTakesFromTheRegion)
+{
+    InvalidateRect(m_hTop, nullptr, FALSE);
+    RECT left{0, 0, 20, 30};
+    ValidateRect(m_hTop, &left);
+    RECT update{};
+    ASSERT_TRUE(GetUpdateRect(m_hTop, &update, FALSE));
+    EXPECT_EQ(update.left, 20);
+    EXPECT_EQ(update.right, 40);
+    ValidateRect(m_hTop, nullptr);
+    EXPECT_FALSE(GetUpdateRect(m_hTop, &update, FALSE));
+}
+
+TEST_F(StandInWindows, ChildrenAreCompositedWhereTheyLieWhileVisible)
+{
+    g_paintColour = RGB(0, 255, 0);
+    HWND inner = child(u"StandInRecorder", 10, 5, 8, 6, 1);
+    ASSERT_NE(inner, nullptr);
+    runMessages();
+    EXPECT_EQ(pixel(m_hTop, 10, 5), 0x00FF00u);
+    EXPECT_EQ(pixel(m_hTop, 17, 10), 0x00FF00u);
+    EXPECT_EQ(pixel(m_hTop, 18, 10), 0x0000FFu);
+    EXPECT_EQ(pixel(inner, 0, 0), 0x00FF00u);
+    ShowWindow(inner, SW_HIDE);
+    EXPECT_EQ(pixel(m_hTop, 10, 5), 0x0000FFu);
+}
+
+TEST_F(StandInWindows, WindowContextDrawsAnywhereAndBlitsFromMemory)
+{
+    HDC window = GetDC(m_hTop);
+    ASSERT_NE(window, nullptr);
+    standin_test::CMemorySurface memory(4, 4);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    RECT square{0, 0, 4, 4};
+    FillRect(memory.dc(), &square, brush);
+    EXPECT_TRUE(BitBlt(window, 30, 20, 4, 4, memory.dc(), 0, 0, SRCCOPY));
+    EXPECT_EQ(pixel(m_hTop, 33, 23), 0x010203u);
+    EXPECT_EQ(pixel(m_hTop, 29, 23), 0x0000FFu);
+    DeleteObject(brush);
+    EXPECT_EQ(ReleaseDC(m_hTop, window), 1);
+}
+
+TEST_F(StandInWindows, MouseGoesToTheWindowUnderItOrTheCapture)
+{
+    HWND inner = child(u"StandInRecorder", 10, 5, 8, 6, 1);
+    injectMouse(m_hTop, WM_LBUTTONDOWN, 12, 7);
+    ASSERT_EQ(g_messages.size(), 1u);
+    EXPECT_EQ(g_messages[0].hWindow, inner);
+    EXPECT_EQ(GET_X_LPARAM(g_messages[0].nLParam), 2);
+    EXPECT_EQ(GET_Y_LPARAM(g_messages[0].nLParam), 2);
+    EXPECT_EQ(g_messages[0].nWParam & MK_LBUTTON, MK_LBUTTON);
+    SetCapture(inner);
+    injectMouse(m_hTop, WM_MOUSEMOVE, 1, 1);
+    EXPECT_EQ(g_messages.back().hWindow, inner);
+    EXPECT_EQ(GET_X_LPARAM(g_messages.back().nLParam), -9);
+    ReleaseCapture();
+    injectMouse(m_hTop, WM_LBUTTONUP, 1, 1);
+    EXPECT_EQ(g_messages.back().hWindow, m_hTop);
+    EXPECT_EQ(g_messages.back().nWParam & MK_LBUTTON, 0u);
+}
+
+TEST_F(StandInWindows, TrackedWindowHearsTheMouseLeave)
+{
+    HWND inner = child(u"StandInRecorder", 10, 5, 8, 6, 1);
+    injectMouse(m_hTop, WM_MOUSEMOVE, 12, 7);
+    TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_LEAVE, inner, 0};
+    ASSERT_TRUE(TrackMouseEvent(&track));
+    injectMouse(m_hTop, WM_MOUSEMOVE, 13, 7);
+    injectMouse(m_hTop, WM_MOUSEMOVE, 30, 20);
+    injectMouse(m_hTop, WM_MOUSEMOVE, 12, 7);
+    injectMouse(m_hTop, WM_MOUSEMOVE, 30, 20);  // not tracked any more
+    EXPECT_EQ(messagesTo(inner), (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSEMOVE, WM_MOUSELEAVE, WM_MOUSEMOVE}));
+}
+
+TEST_F(StandInWindows, WheelUnhandledByAChildReachesItsParent)
+{
+    HWND button = child(u"BUTTON", 0, 0, 10, 10, 3);
+    ASSERT_NE(button, nullptr);
+    platform::standin::injectWheel(m_hTop, 2, 2, -WHEEL_DELTA);
+    ASSERT_EQ(messagesTo(m_hTop), std::vector<UINT>{WM_MOUSEWHEEL});
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(g_messages[0].nWParam), -WHEEL_DELTA);
+    EXPECT_EQ(GET_X_LPARAM(g_messages[0].nLParam), 102);  // screen coordinates
+}
+
+TEST_F(StandInWindows, ButtonClickedByTheMouseNotifiesOnceReleasedOverIt)
+{
+    HWND button = child(u"BUTTON", 0, 0, 10, 10, 3, BS_AUTOCHECKBOX);
+    for (const auto& [upX, clicks] : {std::pair{5, 1}, std::pair{25, 0}})
+    {
+        g_messages.clear();
+        injectMouse(m_hTop, WM_LBUTTONDOWN, 5, 5);
+        EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, BST_PUSHED);
+        injectMouse(m_hTop, WM_LBUTTONUP, upX, 5);  // captured by the button
+        EXPECT_EQ(messagesTo(m_hTop).size(), std::size_t(clicks)) << upX;
+        EXPECT_EQ(SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED, 0u);
+    }
+    EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(StandInWindows, EditTypesReportsFocusLossAndPaintsOnItsParentsBrush)
+{
+    g_editBrush = CreateSolidBrush(RGB(250, 240, 0));
+    HWND edit = child(u"EDIT", 2, 2, 30, 14, 7, ES_RIGHT | ES_AUTOHSCROLL);
+    ASSERT_NE(edit, nullptr);
+    SetWindowTextW(edit, u"1.");
+    SetFocus(edit);
+    for (char16_t c : std::u16string(u"5x\b"))
+        platform::standin::injectKey(m_hTop, WM_CHAR, c);
+    char16_t text[16];
+    EXPECT_EQ(GetWindowTextW(edit, text, 16), 3);
+    EXPECT_EQ(std::u16string(text), u"1.5");
+    runMessages();
+    EXPECT_EQ(pixel(edit, 1, 1), 0xFAF000u);
+    int ink = 0;
+    for (int x = 0; x < 30; ++x)
+        ink += pixel(edit, x, 7) == 0;
+    EXPECT_GT(ink, 0);
+    g_messages.clear();
+    SetFocus(nullptr);
+    ASSERT_EQ(messagesTo(m_hTop).size(), 1u);
+    EXPECT_EQ(HIWORD(g_messages[0].nWParam), EN_KILLFOCUS);
+    EXPECT_EQ(LOWORD(g_messages[0].nWParam), 7);
+    DestroyWindow(edit);
+    DeleteObject(g_editBrush);
+}
+
+TEST_F(StandInWindows, TimersFireOnceDueAndTheTickIsMonotonic)
+{
+    const DWORD start = GetTickCount();
+    ASSERT_NE(SetTimer(m_hTop, 5, 10, nullptr), 0u);
+    EXPECT_EQ(runMessages(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    runMessages();
+    ASSERT_EQ(messagesTo(m_hTop), std::vector<UINT>{WM_TIMER});
+    EXPECT_EQ(g_messages[0].nWParam, 5u);
+    EXPECT_GE(GetTickCount() - start, 25u);
+    EXPECT_TRUE(KillTimer(m_hTop, 5));
+    EXPECT_FALSE(KillTimer(m_hTop, 5));
+}
+
+TEST_F(StandInWindows, CountsComeBackAfterEveryObjectIsReleased)
+{
+    const platform::standin::CLiveCounts before = platform::standin::liveCounts();
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, platform::moduleInstance(), nullptr);
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma");
+    HDC context = GetDC(m_hTop);
+    const platform::standin::CLiveCounts during = platform::standin::liveCounts();
+    EXPECT_EQ(during.nWindows, before.nWindows + 1);
+    EXPECT_EQ(during.nTooltips, before.nTooltips + 1);
+    EXPECT_EQ(during.nGdiObjects, before.nGdiObjects + 1);
+    EXPECT_EQ(during.nDeviceContexts, before.nDeviceContexts + 1);
+    ReleaseDC(m_hTop, context);
+    DeleteObject(font);
+    DestroyWindow(tip);
+    const platform::standin::CLiveCounts after = platform::standin::liveCounts();
+    EXPECT_EQ(after.nWindows, before.nWindows);
+    EXPECT_EQ(after.nTooltips, before.nTooltips);
+    EXPECT_EQ(after.nGdiObjects, before.nGdiObjects);
+    EXPECT_EQ(after.nDeviceContexts, before.nDeviceContexts);
+}
+
+}  // namespace
