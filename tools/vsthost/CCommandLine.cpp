@@ -294,7 +294,7 @@ const char* CCommandLine::usage() noexcept
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
-           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n";
+           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n"
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
            "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
 }
