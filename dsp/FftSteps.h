@@ -126,13 +126,12 @@ struct Quad
 
     static Quad transpose(lanes::Float4 a, lanes::Float4 b, lanes::Float4 c, lanes::Float4 e) noexcept
     {
-        using lanes::Int4;
-        const lanes::Float4 t0 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
-        const lanes::Float4 t1 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
-        const lanes::Float4 t2 = __builtin_shuffle(c, e, Int4{0, 4, 1, 5});
-        const lanes::Float4 t3 = __builtin_shuffle(c, e, Int4{2, 6, 3, 7});
-        return {{__builtin_shuffle(t0, t2, Int4{0, 1, 4, 5}), __builtin_shuffle(t0, t2, Int4{2, 3, 6, 7}),
-                 __builtin_shuffle(t1, t3, Int4{0, 1, 4, 5}), __builtin_shuffle(t1, t3, Int4{2, 3, 6, 7})}};
+        const lanes::Float4 t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+        const lanes::Float4 t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const lanes::Float4 t2 = __builtin_shufflevector(c, e, 0, 4, 1, 5);
+        const lanes::Float4 t3 = __builtin_shufflevector(c, e, 2, 6, 3, 7);
+        return {{__builtin_shufflevector(t0, t2, 0, 1, 4, 5), __builtin_shufflevector(t0, t2, 2, 3, 6, 7),
+                 __builtin_shufflevector(t1, t3, 0, 1, 4, 5), __builtin_shufflevector(t1, t3, 2, 3, 6, 7)}};
     }
 };
 
