@@ -9,6 +9,7 @@
 namespace lanes
 {
 typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));  // lane masks: all bits set or clear
 
 constexpr int kWidth = 4;
 

@@ -307,7 +307,7 @@ inline void realButterflyLanes(float* x1, float* x2, float* x3, float* x4, float
 {
     using namespace lanes;
     const auto keep = [](Float4 v, Float4 read) {
-        return kFirstThree ? __builtin_shuffle(v, read, Int4{0, 1, 2, 7}) : v;
+        return kFirstThree ? __builtin_shufflevector(v, read, 0, 1, 2, 7) : v;
     };
     const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
     const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
