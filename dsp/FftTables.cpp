@@ -135,6 +135,6 @@ bool realStageTwiddles(int m, int k, Twiddles& twiddles) noexcept
 
 bool complexStageTwiddles(int m, int k, Twiddles& twiddles) noexcept
 {
-    return s_tables.find(s_tables.m_aComplexStart, complexCount(k), m, k, twiddles);
+    return k >= 2 && s_tables.find(s_tables.m_aComplexStart, complexCount(k), m, k, twiddles);
 }
 }  // namespace fft_steps
