@@ -23,12 +23,17 @@ function(sorvane_folder_library name)
   endif()
 endfunction()
 
-# sorvane_folder_tests(PREFIX [LIBS ...]): one test executable PREFIX_<stem> per *_test.cpp.
+# sorvane_folder_tests(PREFIX [LIBS ...] [RACE stem ...]): one test executable PREFIX_<stem> per
+# *_test.cpp; the stems listed after RACE are race tests (see sorvane_add_test).
 function(sorvane_folder_tests prefix)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;RACE" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   foreach(test ${tests})
     get_filename_component(stem ${test} NAME_WE)
-    sorvane_add_test(${prefix}_${stem} SOURCES ${test} LIBS ${ARG_LIBS})
+    set(race "")
+    if(stem IN_LIST ARG_RACE)
+      set(race RACE)
+    endif()
+    sorvane_add_test(${prefix}_${stem} ${race} SOURCES ${test} LIBS ${ARG_LIBS})
   endforeach()
 endfunction()

@@ -9,7 +9,7 @@
 namespace lanes
 {
 typedef float Float4 __attribute__((vector_size(16)));
-typedef int Int4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));  // lane masks: all bits set or clear
 
 constexpr int kWidth = 4;
 
@@ -28,12 +28,13 @@ inline void store(float* p, Float4 v) noexcept
 // p[0 .. 3] in the order p[3], p[2], p[1], p[0].
 inline Float4 loadReversed(const float* p) noexcept
 {
-    return __builtin_shuffle(load(p), Int4{3, 2, 1, 0});
+    const Float4 v = load(p);
+    return __builtin_shufflevector(v, v, 3, 2, 1, 0);
 }
 
 inline void storeReversed(float* p, Float4 v) noexcept
 {
-    store(p, __builtin_shuffle(v, Int4{3, 2, 1, 0}));
+    store(p, __builtin_shufflevector(v, v, 3, 2, 1, 0));
 }
 
 inline Float4 splat(float x) noexcept

@@ -126,13 +126,12 @@ struct Quad
 
     static Quad transpose(lanes::Float4 a, lanes::Float4 b, lanes::Float4 c, lanes::Float4 e) noexcept
     {
-        using lanes::Int4;
-        const lanes::Float4 t0 = __builtin_shuffle(a, b, Int4{0, 4, 1, 5});
-        const lanes::Float4 t1 = __builtin_shuffle(a, b, Int4{2, 6, 3, 7});
-        const lanes::Float4 t2 = __builtin_shuffle(c, e, Int4{0, 4, 1, 5});
-        const lanes::Float4 t3 = __builtin_shuffle(c, e, Int4{2, 6, 3, 7});
-        return {{__builtin_shuffle(t0, t2, Int4{0, 1, 4, 5}), __builtin_shuffle(t0, t2, Int4{2, 3, 6, 7}),
-                 __builtin_shuffle(t1, t3, Int4{0, 1, 4, 5}), __builtin_shuffle(t1, t3, Int4{2, 3, 6, 7})}};
+        const lanes::Float4 t0 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+        const lanes::Float4 t1 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+        const lanes::Float4 t2 = __builtin_shufflevector(c, e, 0, 4, 1, 5);
+        const lanes::Float4 t3 = __builtin_shufflevector(c, e, 2, 6, 3, 7);
+        return {{__builtin_shufflevector(t0, t2, 0, 1, 4, 5), __builtin_shufflevector(t0, t2, 2, 3, 6, 7),
+                 __builtin_shufflevector(t1, t3, 0, 1, 4, 5), __builtin_shufflevector(t1, t3, 2, 3, 6, 7)}};
     }
 };
 
@@ -308,7 +307,7 @@ inline void realButterflyLanes(float* x1, float* x2, float* x3, float* x4, float
 {
     using namespace lanes;
     const auto keep = [](Float4 v, Float4 read) {
-        return kFirstThree ? __builtin_shuffle(v, read, Int4{0, 1, 2, 7}) : v;
+        return kFirstThree ? __builtin_shufflevector(v, read, 0, 1, 2, 7) : v;
     };
     const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
     const Float4 y3 = load(x3 + k), y4 = load(x4 + k);

@@ -34,7 +34,8 @@ public:
     virtual void shrinkLinear(const float* in, float* out);
     virtual void shrinkZero(const float* in, float* out);
 
-    Method m_pInterpolate = nullptr;  // the owner calls (object.*object.m_pInterpolate)(in, out)
+    Method m_pInterpolate = nullptr;  // chosen by selectMethod; owners call interpolate()
+    void interpolate(const float* in, float* out) { (this->*m_pInterpolate)(in, out); }
 
 private:
     template <bool kExact>

@@ -146,6 +146,11 @@ void Overlap::resetResults() noexcept
             m_ppResult[std::size_t(r)][std::size_t(c)] = m_resultStorage[4 * c + r];
 }
 
+void Overlap::process(float** in, float** out, int count, int flag)
+{
+    (this->*m_pProcess)(in, out, count, flag);
+}
+
 void Overlap::inputHook(float**, int, int) {}
 
 void Overlap::outputHook(float**, int, int) {}

@@ -56,8 +56,10 @@ public:
     int hop() const noexcept { return m_nHop; }
 
     // The owner's processing entry, chosen once by the constructor: (in, out, count, 0) with
-    // m_nChannels channel pointers each; in and out may be the same buffers.
+    // m_nChannels channel pointers each; in and out may be the same buffers. Owners call it
+    // through process().
     ProcessFn m_pProcess;
+    void process(float** in, float** out, int count, int flag);
 
 protected:
     void blockOla(float** in, float** out);

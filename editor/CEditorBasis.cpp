@@ -164,7 +164,8 @@ void CEditorBasis::decipherDescription(std::istream& input, std::ostream& output
 int CEditorBasis::loadDescription(std::istream& text, int flags)
 {
     if (!m_pParser)
-        m_pParser = std::make_unique<XmlParser>();
+        m_pParser = std::make_unique<XmlParser>(m_pOpcodes != nullptr ? m_pOpcodes->m_nOpcodes
+                                                                       : XmlParser::kMaxParameters);
     try
     {
         m_pParser->parse(text);

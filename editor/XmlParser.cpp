@@ -65,7 +65,7 @@ const char* resourceType(const char* element)
 }
 } // namespace
 
-XmlParser::XmlParser()
+XmlParser::XmlParser(int32_t tableSize) : m_nTableSize(std::clamp(tableSize, 0, kMaxParameters))
 {
     initCharWidths(m_nCharWidths);
     feed(kRootStart, int(sizeof(kRootStart) - 1), false);
@@ -190,6 +190,8 @@ void XmlParser::readParameter(const XML_Char** attributes)
     });
     if (record.friendlyName[0] == '\0')
         copyText(record.friendlyName, record.name);
+    if (record.nTracks > m_nTableSize)
+        refuse("more tracks than the parameter table holds");
     storeParameter(record);
 
     if (record.nTracks > 1)
@@ -209,8 +211,16 @@ void XmlParser::storeParameter(const OpcodeDesc& record)
         std::find_if(m_vOpcodeDescs.begin(), m_vOpcodeDescs.end(), NameEquals{record.name});
     if (found != m_vOpcodeDescs.end())
         *found = record;
-    else
+    else if (m_vOpcodeDescs.size() < std::size_t(kMaxParameters))
         m_vOpcodeDescs.push_back(record);
+    else
+        refuse("too many parameters");
+}
+
+void XmlParser::refuse(const char* reason) const
+{
+    // Raised from an element handler: expatpp stops the parser and parse() passes it on.
+    throw std::string(reason) + " at line " + std::to_string(currentLine());
 }
 
 bool XmlParser::compareStyle(const OpcodeDesc& a, const OpcodeDesc& b)

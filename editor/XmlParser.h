@@ -19,13 +19,18 @@ class XmlParser : public expatpp
 {
 public:
     static constexpr int kPieceBytes = 512;
+    // Most parameter records a reader keeps, and the table size assumed when none is given.
+    static constexpr int32_t kMaxParameters = 4096;
 
-    XmlParser();
+    // tableSize: the entries of the parameter table the records are for; a declaration with
+    // more tracks than that, or one that would grow the list past kMaxParameters, is a reading
+    // error.
+    explicit XmlParser(int32_t tableSize = kMaxParameters);
     ~XmlParser() override;
 
     // Reads one text up to its end or its first NUL byte. Throws a std::string made of expat's
-    // message, " at line " and the line number when the text is not well-formed; records made
-    // before the error stay.
+    // message (or the reader's own), " at line " and the line number when the text is not
+    // well-formed or declares too many parameters; records made before the error stay.
     void parse(std::istream& input);
 
     int32_t getNumOpcodeDescs() const;
@@ -58,6 +63,7 @@ private:
     void readControl(const char* element, const XML_Char** attributes);
     void bindParameter(ControlDesc& control, const char* parameterName);
     uint32_t resourceId(const char* name) const;
+    [[noreturn]] void refuse(const char* reason) const;
 
     std::string m_sBackground;
     std::vector<std::string> m_vElements;
@@ -69,5 +75,6 @@ private:
     int32_t m_nDepth = 0;
     int32_t m_nContainer = -1;
     int32_t m_nContainerCount = 0;
+    int32_t m_nTableSize;
     uint32_t m_nCharWidths[256];
 };

@@ -205,7 +205,7 @@ void QDKorrinAlgo::feedAnalysers(float** blocks, int count)
     for (int c = 0; c < CAlgoBasis::m_nInputs; ++c)
     {
         Analyse& analyser = *m_ppAnalysers[c];
-        (analyser.*analyser.m_pProcess)(&blocks[c], &blocks[c], count, 0);
+        analyser.process(&blocks[c], &blocks[c], count, 0);
     }
 }
 
@@ -296,7 +296,7 @@ float** QDKorrinAlgo::getAveragedSpectra()
     if (m_pStretcher)
     {
         for (int r = 0; r < m_nFrames; ++r)
-            ((*m_pStretcher).*(m_pStretcher->m_pInterpolate))(rows[r], rows[r]);
+            m_pStretcher->interpolate(rows[r], rows[r]);
     }
     m_nFrames = 0;
     return rows;

@@ -3,6 +3,7 @@
 #include "signal_utils/ChannelBuffers.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace
@@ -78,7 +79,9 @@ void CAlgoBasis::processBlock(float** inputs, float** outputs, int frames, bool 
     if (m_bSilenceDetection && isSilent(inputs, frames))
     {
         sound = false;
-        m_nSilentSamples += frames;
+        // Counting stops just past the hold, so hours of silence never overflow the count.
+        m_nSilentSamples = std::int32_t(std::min<std::int64_t>(std::int64_t(m_nSilentSamples) + frames,
+                                                               std::int64_t(m_nSilenceHold) + 1));
         if (m_nSilentSamples > m_nSilenceHold && m_nSuspended == 0)
         {
             suspend();

@@ -47,7 +47,7 @@ protected:
     float** m_ppBuffers = nullptr;  // max(inputs, outputs) rows of the block size
     float m_fSampleRate;
     std::int32_t m_nSilenceHold;
-    std::int32_t m_nSilentSamples = 0;
+    std::int32_t m_nSilentSamples = 0;  // silent samples since the last sound, up to the hold + 1
     std::int32_t m_nInputs;
     std::int32_t m_nOutputs;
     std::int16_t m_nSuspended = 0;

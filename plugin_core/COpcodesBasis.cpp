@@ -178,14 +178,16 @@ bool COpcodesBasis::isChanged(int index) const
 
 void COpcodesBasis::markAllChanged()
 {
-    // The count is reset first: a flag set by another thread meanwhile can only over-count,
-    // which costs one look at the flags, never a lost change.
-    m_nChanged.store(0, std::memory_order_release);
-    for (OpcodeDesc& entry : m_pOpcodes)
-        entry.changed.exchange(0, std::memory_order_acq_rel);
+    // Each flag changes with its own count (untracked flags are never counted), so a change
+    // another thread makes meanwhile is always counted; the count can only run over, which
+    // costs the audio side one look at the flags.
     for (int i = 0; i < m_nOpcodes; ++i)
+    {
         if (m_pOpcodes[std::size_t(i)].tracked)
             markChanged(i);
+        else
+            m_pOpcodes[std::size_t(i)].changed.store(0, std::memory_order_release);
+    }
 }
 
 void COpcodesBasis::addOpcode(const OpcodeDesc& record)

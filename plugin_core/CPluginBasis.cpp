@@ -6,6 +6,7 @@
 #include "plugin_core/NumberText.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -82,10 +83,11 @@ bool CPluginBasis::hasEntry(VstInt32 index) const noexcept
 
 void CPluginBasis::setParameter(VstInt32 index, float value)
 {
-    if (!hasEntry(index))
+    if (!hasEntry(index) || !std::isfinite(value))
         return;
     if (index < m_nVstParameters)
     {
+        value = value < 0.0f ? 0.0f : value > 1.0f ? 1.0f : value;
         m_pOpcodes->setNormalized(index, value);
         value = m_pOpcodes->normalize(index, m_pOpcodes->denormalize(index, value));
     }

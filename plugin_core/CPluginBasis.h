@@ -22,7 +22,8 @@ class CEditorLink;
 // the dispatcher's thread; the audio thread never waits for another one. Owns the table (deleted
 // here after the editor), the algorithm, the bank and the arrangements. Host values that cannot
 // be used (rates outside 1 Hz..1.536 MHz, block sizes outside 1..kMaxBlockSize, empty
-// arrangements, bad indexes, null pointers) are ignored.
+// arrangements, bad indexes, null pointers, non-finite parameter values) are ignored; host
+// parameters are held in 0..1 and loaded program values in their entry's range.
 class CPluginBasis : public AudioEffectX
 {
 public:

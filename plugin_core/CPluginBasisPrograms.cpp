@@ -151,9 +151,16 @@ void CPluginBasis::loadProgram(int program)
         std::memcpy(&word, slot, sizeof word);
         if (kLittleEndian)
             swapBytes32(&word);
-        const float value = std::bit_cast<float>(word);
-        if (std::isfinite(value))
-            setParameter(i, value);
+        float value = std::bit_cast<float>(word);
+        if (!std::isfinite(value))
+            continue;
+        if (i >= m_nVstParameters)
+        {
+            // Host parameters are kept in 0..1 by setParameter; natural values in the range.
+            const OpcodeDesc& entry = m_pOpcodes->m_pOpcodes[std::size_t(i)];
+            value = value < entry.min ? entry.min : value > entry.max ? entry.max : value;
+        }
+        setParameter(i, value);
     }
 }
 

@@ -73,8 +73,9 @@ void CTextEdit::setText(const char* text)
 {
     if (text == nullptr)
         text = "";
-    std::strncpy(m_text, text, kMaxText);
-    m_text[kMaxText] = '\0';
+    const std::size_t length = strnlen(text, kMaxText);
+    std::memcpy(m_text, text, length);
+    m_text[length] = '\0';
     setDirty(true);
 }
 

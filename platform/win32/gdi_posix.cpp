@@ -126,7 +126,7 @@ HDC createWindowContext(HWND window, const CClip* clip)
 {
     CStandInLock lock(standinLock());
     return addContext(new (std::nothrow) CGdiContext{
-        nullptr, window, clip != nullptr ? *clip : CClip{}, &g_guiFont, &g_stockBrushes[0], {}});
+        nullptr, window, clip != nullptr ? *clip : CClip{}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 HDC createPixelContext(const CPixelTarget& pixels)
@@ -206,7 +206,7 @@ HLOCAL LocalFree(HLOCAL memory)
 HDC CreateCompatibleDC(HDC /*reference*/)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}});
+    return addContext(new (std::nothrow) CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 BOOL DeleteDC(HDC handle)

@@ -204,7 +204,9 @@ HWND createWindow(const CCreation& creation)
                                           id,
                                           (creation.dwStyle & WS_VISIBLE) != 0,
                                           (creation.dwStyle & WS_DISABLED) == 0,
-                                          creation.rect};
+                                          creation.rect,
+                                          {},
+                                          {}};
         static std::uint64_t s_nOrder = 0;
         window->nOrder = ++s_nOrder;
         resizeSurface(*window);

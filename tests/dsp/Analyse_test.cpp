@@ -21,7 +21,7 @@ std::unique_ptr<Analyse> productAnalyser(int sampleRate = kAnalysisSampleRate)
 void feed(Analyse& analyser, std::vector<float>& samples, int offset, int count)
 {
     float* channel[1] = {samples.data() + offset};
-    (analyser.*analyser.m_pProcess)(channel, channel, count, 0);
+    analyser.process(channel, channel, count, 0);
 }
 
 void feedAll(Analyse& analyser, std::vector<float> samples)

@@ -11,7 +11,7 @@ constexpr int kBins = 1025;
 std::vector<float> stretch(Interpolate& stretcher, const std::vector<float>& in, int outLength)
 {
     std::vector<float> out(static_cast<size_t>(outLength), -1.0f);
-    (stretcher.*stretcher.m_pInterpolate)(in.data(), out.data());
+    stretcher.interpolate(in.data(), out.data());
     return out;
 }
 
@@ -61,7 +61,7 @@ TEST(Interpolate, InPlaceEqualsSeparateArrays)
             const std::vector<float> expected = stretch(stretcher, in, m);
             std::vector<float> buffer(static_cast<size_t>(m), 9.0f);
             std::copy(in.begin(), in.end(), buffer.begin());
-            (stretcher.*stretcher.m_pInterpolate)(buffer.data(), buffer.data());
+            stretcher.interpolate(buffer.data(), buffer.data());
             EXPECT_EQ(buffer, expected);
         }
     }

@@ -41,7 +41,7 @@ public:
             pin.push_back(in[c].data() + offset);
             pout.push_back(out[c].data() + offset);
         }
-        (this->*m_pProcess)(pin.data(), pout.data(), count, 0);
+        process(pin.data(), pout.data(), count, 0);
     }
 
     float m_fGain;

@@ -154,7 +154,7 @@ void oursAnalyse(benchmark::State& state)
     float* channel[1] = {x.data()};
     for (auto _ : state)
     {
-        (analyser.*analyser.m_pProcess)(channel, channel, kAnalysisBlock, 0);
+        analyser.process(channel, channel, kAnalysisBlock, 0);
         if (analyser.m_nFrames >= kSpectrumHistorySize - 1)
             benchmark::DoNotOptimize(analyser.takeHistory());
     }

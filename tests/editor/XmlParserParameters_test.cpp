@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 
 namespace
@@ -144,6 +145,42 @@ TEST(XmlParserParameters, TracksAddNumberedCopies)
         EXPECT_EQ(3, d[i].nTracks);
     }
     EXPECT_STREQ("", d[0].label); // N1 overwritten in place
+}
+
+TEST(XmlParserParameters, TrackCountsAndParameterListsAreBoundedByTheTable)
+{
+    std::string many;
+    for (int i = 0; i <= XmlParser::kMaxParameters; ++i)
+        many += "<p name=\"p" + std::to_string(i) + "\"/>";
+    struct Case
+    {
+        int32_t tableSize;
+        std::string declarations;
+        const char* error;  // empty: read
+        std::size_t records;
+    } const cases[] = {
+        {14, "<p name=\"N\" nTracks=\"14\"/>", "", 14},
+        {14, "<p name=\"a\"/>\n<p name=\"N\" nTracks=\"15\"/>", "more tracks than the parameter table holds at line 2", 1},
+        {XmlParser::kMaxParameters, "<p name=\"N\" nTracks=\"1000000000\"/>",
+         "more tracks than the parameter table holds at line 1", 0},
+        {XmlParser::kMaxParameters, many, "too many parameters at line 1", std::size_t(XmlParser::kMaxParameters)},
+    };
+    for (const Case& c : cases)
+    {
+        XmlParser parser(c.tableSize);
+        std::istringstream in(inParameters(c.declarations));
+        std::string error;
+        try
+        {
+            parser.parse(in);
+        }
+        catch (const std::string& thrown)
+        {
+            error = thrown;
+        }
+        EXPECT_EQ(error, c.error) << c.declarations.substr(0, 60);
+        EXPECT_EQ(std::size_t(parser.getNumOpcodeDescs()), c.records) << c.declarations.substr(0, 60);
+    }
 }
 
 TEST(XmlParserParameters, LaterDeclarationReplacesInPlace)

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -85,16 +89,21 @@ TEST(QDKorrinPlugIn, TakesTypedValues)
     EXPECT_FLOAT_EQ(typed(plugin, kRed1, "-100"), -60.0f);
     EXPECT_FLOAT_EQ(typed(plugin, kRed1, "inf"), -60.0f);
 
+    // Each row starts from its own value: words that are not a switch word keep it.
     struct Case
     {
         const char* text;
-        float expected;
+        float before, expected;
     };
-    const Case switches[] = {{"on", 1.0f}, {"ON", 1.0f},  {"1.0", 1.0f}, {"Off", 0.0f}, {"1", 1.0f},
-                             {"off", 0.0f}, {"0", 0.0f},   {"On", 1.0f},  {"0", 0.0f},   {"ON", 0.0f},
-                             {"1.0", 0.0f}, {" On", 0.0f}, {"On ", 0.0f}, {"yes", 0.0f}, {"1", 1.0f}};
+    const Case switches[] = {{"on", 0.0f, 1.0f},  {"On", 0.0f, 1.0f},  {"1", 0.0f, 1.0f},   {"off", 1.0f, 0.0f},
+                             {"Off", 1.0f, 0.0f}, {"0", 1.0f, 0.0f},   {"ON", 0.0f, 0.0f},  {"ON", 1.0f, 1.0f},
+                             {"1.0", 0.0f, 0.0f}, {"1.0", 1.0f, 1.0f}, {" On", 0.0f, 0.0f}, {"On ", 0.0f, 0.0f},
+                             {"yes", 0.0f, 0.0f}, {"OFF", 1.0f, 1.0f}};
     for (const Case& test : switches)
-        EXPECT_FLOAT_EQ(typed(plugin, kClickMode, test.text), test.expected) << test.text;
+    {
+        plugin.table().setValue(kClickMode, test.before);
+        EXPECT_FLOAT_EQ(typed(plugin, kClickMode, test.text), test.expected) << test.text << " from " << test.before;
+    }
     EXPECT_TRUE(plugin.string2parameter(kFreq1, nullptr));
 }
 
@@ -267,4 +276,100 @@ TEST(QDKorrinPlugIn, SilenceAfterSoundLeavesNoSubnormalsAndTheFloatModeAsItWas)
     for (int c = 0; c < 6; ++c)
         for (int band = 0; band < kNumBands; ++band)
             EXPECT_EQ(plugin.algo()->notch(c, band).envelope(), 0.0f) << c << " " << band;
+}
+
+namespace
+{
+enum class Route
+{
+    kSetParameter,
+    kPresetChunk,
+    kBankChunk,
+};
+
+// Hands `value` to the first band's reduction through the route, as a host would.
+void setReduction(TestPlugIn& plugin, Route route, float value)
+{
+    if (route == Route::kSetParameter)
+    {
+        plugin.setParameter(kRed1, value);
+        return;
+    }
+    void* data = nullptr;
+    const int size = plugin.getChunk(&data, route == Route::kPresetChunk);
+    std::vector<unsigned char> chunk(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+    const int record = route == Route::kPresetChunk ? 0 : plugin.getProgram() * plugin.getProgramSize();
+    std::uint32_t word = std::bit_cast<std::uint32_t>(value);
+    for (int b = 0; b < 4; ++b)
+        chunk[std::size_t(record + 4 * kRed1 + b)] = static_cast<unsigned char>(word >> (24 - 8 * b));
+    plugin.setChunk(chunk.data(), int(chunk.size()), route == Route::kPresetChunk);
+}
+}  // namespace
+
+TEST(QDKorrinPlugIn, HostValuesOutsideTheRangeNeverTurnTheNotchIntoABoost)
+{
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kBefore = 0.5f;  // -30 dB
+    struct Case
+    {
+        float value;
+        float stored;  // normalised, as getParameter answers
+    } const cases[] = {
+        {-0.5f, 0.0f}, {1.05f, 1.0f}, {1.5f, 1.0f}, {5.0f, 1.0f}, {std::nanf(""), kBefore}, {kInf, kBefore},
+    };
+    constexpr int kFrames = 4096;
+    std::vector<float> tone(kFrames);
+    for (int i = 0; i < kFrames; ++i)
+        tone[i] = float(0.1 * std::sin(2.0 * std::numbers::pi * 1000.0 * i / 48000.0));
+    for (const Route route : {Route::kSetParameter, Route::kPresetChunk, Route::kBankChunk})
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(testing::Message() << "route " << int(route) << ", value " << test.value);
+            TestPlugIn plugin;
+            plugin.setSampleRate(48000.0f);
+            plugin.setBlockSize(kFrames);
+            plugin.resume();
+            plugin.setParameter(kFreq1, 0.05f);  // 1 kHz
+            plugin.setParameter(kBandOn1, 1.0f);
+            plugin.setParameter(kRed1, kBefore);
+            setReduction(plugin, route, test.value);
+            EXPECT_FLOAT_EQ(plugin.getParameter(kRed1), test.stored);
+            EXPECT_GE(plugin.table().getValue(kRed1), -60.0f);
+            EXPECT_LE(plugin.table().getValue(kRed1), 0.0f);
+
+            std::vector<float> out(kFrames);
+            std::vector<float*> inputs(6, tone.data()), outputs(6, out.data());
+            // The level once the band's onset has passed: never above the input's.
+            double energy = 0.0;
+            for (int block = 0; block < 4; ++block)
+            {
+                energy = 0.0;
+                plugin.processReplacing(inputs.data(), outputs.data(), kFrames);
+                for (float sample : out)
+                    energy += double(sample) * sample;
+            }
+            const double inputEnergy = 0.01 * kFrames / 2.0;
+            EXPECT_LE(energy, inputEnergy * 1.01);
+        }
+}
+
+TEST(QDKorrinPlugIn, ChunkValuesOfTableOnlyEntriesAreKeptInTheirRange)
+{
+    struct Case
+    {
+        float value, stored;
+    } const cases[] = {{-0.5f, 0.0f}, {0.25f, 0.25f}, {5.0f, 1.0f}, {std::nanf(""), 0.5f}};
+    for (const Case& test : cases)
+    {
+        TestPlugIn plugin;
+        plugin.setParameter(kClickBand, 0.5f);
+        void* data = nullptr;
+        const int size = plugin.getChunk(&data, true);
+        std::vector<unsigned char> chunk(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size);
+        const std::uint32_t word = std::bit_cast<std::uint32_t>(test.value);
+        for (int b = 0; b < 4; ++b)
+            chunk[std::size_t(4 * kClickBand + b)] = static_cast<unsigned char>(word >> (24 - 8 * b));
+        plugin.setChunk(chunk.data(), size, true);
+        EXPECT_FLOAT_EQ(plugin.table().getValue(kClickBand), test.stored) << test.value;
+    }
 }

@@ -29,6 +29,7 @@ public:
         ++m_nResumeCalls;
         return CAlgoBasis::resume();
     }
+    int silentSamples() const { return m_nSilentSamples; }
     int m_nSuspendCalls = 0;
     int m_nResumeCalls = 0;
 
@@ -91,6 +92,24 @@ TEST(CAlgoBasis, SuspendsAfterTheSilenceHoldAndResumesOnSound)
     sound.run(algo);
     EXPECT_EQ(algo.m_nResumeCalls, 1);
     EXPECT_EQ(sound.m_out[0][0], 1.0f);
+}
+
+TEST(CAlgoBasis, CountsSilenceOnlyUntilPastTheHold)
+{
+    // Hours of silence at any rate must not overflow the count: it stops just past the hold.
+    CTestAlgo algo(1, 48000, 1, 4096, true, false);  // hold 4800 samples
+    Block silent(1, 1, 4096, 0.0f);
+    for (int block = 0; block < 1000; ++block)
+    {
+        silent.run(algo);
+        ASSERT_GE(algo.silentSamples(), 0) << block;
+        ASSERT_LE(algo.silentSamples(), 4800 + 4096) << block;
+    }
+    EXPECT_EQ(algo.m_nSuspendCalls, 1);
+    Block sound(1, 1, 4096, 0.5f);
+    sound.run(algo);
+    EXPECT_EQ(algo.m_nResumeCalls, 1);
+    EXPECT_EQ(algo.silentSamples(), 0);
 }
 
 TEST(CAlgoBasis, WithoutSilenceDetectionSilenceIsProcessed)

@@ -220,7 +220,7 @@ TEST_F(ProgramsTest, ChunksOfAnyOtherSizeAreIgnored)
     EXPECT_EQ(m_effect.getChunk(nullptr, true), 0);
 }
 
-TEST_F(ProgramsTest, NonFiniteChunkValuesLeaveTheirEntries)
+TEST_F(ProgramsTest, ChunkValuesLoadInTheirRangeAndNonFiniteOnesLeaveTheirEntries)
 {
     m_effect.setParameter(kGain, 0.25f);
     m_effect.setParameter(kMix, 0.25f);
@@ -237,11 +237,21 @@ TEST_F(ProgramsTest, NonFiniteChunkValuesLeaveTheirEntries)
         m_effect.setParameter(kMix, 0.25f);
     }
 
-    Record outside;
-    outside.gain = 1.5f;  // finite values are taken without a range test
-    Bytes preset = outside.build();
-    m_effect.setChunk(preset.data(), VstInt32(preset.size()), true);
-    EXPECT_FLOAT_EQ(table().getValue(kGain), 3.0f);
+    // Finite values outside their entry's range load as the nearest end of it.
+    struct Outside
+    {
+        float gain, mode, storedGain, storedMode;
+    } const outside[] = {{1.5f, 7.0f, 2.0f, 3.0f}, {-0.5f, -1.0f, 0.0f, 0.0f}, {0.25f, 1.0f, 0.5f, 1.0f}};
+    for (const Outside& c : outside)
+    {
+        Record record;
+        record.gain = c.gain;
+        record.mode = c.mode;
+        Bytes preset = record.build();
+        m_effect.setChunk(preset.data(), VstInt32(preset.size()), true);
+        EXPECT_FLOAT_EQ(table().getValue(kGain), c.storedGain) << c.gain;
+        EXPECT_FLOAT_EQ(table().getValue(kMode), c.storedMode) << c.mode;
+    }
 }
 
 TEST_F(ProgramsTest, NamesEndWithinTheirFieldAndTheHostsBuffer)

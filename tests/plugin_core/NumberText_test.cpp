@@ -35,11 +35,17 @@ TEST(NumberText, ScansLikeFormatFInTheCLocale)
 
 TEST(NumberText, IgnoresACommaLocale)
 {
-    // Any installed locale with a decimal comma; the test holds trivially without one.
-    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "de_DE", "C.UTF-8"})
-        if (std::setlocale(LC_NUMERIC, name))
-            break;
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    const std::string saved = previous != nullptr ? previous : "C";
+    bool commaLocale = false;
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252", "de-DE"})
+        if (!commaLocale && std::setlocale(LC_NUMERIC, name) != nullptr)
+            commaLocale = *std::localeconv()->decimal_point == ',';
+    if (!commaLocale)
+    {
+        std::setlocale(LC_NUMERIC, saved.c_str());
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    }
     float value = 0.0f;
     const bool read = scanNumber("2.5", value);
     std::setlocale(LC_NUMERIC, saved.c_str());

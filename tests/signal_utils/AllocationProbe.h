@@ -2,13 +2,17 @@
 
 // Replaces the global allocation functions of the test program that includes this header (include
 // it from exactly one source file): counts live blocks and can make a chosen allocation fail.
+// New blocks are filled with kFreshByte, so memory that should have been zeroed never reads as
+// zero by chance.
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace probe
 {
+constexpr unsigned char kFreshByte = 0xA5;
 inline std::atomic<long> g_liveBlocks{0};
 inline std::atomic<long> g_allocationsUntilFailure{-1};  // -1: never fail
 
@@ -76,6 +80,7 @@ void* operator new(std::size_t size)
     void* block = std::malloc(size != 0 ? size : 1);
     if (block == nullptr)
         throw std::bad_alloc();
+    std::memset(block, probe::kFreshByte, size);
     ++probe::g_liveBlocks;
     return block;
 }

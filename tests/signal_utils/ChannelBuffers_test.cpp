@@ -88,12 +88,17 @@ TEST(CBuffer2DTest, ResizeGivesSilenceWhateverWasThere)
     for (int k = 0; k < 3; ++k)
         for (int i = 0; i < 16; ++i)
             ASSERT_EQ(block.rows()[k][i], 0.5f);
-    block.resize(2, 32);
-    ASSERT_EQ(block.channels(), 2);
-    ASSERT_EQ(block.length(), 32);
-    for (int k = 0; k < 2; ++k)
-        for (int i = 0; i < 32; ++i)
-            ASSERT_EQ(block.rows()[k][i], 0.0f);
+    // The same shape again (the allocator may hand back the very blocks) and a new one.
+    for (const auto& [channels, length] : {std::pair{3, 16}, std::pair{2, 32}})
+    {
+        block.resize(channels, length);
+        ASSERT_EQ(block.channels(), channels);
+        ASSERT_EQ(block.length(), length);
+        for (int k = 0; k < channels; ++k)
+            for (int i = 0; i < length; ++i)
+                ASSERT_EQ(block.rows()[k][i], 0.0f) << channels << "x" << length;
+        block.fill(0.5f);
+    }
 
     block.resize(2, 0);  // rows that hold nothing
     EXPECT_NE(block.rows(), nullptr);

@@ -5,11 +5,18 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <string>
 
 namespace
 {
-HostRun runCommand(const std::string& command)
+// Debian's LSP modules load their own core library and unload it before the leak check at exit,
+// so what it leaks can no longer be traced to it by path: their runs are not checked for leaks.
+constexpr const char* kUntraceableModules = "/usr/lib/vst/lsp-plugins/";
+
+HostRun runCommand(std::string command)
 {
+    if (command.find(kUntraceableModules) != std::string::npos)
+        command = "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" " + command;
     HostRun run;
     FILE* pPipe = popen((command + " 2>&1").c_str(), "r");
     if (!pPipe)

@@ -46,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"nan-on-long-blocks", "blocks longer than announced: longer blocks: "},
                       FaultCase{"unnormalised-values", "parameter fuzz: parameter 0 set to"},
                       FaultCase{"bad-automation", "random automation in 32-sample blocks: "},
-                      FaultCase{"nan-after-second-resume", "resume twice: processing after a second resume"}),
+                      FaultCase{"nan-after-second-resume", "resume twice: processing after a second resume"},
+                      FaultCase{"unchecked-chunks", "chunk fuzz: after a random chunk of"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         std::string name;
         for (const char* p = info.param.pFault; *p; ++p)

@@ -12,6 +12,9 @@ constexpr int kChunkFuzzRounds = 48;
 constexpr size_t kMaxFuzzChunk = 1 << 20;
 constexpr long long kRecoveryFrames = 8192;
 constexpr int kLongTextLength = 300;
+constexpr long long kChunkProbeFrames = 2048;
+// Louder than this (+60 dBFS) after a chunk is a fault, not an effect's sound.
+constexpr float kHugeLevel = 1000.0f;
 
 std::vector<float> randomizeParameters(CPluginInstance& instance, CRandom& random)
 {
@@ -135,8 +138,9 @@ std::vector<unsigned char> randomBytes(CRandom& random, size_t size)
     return bytes;
 }
 
-// Random sizes around the real ones and random bytes through effSetChunk; then the saved state
-// must come back and process cleanly. Values that garbage leaves behind are only noted.
+// Random sizes around the real ones and random bytes through effSetChunk, each followed by a
+// short signal: every parameter must still read in 0..1 and the output stay finite and below
+// +60 dBFS; then the saved state must come back and process cleanly.
 void checkChunkFuzz(const ValidateSetup& setup, CCheckOutcome& outcome)
 {
     const auto pInstance = startInstance(setup, kValidateRate, kValidateBlock);
@@ -147,7 +151,11 @@ void checkChunkFuzz(const ValidateSetup& setup, CCheckOutcome& outcome)
     const std::vector<unsigned char> bank = pInstance->getChunk(false);
     const std::vector<unsigned char> preset = pInstance->getChunk(true);
     const std::vector<float> saved = restoreAndRead(*pInstance, bank, false);
+    pInstance->resume();
+    CAudioBuffers buffers = makeBuffers(*pInstance, kValidateBlock);
+    const AudioData probe = makeTestSignal(kValidateRate, buffers.numInputs(), kChunkProbeFrames, setup.nSeed + 15);
     int nGarbageValues = 0;
+    int nBadOutputs = 0;
     for (int round = 0; round < kChunkFuzzRounds; ++round)
     {
         const bool bPreset = round % 2 == 1;
@@ -159,12 +167,21 @@ void checkChunkFuzz(const ValidateSetup& setup, CCheckOutcome& outcome)
         for (const float fValue : readParameters(*pInstance))
             if (!isNormalised(fValue))
                 ++nGarbageValues;
+        const CSampleStats stats = processSignal(*pInstance, buffers, probe, {kValidateBlock});
+        if (!stats.clean() || stats.peak() > kHugeLevel)
+        {
+            if (nBadOutputs++ == 0)
+                outcome.fail("after a random chunk of " + std::to_string(size) + " bytes the output holds " +
+                             (stats.clean() ? "a peak of " + std::to_string(stats.peak()) : stats.describeFaults()));
+        }
     }
     if (nGarbageValues)
-        outcome.note(std::to_string(nGarbageValues) + " parameter reads outside 0..1 after random chunks");
+        outcome.fail(std::to_string(nGarbageValues) + " parameter reads outside 0..1 after random chunks");
+    if (nBadOutputs > 1)
+        outcome.fail(std::to_string(nBadOutputs) + " of " + std::to_string(kChunkFuzzRounds) +
+                     " random chunks gave bad output");
     compareValues(outcome, saved, restoreAndRead(*pInstance, bank, false), "after restoring the saved bank");
     pInstance->resume();
-    CAudioBuffers buffers = makeBuffers(*pInstance, kValidateBlock);
     const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), kRecoveryFrames, setup.nSeed + 14);
     expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), "processing after the fuzz");
 }

@@ -18,7 +18,8 @@ bool CPluginLoader::load(const std::string& path, std::string& error)
     unload();
     // Without a slash dlopen would search the library path instead of the named file.
     const std::string file = path.find('/') == std::string::npos ? "./" + path : path;
-    m_pModule = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The module stays mapped after dlclose, so a leak found at exit can still be traced into it.
+    m_pModule = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!m_pModule)
     {
         const char* pReason = dlerror();

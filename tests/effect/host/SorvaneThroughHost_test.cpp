@@ -91,6 +91,18 @@ double toneLevelDb(const std::vector<float>& samples, int rate, double hz)
     return 10.0 * std::log10(power + 1e-30);
 }
 
+// A failed run leaves no file or a short one: check the shape before any sample is read.
+::testing::AssertionResult hasShapeOf(const AudioData& output, const AudioData& input)
+{
+    if (output.channels.size() != input.channels.size())
+        return ::testing::AssertionFailure() << output.channels.size() << " channels, not " << input.channels.size();
+    for (size_t c = 0; c < input.channels.size(); ++c)
+        if (output.channels[c].size() != input.channels[c].size())
+            return ::testing::AssertionFailure() << "channel " << c << " holds " << output.channels[c].size()
+                                                 << " frames, not " << input.channels[c].size();
+    return ::testing::AssertionSuccess();
+}
+
 const int kRates[] = {44100, 48000, 96000};
 }  // namespace
 
@@ -122,6 +134,7 @@ TEST(SorvaneThroughHost, HumHarmonicsAreCutAtTheirBandsToTheirDepth)
         ASSERT_TRUE(CDemoSignal::parse("hum", hum, error));
         const AudioData input = hum.generate(rate, 2, long(kSeconds * rate));
         const AudioData output = runHost("--demo hum", rate, params, "hum_out");
+        ASSERT_TRUE(hasShapeOf(output, input)) << rate;
         for (const Band& band : bands)
         {
             const double cut = toneLevelDb(output.channels[0], rate, band.hz) -
@@ -149,6 +162,7 @@ TEST(SorvaneThroughHost, SweepDipsAtEachBand)
         constexpr double kSweepSeconds = 8.0;
         const AudioData input = sweep.generate(rate, 2, long(kSweepSeconds * rate));
         const AudioData output = runHost("--demo sweep", rate, params, "sweep_out", kSweepSeconds);
+        ASSERT_TRUE(hasShapeOf(output, input)) << rate;
 
         // The sweep's frequency at time t is f0 (f1/f0)^(t/T): the level ratio in 8 ms windows
         // while it passes each band, and away from the bands.
@@ -193,6 +207,7 @@ TEST(SorvaneThroughHost, BandBacksOffWhileTheInBandSignalIsLoud)
         {
             const AudioData input = writeInput(sine(rate, band.hz, test.amplitude), "tone_in");
             const AudioData output = runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
+            ASSERT_TRUE(hasShapeOf(output, input)) << rate << " Hz, amplitude " << test.amplitude;
             const double cut = toneLevelDb(output.channels[0], rate, band.hz) -
                                toneLevelDb(input.channels[0], rate, band.hz);
             EXPECT_NEAR(cut, test.expectedCutDb, test.tolerance) << rate << " Hz, amplitude " << test.amplitude;
@@ -201,6 +216,7 @@ TEST(SorvaneThroughHost, BandBacksOffWhileTheInBandSignalIsLoud)
         // In between the cut backs off partly.
         const AudioData input = writeInput(sine(rate, band.hz, 1.5), "tone_in");
         const AudioData output = runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
+        ASSERT_TRUE(hasShapeOf(output, input)) << rate;
         const double cut = toneLevelDb(output.channels[0], rate, band.hz) - toneLevelDb(input.channels[0], rate, band.hz);
         EXPECT_GT(cut, band.depthDb + 3.0) << rate;
         EXPECT_LT(cut, -1.0) << rate;

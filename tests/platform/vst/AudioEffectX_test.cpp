@@ -180,9 +180,11 @@ TEST_F(ArrangementTest, AllocateGivesAZeroedArrangementOfTheCount)
         ASSERT_TRUE(m_effect.allocateArrangement(&m_pA, channels)) << channels;
         EXPECT_EQ(m_pA->numChannels, channels);
         EXPECT_EQ(m_pA->type, 0);
+        // Speakers past the declared eight live in the same block; reach them as a host does.
+        const VstSpeakerProperties* speakers = m_pA->speakers;
         const VstInt32 room = channels > 8 ? channels : 8;
         for (VstInt32 i = 0; i < room; ++i)
-            EXPECT_EQ(m_pA->speakers[i].type, 0) << channels << " " << i;
+            EXPECT_EQ(speakers[i].type, 0) << channels << " " << i;
     }
 }
 

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         g_hostVersion = kVstVersion;
-        m_pModule = dlopen(FIXTURE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        m_pModule = dlopen(FIXTURE_MODULE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         ASSERT_NE(m_pModule, nullptr) << dlerror();
         m_pMain = reinterpret_cast<VstPluginMainProc>(dlsym(m_pModule, "VSTPluginMain"));
         m_pTwin = reinterpret_cast<VstPluginMainProc>(dlsym(m_pModule, "MAIN"));

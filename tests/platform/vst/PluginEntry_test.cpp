@@ -89,7 +89,9 @@ TEST(PluginEntry, BothEntriesAskTheHostThenTheFactory)
             EXPECT_EQ(liveProbeEffects(), 0) << c.name;
             ASSERT_EQ(boxes.boxes().size(), c.report ? 1u : 0u) << c.name;
             if (c.report)
+            {
                 EXPECT_EQ(boxes.boxes().front().text, std::string(c.report)) << c.name;
+            }
         }
 }
 

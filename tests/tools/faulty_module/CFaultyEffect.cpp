@@ -29,6 +29,7 @@ constexpr FaultName kFaultNames[] = {
     {"unnormalised-values", Fault::UnnormalisedValues},
     {"bad-automation", Fault::BadAutomation},
     {"nan-after-second-resume", Fault::NanAfterSecondResume},
+    {"unchecked-chunks", Fault::UncheckedChunks},
 };
 
 constexpr float kLowRateLimit = 20000.0f;
@@ -122,7 +123,10 @@ VstInt32 CFaultyEffect::setChunk(void* data, VstInt32 byteSize, bool)
     {
         float fValue = 0.0f;
         std::memcpy(&fValue, static_cast<const unsigned char*>(data) + 4 * i, 4);
-        setParameter(i, fValue);
+        if (m_eFault == Fault::UncheckedChunks)
+            m_afValues[i].store(fValue, std::memory_order_relaxed);
+        else
+            setParameter(i, fValue);
     }
     return 1;
 }

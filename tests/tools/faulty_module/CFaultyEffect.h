@@ -25,6 +25,7 @@ public:
         UnnormalisedValues,    // getParameter answers twice the value
         BadAutomation,         // setParameter tells the host of a parameter it does not have
         NanAfterSecondResume,  // a resume without suspend breaks processing
+        UncheckedChunks,       // chunk values are taken as they are, gain and all
     };
 
     static constexpr VstInt32 kNumParams = 2;
