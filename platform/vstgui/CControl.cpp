@@ -36,15 +36,47 @@ bool CControl::isTypeOf(const char* name) const
 CView* CControl::newCopy() const
 {
     auto* copy = new CControl(m_size, m_pListener, m_nTag, m_pBackground);
+    copyControlState(*copy);
     copy->m_fValue = getValue();
-    copy->m_fMin = m_fMin;
-    copy->m_fMax = m_fMax;
-    copy->m_fDefaultValue = m_fDefaultValue;
-    copy->m_fWheelInc = m_fWheelInc;
     copy->m_backOffset = m_backOffset;
     copy->setMouseEnabled(getMouseEnabled());
-    copy->setTransparency(getTransparency());
     return copy;
+}
+
+void CControl::copyControlState(CControl& copy) const
+{
+    copy.m_fMin = m_fMin;
+    copy.m_fMax = m_fMax;
+    copy.m_fValue = m_fValue.load();
+    copy.m_fDefaultValue = m_fDefaultValue;
+    copy.m_fWheelInc = m_fWheelInc;
+    copy.setTransparency(getTransparency());
+}
+
+void CControl::finishStep()
+{
+    bounceValue();
+    if (isDirty())
+    {
+        beginEdit();
+        notifyIfDirty();
+        endEdit();
+    }
+}
+
+float CControl::arrowKeyDirection(const VstKeyCode& keyCode) noexcept
+{
+    switch (keyCode.virt)
+    {
+    case kVstKeyUp:
+    case kVstKeyRight:
+        return 1.0f;
+    case kVstKeyDown:
+    case kVstKeyLeft:
+        return -1.0f;
+    default:
+        return 0.0f;
+    }
 }
 
 void CControl::bounceValue()

@@ -50,6 +50,13 @@ public:
 protected:
     // The listener's valueChanged when the control is dirty.
     void notifyIfDirty();
+    // After a wheel or key step: clamps the value and, when it changed, tells the listener inside
+    // one beginEdit/endEdit gesture.
+    void finishStep();
+    // +1 for the up and right arrows, -1 for down and left, 0 for any other key.
+    static float arrowKeyDirection(const VstKeyCode& keyCode) noexcept;
+    // Range, value (as stored), default, wheel increment and transparency, for newCopy.
+    void copyControlState(CControl& copy) const;
 
     CControlListener* m_pListener;
     int32_t m_nTag;

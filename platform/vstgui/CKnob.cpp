@@ -210,13 +210,7 @@ CMouseEventResult CKnob::onMouseMoved(CPoint& where, const long& buttons)
 void CKnob::stepValue(float steps)
 {
     m_fValue = m_fValue + steps * m_fWheelInc;
-    bounceValue();
-    if (isDirty())
-    {
-        beginEdit();
-        notifyIfDirty();
-        endEdit();
-    }
+    finishStep();
 }
 
 bool CKnob::onWheel(const CPoint&, const float& distance, const long& buttons)
@@ -229,20 +223,9 @@ bool CKnob::onWheel(const CPoint&, const float& distance, const long& buttons)
 
 int32_t CKnob::onKeyDown(VstKeyCode& keyCode)
 {
-    float steps = 0.0f;
-    switch (keyCode.virt)
-    {
-    case kVstKeyUp:
-    case kVstKeyRight:
-        steps = 1.0f;
-        break;
-    case kVstKeyDown:
-    case kVstKeyLeft:
-        steps = -1.0f;
-        break;
-    default:
+    float steps = arrowKeyDirection(keyCode);
+    if (steps == 0.0f)
         return -1;
-    }
     if ((keyCode.modifier & kVstModifierShift) != 0)
         steps *= 0.1f;
     stepValue(steps);
@@ -263,18 +246,13 @@ CView* CKnob::newCopy() const
 
 void CKnob::copyKnobState(CKnob& copy) const
 {
-    copy.m_fMin = m_fMin;
-    copy.m_fMax = m_fMax;
-    copy.m_fValue = m_fValue.load();
-    copy.m_fDefaultValue = m_fDefaultValue;
-    copy.m_fWheelInc = m_fWheelInc;
+    copyControlState(copy);
     copy.m_colorHandle = m_colorHandle;
     copy.m_colorShadowHandle = m_colorShadowHandle;
     copy.m_nInset = m_nInset;
     copy.m_fStartAngle = m_fStartAngle;
     copy.m_fRangeAngle = m_fRangeAngle;
     copy.m_fZoomFactor = m_fZoomFactor;
-    copy.setTransparency(getTransparency());
     copy.compute();
 }
 

@@ -154,24 +154,14 @@ bool CSlider::onWheel(const CPoint&, const float& distance, const long& buttons)
         return false;
     const float steps = (buttons & kShift) != 0 ? distance * 0.1f : distance;
     setValue(getValue() + steps * m_fWheelInc);
-    bounceValue();
-    if (isDirty())
-    {
-        beginEdit();
-        notifyIfDirty();
-        endEdit();
-    }
+    finishStep();
     return true;
 }
 
 int32_t CSlider::onKeyDown(VstKeyCode& keyCode)
 {
-    float steps = 0.0f;
-    if (keyCode.virt == kVstKeyUp || keyCode.virt == kVstKeyRight)
-        steps = 1.0f;
-    else if (keyCode.virt == kVstKeyDown || keyCode.virt == kVstKeyLeft)
-        steps = -1.0f;
-    else
+    const float steps = arrowKeyDirection(keyCode);
+    if (steps == 0.0f)
         return -1;
     const long buttons = (keyCode.modifier & kVstModifierShift) != 0 ? kShift : 0;
     onWheel(CPoint(), steps, buttons);
@@ -193,16 +183,11 @@ CView* CSlider::newCopy() const
 
 void CSlider::copySliderState(CSlider& copy) const
 {
-    copy.m_fMin = m_fMin;
-    copy.m_fMax = m_fMax;
-    copy.m_fValue = m_fValue.load();
-    copy.m_fDefaultValue = m_fDefaultValue;
-    copy.m_fWheelInc = m_fWheelInc;
+    copyControlState(copy);
     copy.m_offsetHandle = m_offsetHandle;
     copy.m_bDrawTransparentHandle = m_bDrawTransparentHandle;
     copy.m_bFreeClick = m_bFreeClick;
     copy.m_fZoomFactor = m_fZoomFactor;
-    copy.setTransparency(getTransparency());
 }
 
 CVerticalSlider::CVerticalSlider(const CRect& size, CControlListener* listener, int32_t tag, CCoord minPos,

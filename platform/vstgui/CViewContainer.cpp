@@ -8,6 +8,42 @@
 #include <cstring>
 #include <utility>
 
+namespace
+{
+// Drawing inside a container: clips to area (parent coordinates) within the current clip and
+// moves the origin to the container's top left; restores both when it goes.
+class CInsideContainer
+{
+public:
+    CInsideContainer(CDrawContext& context, const CRect& size, const CRect& area)
+        : m_context(context), m_savedOffset(context.getOffset()), m_local(area)
+    {
+        context.getClipRect(m_savedClip);
+        CRect clip = area;
+        clip.bound(m_savedClip);
+        context.setClipRect(clip);
+        context.setOffset(m_savedOffset + size.getTopLeft());
+        m_local.offset(-size.left, -size.top);
+    }
+    ~CInsideContainer()
+    {
+        m_context.setOffset(m_savedOffset);
+        m_context.setClipRect(m_savedClip);
+    }
+    CInsideContainer(const CInsideContainer&) = delete;
+    CInsideContainer& operator=(const CInsideContainer&) = delete;
+
+    // The area in the container's coordinates.
+    const CRect& local() const noexcept { return m_local; }
+
+private:
+    CDrawContext& m_context;
+    CRect m_savedClip;
+    const CPoint m_savedOffset;
+    CRect m_local;
+};
+}  // namespace
+
 CViewContainer::CViewContainer(const CRect& size, CFrame* frame, CBitmap* background) : CView(size)
 {
     m_pParentFrame = frame;
@@ -33,20 +69,11 @@ void CViewContainer::drawRect(CDrawContext* context, const CRect& update)
     inside.bound(m_size);
     if (inside.isEmpty())
         return;
-    CRect savedClip;
-    context->getClipRect(savedClip);
-    const CPoint savedOffset = context->getOffset();
-
-    CRect clip = inside;
-    clip.bound(savedClip);
-    context->setClipRect(clip);
-    context->setOffset(savedOffset + m_size.getTopLeft());
-    inside.offset(-m_size.left, -m_size.top);
-    drawBackgroundRect(context, inside);
-    drawChildren(context, inside);
-
-    context->setOffset(savedOffset);
-    context->setClipRect(savedClip);
+    {
+        const CInsideContainer scope(*context, m_size, inside);
+        drawBackgroundRect(context, scope.local());
+        drawChildren(context, scope.local());
+    }
     CView::setDirty(false);
 }
 
@@ -99,16 +126,13 @@ void CViewContainer::redrawDirty(CDrawContext* context)
         drawRect(context, m_size);
         return;
     }
-    CRect savedClip;
-    context->getClipRect(savedClip);
-    const CPoint savedOffset = context->getOffset();
+    CRect outerClip;
+    context->getClipRect(outerClip);
     // Children are drawn in the container's coordinates, inside its rectangle.
     CRect inside = m_size;
-    inside.bound(savedClip);
-    context->setClipRect(inside);
-    context->setOffset(savedOffset + m_size.getTopLeft());
-    CRect local = inside;
-    local.offset(-m_size.left, -m_size.top);
+    inside.bound(outerClip);
+    const CInsideContainer scope(*context, m_size, inside);
+    const CRect& local = scope.local();
 
     for (CView* child : m_children)
     {
@@ -142,8 +166,6 @@ void CViewContainer::redrawDirty(CDrawContext* context)
             context->setClipRect(clip);
         }
     }
-    context->setOffset(savedOffset);
-    context->setClipRect(savedClip);
 }
 
 bool CViewContainer::isDirty() const

@@ -94,6 +94,23 @@ HWND enterLocked(HWND target)
     return left;
 }
 
+// Moves the cursor to (x, y) in the client area of handle and answers the window the
+// pointer's input goes to: the capture, else the deepest window under the cursor; null
+// when handle is no window. With the lock held; screen receives the cursor's position.
+CStandInWindow* pointerTargetLocked(HWND handle, int x, int y, POINT& screen)
+{
+    CStandInWindow* window = windowOf(handle);
+    if (window == nullptr)
+        return nullptr;
+    const POINT origin = screenOrigin(*window);
+    screen = POINT{origin.x + x, origin.y + y};
+    input().cursor = screen;
+    CStandInWindow* receiver = windowOf(input().hCapture);
+    if (receiver == nullptr)
+        receiver = deepestAt(*window, screen);
+    return receiver;
+}
+
 }  // namespace
 
 void forgetWindowInput(HWND window)
@@ -112,15 +129,10 @@ void injectMouse(HWND handle, UINT message, int x, int y, WPARAM keys)
     WPARAM state = 0;
     {
         CStandInLock lock(standinLock());
-        CStandInWindow* window = windowOf(handle);
-        if (window == nullptr)
-            return;
-        const POINT origin = screenOrigin(*window);
-        const POINT screen{origin.x + x, origin.y + y};
-        input().cursor = screen;
-        CStandInWindow* receiver = windowOf(input().hCapture);
+        POINT screen{};
+        CStandInWindow* receiver = pointerTargetLocked(handle, x, y, screen);
         if (receiver == nullptr)
-            receiver = deepestAt(*window, screen);
+            return;
         if (!receiver->bEnabled)
             return;  // disabled windows take no mouse input
         target = handleOf(receiver);
@@ -146,15 +158,10 @@ void injectWheel(HWND handle, int x, int y, int delta, WPARAM keys)
     WPARAM state = 0;
     {
         CStandInLock lock(standinLock());
-        CStandInWindow* window = windowOf(handle);
-        if (window == nullptr)
-            return;
-        const POINT origin = screenOrigin(*window);
-        const POINT screen{origin.x + x, origin.y + y};
-        input().cursor = screen;
-        CStandInWindow* receiver = windowOf(input().hCapture);
+        POINT screen{};
+        CStandInWindow* receiver = pointerTargetLocked(handle, x, y, screen);
         if (receiver == nullptr)
-            receiver = deepestAt(*window, screen);
+            return;
         target = handleOf(receiver);
         position = MAKELPARAM(static_cast<WORD>(screen.x), static_cast<WORD>(screen.y));
         state = MAKEWPARAM(static_cast<WORD>(keys | input().nButtons | modifierBits()),

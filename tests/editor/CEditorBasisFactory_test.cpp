@@ -18,32 +18,9 @@
 
 namespace
 {
-constexpr int kControlsResource = 2007;
-
-struct FactoryFixture : testing::Test
+struct FactoryFixture : OpenEditorFixture
 {
-    CRecordingEffect effect;
-    COpcodesBasis table{3};
-    CTestEditor* editor = nullptr; // owned by the effect
-    HWND parent = nullptr;
-    platform::ScopedMessageBoxRecorder boxes;
-
-    void SetUp() override
-    {
-        const GuiResourceRecord record{kControlsResource, kControlsResource, kControlsResource, "ui.bin"};
-        editor = new CTestEditor(&effect, &table, &record);
-        editor->m_nVstParameters = 2;
-        editor->loadResources();
-        parent = makeParentWindow();
-        ASSERT_NE(nullptr, parent);
-        ASSERT_TRUE(editor->open(parent));
-    }
-
-    void TearDown() override
-    {
-        editor->close();
-        DestroyWindow(parent);
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(openEditor(2)); }
 
     // Loads a template of the given controls into the open window.
     void loadControls(const std::string& controls)
@@ -58,22 +35,15 @@ struct FactoryFixture : testing::Test
     }
 };
 
-void expectRect(const CRect& expected, const CRect& actual)
-{
-    EXPECT_EQ(expected.left, actual.left);
-    EXPECT_EQ(expected.top, actual.top);
-    EXPECT_EQ(expected.right, actual.right);
-    EXPECT_EQ(expected.bottom, actual.bottom);
-}
-} // namespace
+}  // namespace
 
 TEST_F(FactoryFixture, EveryTypeWordMakesItsControl)
 {
     struct Row
     {
         const char* element;
-        const char* className;   // most derived class; null: no control
-        const char* notClassName; // a class it must not be
+        const char* className;     // most derived class; null: no control
+        const char* notClassName;  // a class it must not be
         int normalised;
         int polled;
         const char* boxText = nullptr;
@@ -97,8 +67,8 @@ TEST_F(FactoryFixture, EveryTypeWordMakesItsControl)
         {"<AboutBox name='a' size='1,2,10,10' background='knob'/>", "CSplashScreen", nullptr, 1, 0},
         {"<AboutBox name='a' size='1,2,10,10'/>", "CSplashScreen", nullptr, 1, 0, "AboutBox has no Bitmap",
          "Assertion"},
-        {"<MeterLED name='m' size='1,2,60,100' background='meterOff' handle='meterOn'/>", "CVuMeter", "CVuMeterPH",
-         0, 1},
+        {"<MeterLED name='m' size='1,2,60,100' background='meterOff' handle='meterOn'/>", "CVuMeter", "CVuMeterPH", 0,
+         1},
         {"<MeterLED name='m' size='1,2,60,100' handle='meterOn'/>", nullptr, nullptr, 1, 0,
          "MeterLED has no BackgroundBitmap", "Assertion"},
         {"<MeterLED name='m' size='1,2,60,0' background='meterOff' handle='meterOn'/>", nullptr, nullptr, 1, 0},
@@ -108,7 +78,7 @@ TEST_F(FactoryFixture, EveryTypeWordMakesItsControl)
         {"<AnimKnob_Log name='k' size='1,2,10,10' background='strip'/>", "CLogKnob", "CAnimKnob", 1, 0},
         {"<AnimKnob_Log name='k' size='1,2,10,0' background='strip'/>", nullptr, nullptr, 1, 0},
         {"<User name='u' size='1,2,10,10'/>", nullptr, nullptr, 1, 0},
-        {"<Container name='c' size='1,2,10,10'/>", nullptr, nullptr, 1, 0}, // opens no number: no container
+        {"<Container name='c' size='1,2,10,10'/>", nullptr, nullptr, 1, 0},  // opens no number: no container
         {"<NoSuch name='n' size='1,2,10,10'/>", nullptr, nullptr, 1, 0, "No standard control found", "NoSuch"},
     };
     for (const Row& row : rows)
@@ -156,7 +126,7 @@ TEST_F(FactoryFixture, GeometryAndSettingsFollowTheRecord)
                  "<HSlider name='n' size='0,0,20,10' handle='knob' style='noMouse'/>"
                  "<display name='c' size='0,0,20,10' fgColor='255,128,0,255' bgColor='red'/>");
     expectRect({10, 20, 49, 31}, editor->findControl("e")->getViewSize());
-    expectRect({0, 0, 60, 100}, editor->findControl("v")->getViewSize()); // -1: the background's size
+    expectRect({0, 0, 60, 100}, editor->findControl("v")->getViewSize());  // -1: the background's size
     EXPECT_FALSE(editor->findControl("n")->getMouseEnabled());
     EXPECT_TRUE(editor->findControl("r")->getMouseEnabled());
     EXPECT_EQ(kRight, static_cast<CSlider*>(editor->findControl("r"))->getStyle() & (kLeft | kRight));
@@ -164,7 +134,7 @@ TEST_F(FactoryFixture, GeometryAndSettingsFollowTheRecord)
     auto* display = static_cast<CParamDisplay*>(editor->findControl("c"));
     EXPECT_EQ(255, display->getFontColor().red);
     EXPECT_EQ(128, display->getFontColor().green);
-    EXPECT_EQ(0, display->getBackColor().red); // not four numbers: the editor's black
+    EXPECT_EQ(0, display->getBackColor().red);  // not four numbers: the editor's black
     // The number field starts at the entry's value: 1000 Hz.
     auto* edit = static_cast<CControl*>(editor->findControl("e"));
     EXPECT_NEAR((1000.0f - 10.0f) / 19990.0f, edit->getValue(), 1e-6f);
@@ -192,8 +162,9 @@ TEST(ParseColor, ReadsFourNumbersOrGivesTheDefault)
         const char* text;
         CColor expected;
     };
-    for (const Case& c : {Case{"", fallback}, Case{"255,128,0,255", {255, 128, 0, 255}}, Case{"256,0,0,0", {0, 0, 0, 0}},
-                          Case{"red", fallback}, Case{"1,2,3", fallback}, Case{"SystemColorBack", fallback}})
+    for (const Case& c :
+         {Case{"", fallback}, Case{"255,128,0,255", {255, 128, 0, 255}}, Case{"256,0,0,0", {0, 0, 0, 0}},
+          Case{"red", fallback}, Case{"1,2,3", fallback}, Case{"SystemColorBack", fallback}})
     {
         const CColor color = CEditorBasis::parseColor(c.text, fallback);
         EXPECT_EQ(c.expected.red, color.red) << c.text;
@@ -213,9 +184,11 @@ TEST_F(FactoryFixture, OpenBuildsTheDescriptionWithTooltipsAsUtf8)
     char tip[64] = {};
     int32_t size = 0;
     ASSERT_TRUE(level->getAttribute(kCViewTooltipAttribute, sizeof tip, tip, size));
-    EXPECT_STREQ("Level\nof the \xC3\xA9" "cole", tip); // the escaped letter as UTF-8
+    EXPECT_STREQ("Level\nof the \xC3\xA9"
+                 "cole",
+                 tip);  // the escaped letter as UTF-8
     EXPECT_EQ(int32_t(std::strlen(tip) + 1), size);
-    EXPECT_EQ(nullptr, editor->findControl("Picture")); // a user view the base does not make
+    EXPECT_EQ(nullptr, editor->findControl("Picture"));  // a user view the base does not make
     // Every control starts at the table's value: level's default 0.25.
     EXPECT_FLOAT_EQ(0.25f, static_cast<CControl*>(level)->getValue());
     EXPECT_TRUE(editor->areControlsBuilt());
@@ -235,14 +208,14 @@ TEST_F(FactoryFixture, ContainersComeOnlyFromNumbersOfTheTable)
         records[i].backgroundId = 1003;
     }
     editor->setControlDescs(records, 5);
-    editor->loadText("<template name=\"main\" background=\"background\"/>", 0); // rebuilds the window
+    editor->loadText("<template name=\"main\" background=\"background\"/>", 0);  // rebuilds the window
     CViewContainer* container = editor->getContainer(3);
     ASSERT_NE(nullptr, container);
     EXPECT_TRUE(editor->getFrame()->isChild(container));
     EXPECT_EQ(nullptr, editor->getContainer(-1));
     EXPECT_EQ(nullptr, editor->getContainer(64));
-    EXPECT_EQ(2, editor->getFrame()->getNbViews()); // the container and one knob
-    EXPECT_TRUE(editor->getFrame()->isChild(editor->getControlView(3))); // container 5 was never built
+    EXPECT_EQ(2, editor->getFrame()->getNbViews());                       // the container and one knob
+    EXPECT_TRUE(editor->getFrame()->isChild(editor->getControlView(3)));  // container 5 was never built
     EXPECT_TRUE(container->isChild(editor->getControlView(4)));
 }
 
@@ -255,7 +228,7 @@ TEST_F(FactoryFixture, DescriptionLoadedIntoTheOpenWindowRebuildsItsControls)
     CView* after = editor->findControl("Switch");
     ASSERT_NE(nullptr, after);
     EXPECT_TRUE(editor->getFrame()->isChild(after));
-    EXPECT_EQ(views, editor->getFrame()->getNbViews()); // the old controls went with removeAll
+    EXPECT_EQ(views, editor->getFrame()->getNbViews());  // the old controls went with removeAll
     EXPECT_TRUE(editor->areControlsBuilt());
 }
 
@@ -269,7 +242,7 @@ TEST_F(FactoryFixture, HiddenControlsAreGivenBackAtClose)
     editor->showControl(0);
     EXPECT_TRUE(editor->getFrame()->isChild(level));
     editor->hideControl(0);
-    editor->close(); // the frame releases it with the rest
+    editor->close();  // the frame releases it with the rest
     EXPECT_EQ(nullptr, editor->getFrame());
     ASSERT_TRUE(editor->open(parent));
 }

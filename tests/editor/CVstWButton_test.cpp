@@ -13,33 +13,14 @@
 
 namespace
 {
-constexpr int kControlsResource = 2007;
 constexpr int kSwitchTag = 1;  // "Switch" in the controls description, bound to "mode" (0..2)
 
-struct ButtonFixture : testing::Test
+struct ButtonFixture : OpenEditorFixture
 {
-    CRecordingEffect effect;
-    COpcodesBasis table{3};
-    CTestEditor* editor = nullptr;  // owned by the effect
-    HWND parent = nullptr;
-    platform::ScopedMessageBoxRecorder boxes;
-
     void SetUp() override
     {
-        const GuiResourceRecord record{kControlsResource, kControlsResource, kControlsResource, "ui.bin"};
-        editor = new CTestEditor(&effect, &table, &record);
-        editor->m_nVstParameters = 3;
-        editor->loadResources();
-        parent = makeParentWindow();
-        ASSERT_NE(nullptr, parent);
-        ASSERT_TRUE(editor->open(parent));
+        ASSERT_NO_FATAL_FAILURE(openEditor(3));
         effect.sent.clear();
-    }
-
-    void TearDown() override
-    {
-        editor->close();
-        DestroyWindow(parent);
     }
 
     CVstWButton* button() const

@@ -4,8 +4,11 @@
 
 #include "editor/CEditorBasis.h"
 #include "platform/vst/AudioEffectX.h"
+#include "platform/win32/message_box.h"
 #include "platform/win32/win32_api.h"
 #include "plugin_core/COpcodesBasis.h"
+
+#include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
@@ -32,7 +35,10 @@ class CRecordingEffect : public AudioEffectX
 public:
     CRecordingEffect() : AudioEffectX(nullptr, 1, 4) {}
     void processReplacing(float**, float**, VstInt32) override {}
-    void setParameterAutomated(VstInt32 index, float value) override { sent.push_back({SentValue::kAutomated, index, value}); }
+    void setParameterAutomated(VstInt32 index, float value) override
+    {
+        sent.push_back({SentValue::kAutomated, index, value});
+    }
     void setParameter(VstInt32 index, float value) override { sent.push_back({SentValue::kTableOnly, index, value}); }
     bool beginEdit(VstInt32 index) override
     {
@@ -92,3 +98,42 @@ inline ControlDesc controlRecord(int index, int parameter, int groupPosition = -
 
 // A top-level window for the editor's frame to live in; the caller destroys it.
 HWND makeParentWindow();
+
+inline void expectRect(const CRect& expected, const CRect& actual)
+{
+    EXPECT_EQ(expected.left, actual.left);
+    EXPECT_EQ(expected.top, actual.top);
+    EXPECT_EQ(expected.right, actual.right);
+    EXPECT_EQ(expected.bottom, actual.bottom);
+}
+
+// An editor open in a parent window, its resources from the test controls description, with
+// message boxes recorded; closed and its window destroyed after the test.
+struct OpenEditorFixture : testing::Test
+{
+    static constexpr int kControlsResource = 2007;
+
+    CRecordingEffect effect;
+    COpcodesBasis table{3};
+    CTestEditor* editor = nullptr;  // owned by the effect
+    HWND parent = nullptr;
+    platform::ScopedMessageBoxRecorder boxes;
+
+    // Call from SetUp, wrapped in ASSERT_NO_FATAL_FAILURE.
+    void openEditor(int vstParameters)
+    {
+        const GuiResourceRecord record{kControlsResource, kControlsResource, kControlsResource, "ui.bin"};
+        editor = new CTestEditor(&effect, &table, &record);
+        editor->m_nVstParameters = vstParameters;
+        editor->loadResources();
+        parent = makeParentWindow();
+        ASSERT_NE(nullptr, parent);
+        ASSERT_TRUE(editor->open(parent));
+    }
+
+    void TearDown() override
+    {
+        editor->close();
+        DestroyWindow(parent);
+    }
+};

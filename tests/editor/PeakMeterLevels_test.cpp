@@ -1,17 +1,8 @@
+#include "EditorTesting.h"
+
 #include "editor/PeakMeterLevels.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-void expectRect(const CRect& expected, const CRect& actual)
-{
-    EXPECT_EQ(expected.left, actual.left);
-    EXPECT_EQ(expected.top, actual.top);
-    EXPECT_EQ(expected.right, actual.right);
-    EXPECT_EQ(expected.bottom, actual.bottom);
-}
-} // namespace
 
 TEST(PeakMeterLevels, MapInterpolatesBetweenFallingInputs)
 {
@@ -38,7 +29,7 @@ TEST(PeakMeterLevels, ShownLevelRisesAtOnceAndFallsByTheRelease)
     EXPECT_NEAR(0.5f, shown, 1e-6f);
     shown = meter.advance(0.0f, shown, 1.0f);
     EXPECT_NEAR(0.25f, shown, 1e-6f);
-    EXPECT_EQ(0.4f, meter.advance(0.4f, shown, 1.0f)); // the release never falls below the input
+    EXPECT_EQ(0.4f, meter.advance(0.4f, shown, 1.0f));  // the release never falls below the input
 }
 
 TEST(PeakMeterLevels, PeakIsHeldThenFallsAndAHigherLevelRestartsTheHold)
@@ -47,7 +38,7 @@ TEST(PeakMeterLevels, PeakIsHeldThenFallsAndAHigherLevelRestartsTheHold)
     meter.advance(0.8f, 0.0f, 0.0f);
     EXPECT_EQ(0.8f, meter.fPeak);
     meter.advance(0.0f, 0.8f, 0.6f);
-    meter.advance(0.0f, 0.8f, 0.6f); // 1.2 s: past the hold, not yet applied
+    meter.advance(0.0f, 0.8f, 0.6f);  // 1.2 s: past the hold, not yet applied
     EXPECT_EQ(0.8f, meter.fPeak);
     meter.advance(0.0f, 0.8f, 1.0f);
     EXPECT_NEAR(0.8f * 0.707f, meter.fPeak, 1e-6f);
@@ -102,7 +93,7 @@ TEST(PeakMeterLevels, PeakMarkerStaysInsideTheView)
     cuts = cutMeter(CRect{0, 0, 8, 20}, 0, 20, 0.0f, 0.0f, 1.0f, 8, 20);
     EXPECT_FALSE(cuts.hasPeak);
     cuts = cutMeter(CRect{0, 0, 8, 20}, 0, 20, 0.0f, 1e-3f, 1.0f, 8, 20);
-    EXPECT_FALSE(cuts.hasPeak); // rounds to no LED: the marker lies below the view
+    EXPECT_FALSE(cuts.hasPeak);  // rounds to no LED: the marker lies below the view
     expectRect({0, 20, 8, 20}, cuts.peak);
 }
 

@@ -4,16 +4,7 @@
 # after the last click, is each system's own and masked), the text by vsthost_shot_compare's
 # ink rule.
 # -DNATIVE_HOST -DNATIVE_PLUGIN -DWINDOWS_HOST -DWINDOWS_PLUGIN -DCOMPARE -DOUT_DIR
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/EditorPictures.cmake)
 set(run_args --seconds 0.5 --param 0=0.1 --move 20,20 --click 70,20 --click 150,20 --click 165,45)
-execute_process(COMMAND ${NATIVE_HOST} editor ${NATIVE_PLUGIN} ${run_args} --out ${OUT_DIR}/editor_linux.png
-  RESULT_VARIABLE native_rc)
-execute_process(COMMAND wine ${WINDOWS_HOST} editor ${WINDOWS_PLUGIN} ${run_args} --out ${OUT_DIR}/editor_windows.png
-  RESULT_VARIABLE windows_rc)
-if(NOT native_rc EQUAL 0 OR NOT windows_rc EQUAL 0)
-  message(FATAL_ERROR "editor runs failed: Linux ${native_rc}, Windows ${windows_rc}")
-endif()
-execute_process(COMMAND ${COMPARE} ${OUT_DIR}/editor_linux.png ${OUT_DIR}/editor_windows.png
-  --text 10,36,130,54 --mask 140,36,190,54 RESULT_VARIABLE compare_rc)
-if(NOT compare_rc EQUAL 0)
-  message(FATAL_ERROR "the Windows picture differs from the Linux one (see above)")
-endif()
+set(compare_args --text 10,36,130,54 --mask 140,36,190,54)
+compare_editor_pictures(editor "${run_args}" "${compare_args}" "the Windows picture differs from the Linux one (see above)")
