@@ -12,14 +12,13 @@ constexpr int kOlaLowOffset = 1;  // no overlap between the low band's frames
 constexpr int kAnalysisOnly = 1;
 }  // namespace
 
-Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b,
-                 int sampleRate, int historyRows)
+Analyse::Analyse(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b, int sampleRate,
+                 int historyRows)
     : Overlap(mode, channels, fftSize, windowType, a, b), m_nBins(fftSize / 2 + 1), m_nFrames(0),
-      m_nHistoryRows(std::clamp(historyRows, 1, kSpectrumHistorySize)),
-      m_nHistorySize(m_nHistoryRows), m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f),
-      m_nDecimation(1),
-      m_bOverflow(0), m_bFullBand(1), m_ppHistory(m_nHistoryRows, m_nBins), m_nDecimationPhase(0),
-      m_nSampleRate(sampleRate), m_bDeferSteps(false), m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
+      m_nHistoryRows(std::clamp(historyRows, 1, kSpectrumHistorySize)), m_nHistorySize(m_nHistoryRows),
+      m_pPrevSpectrum(std::size_t(std::max(m_nBins, 0)), 0.0f), m_nDecimation(1), m_bOverflow(0), m_bFullBand(1),
+      m_ppHistory(m_nHistoryRows, m_nBins), m_nDecimationPhase(0), m_nSampleRate(sampleRate), m_bDeferSteps(false),
+      m_eStep(Step::kIdle), m_ppSpareBlock(1, 2 * m_nHop), m_pWaitingBlock(nullptr)
 {
     m_nDecimation = rateClassFor(sampleRate).nFactor;
     clearHistory();
@@ -100,7 +99,10 @@ void Analyse::publishPending()
     processSpectrum(m_ppRe.table() + 1, m_ppIm.table() + 1, m_nChannels, m_nFftSize);
 }
 
-void Analyse::processSpectrum(float** re, float** im, int, int) { addPowerSpectrum(re, im); }
+void Analyse::processSpectrum(float** re, float** im, int, int)
+{
+    addPowerSpectrum(re, im);
+}
 
 float* Analyse::nextRow() noexcept
 {
@@ -131,7 +133,10 @@ void Analyse::writePower(float* row, const float* re, const float* im) const noe
     row[last] = re[last] * re[last] + im[last] * im[last];
 }
 
-void Analyse::addPowerSpectrum(float** re, float** im) { writePower(nextRow(), re[0], im[0]); }
+void Analyse::addPowerSpectrum(float** re, float** im)
+{
+    writePower(nextRow(), re[0], im[0]);
+}
 
 void Analyse::addPowerSpectrumAveraged(float** re, float** im)
 {

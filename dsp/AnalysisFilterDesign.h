@@ -11,11 +11,11 @@
 
 struct RateClass
 {
-    int nRateBelow;     // the class holds sample rates below this bound
-    int nFactor;        // decimation factor
-    int nTaps;          // low-pass taps (odd, symmetric)
-    double dMinus6dB;   // -6 dB point of the low-pass
-    double dDcGain;     // low-pass gain at 0 Hz
+    int nRateBelow;    // the class holds sample rates below this bound
+    int nFactor;       // decimation factor
+    int nTaps;         // low-pass taps (odd, symmetric)
+    double dMinus6dB;  // -6 dB point of the low-pass
+    double dDcGain;    // low-pass gain at 0 Hz
 };
 
 inline constexpr std::array<RateClass, 10> kRateClasses = {{

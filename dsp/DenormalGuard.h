@@ -15,8 +15,14 @@ public:
     static constexpr unsigned kFlushToZero = 0x8000u;
     static constexpr unsigned kDenormalsAreZero = 0x0040u;
 
-    DenormalGuard() noexcept : m_nSavedCsr(_mm_getcsr()) { _mm_setcsr(m_nSavedCsr | kFlushToZero | kDenormalsAreZero); }
-    ~DenormalGuard() { _mm_setcsr(m_nSavedCsr); }
+    DenormalGuard() noexcept : m_nSavedCsr(_mm_getcsr())
+    {
+        _mm_setcsr(m_nSavedCsr | kFlushToZero | kDenormalsAreZero);
+    }
+    ~DenormalGuard()
+    {
+        _mm_setcsr(m_nSavedCsr);
+    }
 #else
     DenormalGuard() noexcept {}
     ~DenormalGuard() {}

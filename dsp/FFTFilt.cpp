@@ -7,7 +7,10 @@
 
 namespace
 {
-int clampCount(int count, int bins) { return std::clamp(count, 0, bins); }
+int clampCount(int count, int bins)
+{
+    return std::clamp(count, 0, bins);
+}
 }  // namespace
 
 FFTFilt::FFTFilt(int channels, int fftSize, const float* coefficients, int taps, int extra)
@@ -18,10 +21,9 @@ FFTFilt::FFTFilt(int channels, int fftSize, const float* coefficients, int taps,
 
 FFTFilt::FFTFilt(int channels, int fftSize, int taps, int extra)
     : m_pResponseRe(std::size_t(std::max(fftSize / 2 + 1, 0)), 0.0f),
-      m_pResponseIm(std::size_t(std::max(fftSize / 2 + 1, 0)), 0.0f), m_nFftSize(fftSize),
-      m_nBins(fftSize / 2 + 1), m_nChannels(std::max(channels, 0)),
-      m_nOverlap(std::clamp(taps + extra - 1, 0, std::max(fftSize / 2, 0))), m_nNewSamples(fftSize - m_nOverlap),
-      m_nLatency(0), m_nSpectra(m_nChannels + (m_nChannels & 1)), m_nPosition(0),
+      m_pResponseIm(std::size_t(std::max(fftSize / 2 + 1, 0)), 0.0f), m_nFftSize(fftSize), m_nBins(fftSize / 2 + 1),
+      m_nChannels(std::max(channels, 0)), m_nOverlap(std::clamp(taps + extra - 1, 0, std::max(fftSize / 2, 0))),
+      m_nNewSamples(fftSize - m_nOverlap), m_nLatency(0), m_nSpectra(m_nChannels + (m_nChannels & 1)), m_nPosition(0),
       // One channel carries two successive blocks per transform; any other count one block.
       m_nBlockLength(m_nChannels == 1 ? 2 * m_nNewSamples : m_nNewSamples), m_fScale(1.0f / float(fftSize)),
       m_pProcess(nullptr), m_pProcessBlock(nullptr), m_nAnalysisOnly(0)
@@ -54,13 +56,25 @@ void FFTFilt::chooseRoutines() noexcept
     }
 }
 
-int FFTFilt::process(float** in, float** out, int n) { return (this->*m_pProcess)(in, out, n); }
+int FFTFilt::process(float** in, float** out, int n)
+{
+    return (this->*m_pProcess)(in, out, n);
+}
 
-void FFTFilt::processBlock(float** in, float** out) { (this->*m_pProcessBlock)(in, out); }
+void FFTFilt::processBlock(float** in, float** out)
+{
+    (this->*m_pProcessBlock)(in, out);
+}
 
-int FFTFilt::getLatency() const { return m_nLatency; }
+int FFTFilt::getLatency() const
+{
+    return m_nLatency;
+}
 
-int FFTFilt::getBlockLength() const { return m_nBlockLength; }
+int FFTFilt::getBlockLength() const
+{
+    return m_nBlockLength;
+}
 
 void FFTFilt::setRealResponse(const float* re, const int& count)
 {
@@ -128,13 +142,25 @@ int FFTFilt::accumulate(float** in, float** out, int n, bool writeOutput)
     return n;
 }
 
-int FFTFilt::accumulateMulti(float** in, float** out, int n) { return accumulate(in, out, n, true); }
+int FFTFilt::accumulateMulti(float** in, float** out, int n)
+{
+    return accumulate(in, out, n, true);
+}
 
-int FFTFilt::accumulateMono(float** in, float** out, int n) { return accumulate(in, out, n, true); }
+int FFTFilt::accumulateMono(float** in, float** out, int n)
+{
+    return accumulate(in, out, n, true);
+}
 
-int FFTFilt::accumulateAnalysisMulti(float** in, float** out, int n) { return accumulate(in, out, n, false); }
+int FFTFilt::accumulateAnalysisMulti(float** in, float** out, int n)
+{
+    return accumulate(in, out, n, false);
+}
 
-int FFTFilt::accumulateAnalysisMono(float** in, float** out, int n) { return accumulate(in, out, n, false); }
+int FFTFilt::accumulateAnalysisMono(float** in, float** out, int n)
+{
+    return accumulate(in, out, n, false);
+}
 
 void FFTFilt::scaleBlocks(float** in) noexcept
 {

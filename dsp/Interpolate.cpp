@@ -2,18 +2,18 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kRefused = -1;
 
 }  // namespace
 
 Interpolate::Interpolate(StretchMethod mode, int inLength, int outLength)
-    : m_nOutLength(outLength)
-    , m_nInLength(inLength)
-    , m_eMode(mode)
+    : m_nOutLength(outLength), m_nInLength(inLength), m_eMode(mode)
 {
-    if (inLength < 2 || inLength >= outLength || (mode != StretchMethod::kExact && mode != StretchMethod::kLinear)) {
+    if (inLength < 2 || inLength >= outLength || (mode != StretchMethod::kExact && mode != StretchMethod::kLinear))
+    {
         throw kRefused;
     }
     selectMethod();
@@ -26,7 +26,8 @@ Interpolate::~Interpolate() = default;
 void Interpolate::selectMethod()
 {
     const bool grows = m_nOutLength > m_nInLength;
-    switch (m_eMode) {
+    switch (m_eMode)
+    {
     case StretchMethod::kExact:
         m_pInterpolate = grows ? &Interpolate::stretchExact : &Interpolate::shrinkExact;
         break;
@@ -75,7 +76,8 @@ void Interpolate::shrinkZero(const float* in, float* out)
 // i × ratio can miss by a rounding step.
 float Interpolate::nodePosition(int node) const noexcept
 {
-    if (node == m_nInLength - 1) {
+    if (node == m_nInLength - 1)
+    {
         return static_cast<float>(m_nOutLength - 1);
     }
     return static_cast<float>(node) * m_fRatio;
@@ -93,24 +95,31 @@ void Interpolate::mapNodes(const float* in, float* out)
 
     int next = 0;
     float previous = 0.0f;
-    for (int i = 1; i < m_nInLength; ++i) {
+    for (int i = 1; i < m_nInLength; ++i)
+    {
         const float position = nodePosition(i);
         const int end = static_cast<int>(position);
         const int count = end - next;
-        if (count <= 0) {
+        if (count <= 0)
+        {
             continue;
         }
         const float a = work[i - 1];
         const float b = work[i];
-        if constexpr (kExact) {
+        if constexpr (kExact)
+        {
             const float slope = (b - a) / (position - previous);
-            for (int j = next; j <= end; ++j) {
+            for (int j = next; j <= end; ++j)
+            {
                 out[j] = (static_cast<float>(j) - previous) * slope + a;
             }
             previous = position;
-        } else {
+        }
+        else
+        {
             const float slope = (b - a) / static_cast<float>(count);
-            for (int j = 0; j <= count; ++j) {
+            for (int j = 0; j <= count; ++j)
+            {
                 out[next + j] = static_cast<float>(j) * slope + a;
             }
         }

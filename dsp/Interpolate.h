@@ -18,7 +18,6 @@ enum class StretchMethod
 class Interpolate
 {
 public:
-
     using Method = void (Interpolate::*)(const float* in, float* out);
 
     Interpolate(StretchMethod mode, int inLength, int outLength);

@@ -39,13 +39,16 @@ double windowShape(OverlapWindow type, int i, int period)
 }
 
 // Hamming is divided by 1.08, the sum of two windows half a period apart.
-double windowNorm(OverlapWindow type) { return type == kHamming ? 1.08 : 1.0; }
+double windowNorm(OverlapWindow type)
+{
+    return type == kHamming ? 1.08 : 1.0;
+}
 }  // namespace
 
 Overlap::Overlap(OverlapMode mode, int channels, int fftSize, OverlapWindow windowType, int a, int b)
     : m_pProcess(&Overlap::skip), m_nChannels(channels), m_nFftSize(fftSize), m_eMode(mode), m_nLatency(0),
-      m_pszName(""), m_nPairedChannels(channels + (channels & 1)), m_nPadBefore(0), m_nPadAfter(0),
-      m_nOutputOffset(0), m_nLength(0), m_nSample(0), m_nHop(0)
+      m_pszName(""), m_nPairedChannels(channels + (channels & 1)), m_nPadBefore(0), m_nPadAfter(0), m_nOutputOffset(0),
+      m_nLength(0), m_nSample(0), m_nHop(0)
 {
     const bool mono = channels == 1;
     const int n = fftSize;

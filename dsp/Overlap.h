@@ -81,8 +81,8 @@ protected:
     ChannelArrays m_ppPrevHop;
     ChannelArrays m_ppRe;
     ChannelArrays m_ppIm;
-    ChannelArrays m_resultStorage;                   // overlap-add: 4 x channels arrays of N
-    std::array<std::vector<float*>, 4> m_ppResult;   // overlap-add: R0..R3 per channel, rotated
+    ChannelArrays m_resultStorage;                  // overlap-add: 4 x channels arrays of N
+    std::array<std::vector<float*>, 4> m_ppResult;  // overlap-add: R0..R3 per channel, rotated
     std::vector<float> m_pWindow;
     std::vector<float> m_pSynthWindow;
     int m_nPairedChannels;

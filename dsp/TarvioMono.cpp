@@ -4,7 +4,8 @@
 #include <cmath>
 #include <numbers>
 
-namespace {
+namespace
+{
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kHalfPi = std::numbers::pi / 2.0;
@@ -32,7 +33,8 @@ constexpr float kStateFlushLimit = 1e-30f;
 
 double clampAngle(double angle, double low, double high) noexcept
 {
-    if (!(angle <= high)) {  // also NaN
+    if (!(angle <= high))
+    {  // also NaN
         return high;
     }
     return angle < low ? low : angle;
@@ -40,14 +42,16 @@ double clampAngle(double angle, double low, double high) noexcept
 
 void replaceIfNotFinite(float& value, float fallback) noexcept
 {
-    if (!std::isfinite(value)) {
+    if (!std::isfinite(value))
+    {
         value = fallback;
     }
 }
 
 void flushTinyState(float& state) noexcept
 {
-    if (std::fabs(state) < kStateFlushLimit) {
+    if (std::fabs(state) < kStateFlushLimit)
+    {
         state = 0.0f;
     }
 }
@@ -55,24 +59,12 @@ void flushTinyState(float& state) noexcept
 }  // namespace
 
 TarvioMono::TarvioMono(float frequency, float sampleRate, float bandwidth)
-    : m_fCenterDistance(centerDistance(frequency, sampleRate))
-    , m_fBandCoef(bandCoefficient(bandwidth, sampleRate))
-    , m_fInnerState(0.0f)
-    , m_fOuterState(0.0f)
-    , m_fFrequency(frequency)
-    , m_fBandwidth(bandwidth)
-    , m_fSampleRate(sampleRate)
-    , m_fFloorGain(kDefaultFloorGain)
-    , m_fUpperThreshold(kDefaultUpperThreshold)
-    , m_fLowerThreshold(kDefaultLowerThreshold)
-    , m_fSlope(kDefaultSlope)
-    , m_fEnvelope(0.0f)
-    , m_fEnvDecay(kEnvDecay)
-    , m_fEnvWeight(1.0f - kEnvDecay)
-    , m_fDetectGain(kDetectGain)
-    , m_fGain(kDefaultFloorGain)
-    , m_bPassThrough(passesThroughAt(frequency, sampleRate))
-    , m_pProcess(&TarvioMono::processBlock)
+    : m_fCenterDistance(centerDistance(frequency, sampleRate)), m_fBandCoef(bandCoefficient(bandwidth, sampleRate)),
+      m_fInnerState(0.0f), m_fOuterState(0.0f), m_fFrequency(frequency), m_fBandwidth(bandwidth),
+      m_fSampleRate(sampleRate), m_fFloorGain(kDefaultFloorGain), m_fUpperThreshold(kDefaultUpperThreshold),
+      m_fLowerThreshold(kDefaultLowerThreshold), m_fSlope(kDefaultSlope), m_fEnvelope(0.0f), m_fEnvDecay(kEnvDecay),
+      m_fEnvWeight(1.0f - kEnvDecay), m_fDetectGain(kDetectGain), m_fGain(kDefaultFloorGain),
+      m_bPassThrough(passesThroughAt(frequency, sampleRate)), m_pProcess(&TarvioMono::processBlock)
 {
     reset();
 }
@@ -89,7 +81,8 @@ void TarvioMono::reset() noexcept
 
 void TarvioMono::setFrequency(float hz) noexcept
 {
-    if (hz == m_fFrequency || !std::isfinite(hz)) {
+    if (hz == m_fFrequency || !std::isfinite(hz))
+    {
         return;
     }
     m_fFrequency = hz;
@@ -99,7 +92,8 @@ void TarvioMono::setFrequency(float hz) noexcept
 
 void TarvioMono::setBandwidth(float hz) noexcept
 {
-    if (hz == m_fBandwidth || !std::isfinite(hz)) {
+    if (hz == m_fBandwidth || !std::isfinite(hz))
+    {
         return;
     }
     m_fBandwidth = hz;
@@ -148,7 +142,7 @@ TarvioMonoCoefs TarvioMono::beginBlock() noexcept
 {
     keepGainLawFinite();
     return {m_fBandCoef, m_fCenterDistance, m_fFloorGain, m_fUpperThreshold, m_fLowerThreshold,
-            m_fSlope, m_fEnvDecay, m_fEnvWeight, m_fDetectGain};
+            m_fSlope,    m_fEnvDecay,       m_fEnvWeight, m_fDetectGain};
 }
 
 void TarvioMono::endBlock(const TarvioMonoRunning& running) noexcept
@@ -157,7 +151,8 @@ void TarvioMono::endBlock(const TarvioMonoRunning& running) noexcept
     m_fOuterState = running.outer;
     m_fEnvelope = running.envelope;
     m_fGain = running.gain;
-    if (!std::isfinite(m_fInnerState) || !std::isfinite(m_fOuterState) || !std::isfinite(m_fEnvelope)) {
+    if (!std::isfinite(m_fInnerState) || !std::isfinite(m_fOuterState) || !std::isfinite(m_fEnvelope))
+    {
         reset();
         return;
     }
@@ -168,15 +163,18 @@ void TarvioMono::endBlock(const TarvioMonoRunning& running) noexcept
 void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, int n)
 {
     TarvioMono& band = *notch;
-    if (band.m_bPassThrough) {
-        if (in != out) {
+    if (band.m_bPassThrough)
+    {
+        if (in != out)
+        {
             std::copy(in, in + std::max(n, 0), out);
         }
         return;
     }
     const TarvioMonoCoefs coefs = band.beginBlock();
     TarvioMonoRunning running = band.running();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         out[i] = tarvioMonoStep(coefs, running, in[i]);
     }
     band.endBlock(running);

@@ -4,7 +4,8 @@
 
 #include <algorithm>
 
-namespace {
+namespace
+{
 
 constexpr int kSse2Lanes = 4;
 
@@ -13,14 +14,16 @@ void interleaved(TarvioMonoCoefs* coefs, TarvioMonoRunning* running, const float
 {
     TarvioMonoCoefs k[Bands];
     TarvioMonoRunning s[Bands];
-    for (int b = 0; b < Bands; ++b) {
+    for (int b = 0; b < Bands; ++b)
+    {
         k[b] = coefs[b];
         s[b] = running[b];
     }
     runSkewed<Bands, float>(
         n, [&](int i) { return in[i]; }, [&](int i, float y) { out[i] = y; },
         [&](int b, float x) { return tarvioMonoStep(k[b], s[b], x); });
-    for (int b = 0; b < Bands; ++b) {
+    for (int b = 0; b < Bands; ++b)
+    {
         running[b] = s[b];
     }
 }
@@ -45,11 +48,9 @@ void setLane(TarvioMonoLaneBand& lanes, int lane, const TarvioMonoCoefs& k, cons
 }  // namespace
 
 TarvioMonoLanes::TarvioMonoLanes(int channels, int maxFrames)
-    : m_nChannels(channels)
-    , m_nMaxFrames(std::max(maxFrames, 0))
-    , m_fScratch(static_cast<size_t>(m_nMaxFrames) * kTarvioMonoMaxLanes, 0.0f)
-    , m_laneBands(kTarvioMonoMaxLaneBands)
-    , m_bHasAvx(hasAvx())
+    : m_nChannels(channels), m_nMaxFrames(std::max(maxFrames, 0)),
+      m_fScratch(static_cast<size_t>(m_nMaxFrames) * kTarvioMonoMaxLanes, 0.0f), m_laneBands(kTarvioMonoMaxLaneBands),
+      m_bHasAvx(hasAvx())
 {
 }
 
@@ -61,7 +62,8 @@ bool TarvioMonoLanes::hasAvx() noexcept
 
 bool TarvioMonoLanes::forcePath(Path path) noexcept
 {
-    if (path == Path::Avx && !m_bHasAvx) {
+    if (path == Path::Avx && !m_bHasAvx)
+    {
         return false;
     }
     m_bForced = true;
@@ -72,11 +74,13 @@ bool TarvioMonoLanes::forcePath(Path path) noexcept
 TarvioMonoLanes::Path TarvioMonoLanes::pathFor(int channels) const noexcept
 {
     const bool fits = channels >= 2 && channels <= kTarvioMonoMaxLanes;
-    if (m_bForced) {
+    if (m_bForced)
+    {
         const bool lanes = m_eForced == Path::Sse2 || m_eForced == Path::Avx;
         return lanes && !fits ? Path::Interleaved : m_eForced;
     }
-    if (!fits) {
+    if (!fits)
+    {
         return Path::Interleaved;
     }
     return channels > kSse2Lanes && m_bHasAvx ? Path::Avx : Path::Sse2;
@@ -85,18 +89,23 @@ TarvioMonoLanes::Path TarvioMonoLanes::pathFor(int channels) const noexcept
 void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
                               int n) noexcept
 {
-    if (bandCount < 1 || bandCount > kTarvioMonoMaxLaneBands || n < 0) {
+    if (bandCount < 1 || bandCount > kTarvioMonoMaxLaneBands || n < 0)
+    {
         return;
     }
     Path path = pathFor(m_nChannels);
-    if ((path == Path::Sse2 || path == Path::Avx) && n > m_nMaxFrames) {
+    if ((path == Path::Sse2 || path == Path::Avx) && n > m_nMaxFrames)
+    {
         path = Path::Interleaved;  // longer than the lanes' buffer
     }
-    switch (path) {
+    switch (path)
+    {
     case Path::Plain:
-        for (int c = 0; c < m_nChannels; ++c) {
+        for (int c = 0; c < m_nChannels; ++c)
+        {
             const float* source = in[c];
-            for (int k = 0; k < bandCount; ++k) {
+            for (int k = 0; k < bandCount; ++k)
+            {
                 TarvioMono* notch = bands[c * bandCount + k];
                 notch->m_pProcess(notch, source, out[c], n);
                 source = out[c];
@@ -104,7 +113,8 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
         }
         break;
     case Path::Interleaved:
-        for (int c = 0; c < m_nChannels; ++c) {
+        for (int c = 0; c < m_nChannels; ++c)
+        {
             processInterleaved(bands + c * bandCount, bandCount, in[c], out[c], n);
         }
         break;
@@ -120,16 +130,25 @@ void TarvioMonoLanes::processInterleaved(TarvioMono* const* bands, int bandCount
 {
     TarvioMonoCoefs coefs[kTarvioMonoMaxLaneBands];
     TarvioMonoRunning running[kTarvioMonoMaxLaneBands];
-    for (int k = 0; k < bandCount; ++k) {
+    for (int k = 0; k < bandCount; ++k)
+    {
         coefs[k] = bands[k]->beginBlock();
         running[k] = bands[k]->running();
     }
-    switch (bandCount) {
-    case 1: interleaved<1>(coefs, running, in, out, n); break;
-    case 2: interleaved<2>(coefs, running, in, out, n); break;
-    default: interleaved<3>(coefs, running, in, out, n); break;
+    switch (bandCount)
+    {
+    case 1:
+        interleaved<1>(coefs, running, in, out, n);
+        break;
+    case 2:
+        interleaved<2>(coefs, running, in, out, n);
+        break;
+    default:
+        interleaved<3>(coefs, running, in, out, n);
+        break;
     }
-    for (int k = 0; k < bandCount; ++k) {
+    for (int k = 0; k < bandCount; ++k)
+    {
         bands[k]->endBlock(running[k]);
     }
 }
@@ -141,47 +160,59 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
     const int groups = channels > kSse2Lanes ? 2 : 1;
     const int stride = path == Path::Avx ? kTarvioMonoMaxLanes : kSse2Lanes * groups;
 
-    for (int k = 0; k < bandCount; ++k) {
+    for (int k = 0; k < bandCount; ++k)
+    {
         TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
         TarvioMonoCoefs first{};
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < channels; ++c)
+        {
             TarvioMono* notch = bands[c * bandCount + k];
             const TarvioMonoCoefs coefs = notch->beginBlock();
             first = c == 0 ? coefs : first;
             setLane(lanes, c, coefs, notch->running());
         }
-        for (int lane = channels; lane < stride; ++lane) {
+        for (int lane = channels; lane < stride; ++lane)
+        {
             setLane(lanes, lane, first, TarvioMonoRunning{});
         }
     }
 
     float* data = m_fScratch.data();
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         float* frame = data + static_cast<size_t>(i) * static_cast<size_t>(stride);
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < channels; ++c)
+        {
             frame[c] = in[c][i];
         }
-        for (int lane = channels; lane < stride; ++lane) {
+        for (int lane = channels; lane < stride; ++lane)
+        {
             frame[lane] = 0.0f;
         }
     }
-    if (path == Path::Avx) {
+    if (path == Path::Avx)
+    {
         tarvioMonoLanesAvx(m_laneBands.data(), bandCount, data, n);
-    } else {
+    }
+    else
+    {
         tarvioMonoLanesSse2(m_laneBands.data(), bandCount, data, n, groups);
     }
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < n; ++i)
+    {
         const float* frame = data + static_cast<size_t>(i) * static_cast<size_t>(stride);
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < channels; ++c)
+        {
             out[c][i] = frame[c];
         }
     }
 
-    for (int k = 0; k < bandCount; ++k) {
+    for (int k = 0; k < bandCount; ++k)
+    {
         const TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
-        for (int c = 0; c < channels; ++c) {
-            bands[c * bandCount + k]->endBlock(
-                {lanes.inner[c], lanes.outer[c], lanes.envelope[c], lanes.gain[c]});
+        for (int c = 0; c < channels; ++c)
+        {
+            bands[c * bandCount + k]->endBlock({lanes.inner[c], lanes.outer[c], lanes.envelope[c], lanes.gain[c]});
         }
     }
 }

@@ -5,7 +5,8 @@
 
 #include <immintrin.h>
 
-namespace {
+namespace
+{
 
 // The running values of one band, kept in registers through the block; the coefficients are
 // read from the band's lanes as they are needed.
@@ -42,7 +43,8 @@ inline __m256 step(const TarvioMonoLaneBand& k, Running& s, __m256 x)
 
     // The line and the upper threshold matter only where some lane is above the lower one.
     const __m256 atFloor = _mm256_cmp_ps(s.envelope, _mm256_loadu_ps(k.lowerThreshold), _CMP_LE_OQ);
-    if (_mm256_movemask_ps(atFloor) == 0xFF) {
+    if (_mm256_movemask_ps(atFloor) == 0xFF)
+    {
         s.gain = floorGain;
         return out;
     }
@@ -62,7 +64,8 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 {
     Running s[Bands];
 #pragma GCC unroll 3
-    for (int b = 0; b < Bands; ++b) {
+    for (int b = 0; b < Bands; ++b)
+    {
         s[b] = {_mm256_loadu_ps(bands[b].inner), _mm256_loadu_ps(bands[b].outer), _mm256_loadu_ps(bands[b].envelope),
                 _mm256_loadu_ps(bands[b].gain)};
     }
@@ -71,7 +74,8 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
         [&](int i, __m256 y) { _mm256_storeu_ps(data + kTarvioMonoMaxLanes * i, y); },
         [&](int b, __m256 x) { return step(bands[b], s[b], x); });
 #pragma GCC unroll 3
-    for (int b = 0; b < Bands; ++b) {
+    for (int b = 0; b < Bands; ++b)
+    {
         _mm256_storeu_ps(bands[b].inner, s[b].inner);
         _mm256_storeu_ps(bands[b].outer, s[b].outer);
         _mm256_storeu_ps(bands[b].envelope, s[b].envelope);
@@ -83,11 +87,19 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 
 void tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, float* data, int n) noexcept
 {
-    switch (bandCount) {
-    case 1: run<1>(bands, data, n); break;
-    case 2: run<2>(bands, data, n); break;
-    case 3: run<3>(bands, data, n); break;
-    default: break;
+    switch (bandCount)
+    {
+    case 1:
+        run<1>(bands, data, n);
+        break;
+    case 2:
+        run<2>(bands, data, n);
+        break;
+    case 3:
+        run<3>(bands, data, n);
+        break;
+    default:
+        break;
     }
     _mm256_zeroupper();
 }

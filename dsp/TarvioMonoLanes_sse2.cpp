@@ -4,7 +4,8 @@
 
 #include <emmintrin.h>
 
-namespace {
+namespace
+{
 
 // The running values of one band in one group of four lanes, kept in registers through the
 // block; the coefficients are read from the band's lanes as they are needed.
@@ -41,7 +42,8 @@ inline __m128 step(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
 
     // The line and the upper threshold matter only where some lane is above the lower one.
     const __m128 atFloor = _mm_cmple_ps(s.envelope, _mm_loadu_ps(k.lowerThreshold + lane));
-    if (_mm_movemask_ps(atFloor) == 0xF) {
+    if (_mm_movemask_ps(atFloor) == 0xF)
+    {
         s.gain = floorGain;
         return out;
     }
@@ -67,9 +69,11 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 {
     Running s[Groups][Bands];
 #pragma GCC unroll 2
-    for (int g = 0; g < Groups; ++g) {
+    for (int g = 0; g < Groups; ++g)
+    {
 #pragma GCC unroll 3
-        for (int b = 0; b < Bands; ++b) {
+        for (int b = 0; b < Bands; ++b)
+        {
             const int lane = 4 * g;
             s[g][b] = {_mm_loadu_ps(bands[b].inner + lane), _mm_loadu_ps(bands[b].outer + lane),
                        _mm_loadu_ps(bands[b].envelope + lane), _mm_loadu_ps(bands[b].gain + lane)};
@@ -80,28 +84,33 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
         [&](int i) {
             Frame<Groups> x;
 #pragma GCC unroll 2
-            for (int g = 0; g < Groups; ++g) {
+            for (int g = 0; g < Groups; ++g)
+            {
                 x.group[g] = _mm_loadu_ps(data + 4 * (Groups * i + g));
             }
             return x;
         },
         [&](int i, const Frame<Groups>& y) {
 #pragma GCC unroll 2
-            for (int g = 0; g < Groups; ++g) {
+            for (int g = 0; g < Groups; ++g)
+            {
                 _mm_storeu_ps(data + 4 * (Groups * i + g), y.group[g]);
             }
         },
         [&](int b, Frame<Groups> x) {
 #pragma GCC unroll 2
-            for (int g = 0; g < Groups; ++g) {
+            for (int g = 0; g < Groups; ++g)
+            {
                 x.group[g] = step(bands[b], 4 * g, s[g][b], x.group[g]);
             }
             return x;
         });
 #pragma GCC unroll 2
-    for (int g = 0; g < Groups; ++g) {
+    for (int g = 0; g < Groups; ++g)
+    {
 #pragma GCC unroll 3
-        for (int b = 0; b < Bands; ++b) {
+        for (int b = 0; b < Bands; ++b)
+        {
             const int lane = 4 * g;
             _mm_storeu_ps(bands[b].inner + lane, s[g][b].inner);
             _mm_storeu_ps(bands[b].outer + lane, s[g][b].outer);
@@ -114,11 +123,19 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 template <int Groups>
 void runBands(TarvioMonoLaneBand* bands, int bandCount, float* data, int n)
 {
-    switch (bandCount) {
-    case 1: run<1, Groups>(bands, data, n); break;
-    case 2: run<2, Groups>(bands, data, n); break;
-    case 3: run<3, Groups>(bands, data, n); break;
-    default: break;
+    switch (bandCount)
+    {
+    case 1:
+        run<1, Groups>(bands, data, n);
+        break;
+    case 2:
+        run<2, Groups>(bands, data, n);
+        break;
+    case 3:
+        run<3, Groups>(bands, data, n);
+        break;
+    default:
+        break;
     }
 }
 
@@ -126,9 +143,12 @@ void runBands(TarvioMonoLaneBand* bands, int bandCount, float* data, int n)
 
 void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, float* data, int n, int groups) noexcept
 {
-    if (groups == 2) {
+    if (groups == 2)
+    {
         runBands<2>(bands, bandCount, data, n);
-    } else {
+    }
+    else
+    {
         runBands<1>(bands, bandCount, data, n);
     }
 }

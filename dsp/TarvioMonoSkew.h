@@ -13,29 +13,36 @@ inline void runSkewed(int n, Load load, Store store, Step step)
 {
     Value carry[Bands] = {};  // carry[b]: band b's latest output
     const auto stepAt = [&](int j, auto checked) {
-        // From the last band down, so each band reads what the one before gave in the last step.
+    // From the last band down, so each band reads what the one before gave in the last step.
 #pragma GCC unroll 3
-        for (int b = Bands - 1; b >= 0; --b) {
+        for (int b = Bands - 1; b >= 0; --b)
+        {
             const int i = j - b;
-            if constexpr (decltype(checked)::value) {
-                if (i < 0 || i >= n) {
+            if constexpr (decltype(checked)::value)
+            {
+                if (i < 0 || i >= n)
+                {
                     continue;
                 }
             }
             carry[b] = step(b, b == 0 ? load(i) : carry[b - 1]);
-            if (b == Bands - 1) {
+            if (b == Bands - 1)
+            {
                 store(i, carry[b]);
             }
         }
     };
     int j = 0;
-    for (; j < Bands - 1 && j < n + Bands - 1; ++j) {
+    for (; j < Bands - 1 && j < n + Bands - 1; ++j)
+    {
         stepAt(j, std::true_type{});
     }
-    for (; j < n; ++j) {
+    for (; j < n; ++j)
+    {
         stepAt(j, std::false_type{});
     }
-    for (; j < n + Bands - 1; ++j) {
+    for (; j < n + Bands - 1; ++j)
+    {
         stepAt(j, std::true_type{});
     }
 }

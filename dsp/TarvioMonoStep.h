@@ -45,15 +45,21 @@ inline float tarvioMonoStep(const TarvioMonoCoefs& k, TarvioMonoRunning& s, floa
     const float out = d * s.gain + h;  // gain of the previous sample
     const float e = (x - h) - d * k.detectGain;
     s.envelope = std::fabs(e) * k.envWeight + k.envDecay * s.envelope;
-    if (s.envelope <= k.lowerThreshold) {
+    if (s.envelope <= k.lowerThreshold)
+    {
         s.gain = k.floorGain;
-    } else if (s.envelope <= k.upperThreshold) {
+    }
+    else if (s.envelope <= k.upperThreshold)
+    {
         const float line = s.envelope * k.slope;
         s.gain = static_cast<float>(static_cast<double>(line) - kTarvioMonoLineOffset);
-        if (s.gain < k.floorGain) {
+        if (s.gain < k.floorGain)
+        {
             s.gain = k.floorGain;
         }
-    } else {
+    }
+    else
+    {
         s.gain = kTarvioMonoPassGain;
     }
     return out;

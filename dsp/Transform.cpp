@@ -3,7 +3,8 @@
 #include <cfloat>
 #include <cmath>
 
-namespace {
+namespace
+{
 
 // log10 of a y value, with 0, negatives and NaN taken as the smallest positive normal float.
 float safeLog10(float y) noexcept
@@ -20,9 +21,9 @@ float slopeOf(float x0, float x1, float y0, float y1) noexcept
 }  // namespace
 
 Transform::Transform(float x0, float x1, float y0, float y1, int isLog)
-    : m_pForward(isLog != 0 ? &Transform::forwardLog : &Transform::forwardLinear)
-    , m_pInverse(isLog != 0 ? &Transform::inverseLog : &Transform::inverseLinear)
-    , m_pSetRange(isLog != 0 ? &Transform::setLog : &Transform::setLinear)
+    : m_pForward(isLog != 0 ? &Transform::forwardLog : &Transform::forwardLinear),
+      m_pInverse(isLog != 0 ? &Transform::inverseLog : &Transform::inverseLinear),
+      m_pSetRange(isLog != 0 ? &Transform::setLog : &Transform::setLinear)
 {
     (this->*m_pSetRange)(x0, x1, y0, y1);
 }
@@ -95,7 +96,8 @@ void Transform::setLog(float x0, float x1, float y0, float y1)
 // x for a (log10) y on the line; with no change of y every y answers x0.
 float Transform::unmap(float y) const noexcept
 {
-    if (m_fSlope == 0.0f) {
+    if (m_fSlope == 0.0f)
+    {
         return m_fX0;
     }
     return (y - m_fY0) / m_fSlope + m_fX0;

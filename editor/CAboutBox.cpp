@@ -14,7 +14,7 @@ bool isContinuationByte(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
-} // namespace
+}  // namespace
 
 CAboutBox::CAboutBox(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
                      const CRect& toDisplay, const CPoint& offset)

@@ -12,15 +12,15 @@ public:
 
     struct AboutTextLine
     {
-        char text[kLineTextSize] = {}; // UTF-8, zero-terminated
-        CRect rect;                    // frame coordinates
+        char text[kLineTextSize] = {};  // UTF-8, zero-terminated
+        CRect rect;                     // frame coordinates
         CColor color;
-        int32_t align = 0;             // 0 left, 1 centred, 2 right
+        int32_t align = 0;  // 0 left, 1 centred, 2 right
         bool enabled = false;
     };
 
-    CAboutBox(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
-              const CRect& toDisplay, const CPoint& offset);
+    CAboutBox(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, const CRect& toDisplay,
+              const CPoint& offset);
 
     void draw(CDrawContext* context) override;
     // While shown every point hits; otherwise a left click inside the box, edges included.

@@ -31,8 +31,7 @@ int CBitmapTable::load(const uint32_t* ids, int n, int32_t backgroundId, bool ke
             sorted.push_back(static_cast<int32_t>(ids[i]));
     if (sorted.empty())
         return 0;
-    std::sort(sorted.begin(), sorted.end(),
-              [](int32_t a, int32_t b) { return compareIds(a, b) < 0; });
+    std::sort(sorted.begin(), sorted.end(), [](int32_t a, int32_t b) { return compareIds(a, b) < 0; });
     // One bitmap per id: a second declaration of an id adds nothing.
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
 

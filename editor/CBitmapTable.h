@@ -20,7 +20,7 @@ public:
     // Loads a bitmap for each distinct id from 0 to 65535 (a table still filled is released
     // first). A background id of -1 means the lowest id. Answers 0.
     int load(const uint32_t* ids, int n, int32_t backgroundId, bool keepAlpha);
-    CBitmap* getBitmap(int32_t id) const noexcept; // null for an id not loaded
+    CBitmap* getBitmap(int32_t id) const noexcept;  // null for an id not loaded
     CBitmap* getBackground() const noexcept;
     void release() noexcept;
 
@@ -34,6 +34,6 @@ private:
     int32_t m_nBackgroundId = 0;
     int32_t m_nLowestId = 0;
     int32_t m_nCount = 0;
-    std::vector<int32_t> m_pIds;       // lowest + k, or -1 for a hole
-    std::vector<CBitmap*> m_ppBitmaps; // null for a hole
+    std::vector<int32_t> m_pIds;        // lowest + k, or -1 for a hole
+    std::vector<CBitmap*> m_ppBitmaps;  // null for a hole
 };

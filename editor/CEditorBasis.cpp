@@ -3,7 +3,7 @@
 #include "editor/CVstWButton.h"
 #include "editor/Cast256.h"
 #include "editor/ControlTypes.h"
-#include "editor/DescriptionKeys.h" // generated from the build settings
+#include "editor/DescriptionKeys.h"  // generated from the build settings
 #include "editor/ProductName.h"
 #include "platform/vst/AudioEffect.h"
 #include "platform/vstgui/CFrame.h"
@@ -31,7 +31,7 @@ VstInt16 toEditorSize(int pixels)
     return static_cast<VstInt16>(std::clamp(pixels, 0, 32767));
 }
 
-} // namespace
+}  // namespace
 
 CEditorBasis::CEditorBasis(AudioEffect* effect, COpcodesBasis* opcodes, const GuiResourceRecord* record)
     : AEffGUIEditor(effect), m_pOpcodes(opcodes)
@@ -137,8 +137,7 @@ int CEditorBasis::loadResources()
 void CEditorBasis::loadGuiDescription(int resourceId, int flags)
 {
     const HMODULE module = platform::moduleInstance();
-    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(ULONG_PTR(resourceId) & 0xFFFFu),
-                                      WIDE_TEXT("BINARY"));
+    const HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(ULONG_PTR(resourceId) & 0xFFFFu), WIDE_TEXT("BINARY"));
     const HGLOBAL loaded = found != nullptr ? LoadResource(module, found) : nullptr;
     if (loaded == nullptr)
         throw kResourceNotFound;
@@ -164,8 +163,8 @@ void CEditorBasis::decipherDescription(std::istream& input, std::ostream& output
 int CEditorBasis::loadDescription(std::istream& text, int flags)
 {
     if (!m_pParser)
-        m_pParser = std::make_unique<XmlParser>(m_pOpcodes != nullptr ? m_pOpcodes->m_nOpcodes
-                                                                       : XmlParser::kMaxParameters);
+        m_pParser =
+            std::make_unique<XmlParser>(m_pOpcodes != nullptr ? m_pOpcodes->m_nOpcodes : XmlParser::kMaxParameters);
     try
     {
         m_pParser->parse(text);

@@ -47,10 +47,10 @@ class CViewContainer;
 // What loadGuiDescription and loadDescription take over after a successful parse.
 enum : int
 {
-    kDescBitmaps = 1,     // bitmaps into the table; editor rectangle from the background
-    kDescControls = 2,    // control records
-    kDescOpcodes = 4,     // parameter records into the parameter table
-    kDescResetValues = 8, // with kDescOpcodes: values from the description, not the table's
+    kDescBitmaps = 1,      // bitmaps into the table; editor rectangle from the background
+    kDescControls = 2,     // control records
+    kDescOpcodes = 4,      // parameter records into the parameter table
+    kDescResetValues = 8,  // with kDescOpcodes: values from the description, not the table's
 };
 
 // Container views per editor, numbered from the description.
@@ -179,8 +179,7 @@ protected:
     // built and sets every control from the table. A derived editor adds its own views first.
     virtual bool createControls();
     // Hook after an about box is made; empty here.
-    virtual void setupAboutBoxText(const CRect& line1, const CRect& line2, const CColor& color, int style,
-                                   void* data);
+    virtual void setupAboutBoxText(const CRect& line1, const CRect& line2, const CColor& color, int style, void* data);
     // The control of one record by its type word; true when a control or container was made.
     virtual bool createStandardControl(int x, int y, int width, int height, int index, int parameter,
                                        CBitmap* background, CBitmap* handle);
@@ -196,14 +195,14 @@ protected:
     std::unique_ptr<XmlParser> m_pParser;
     CBitmapTable m_bitmaps;
     COpcodesBasis* m_pOpcodes;
-    CAboutBox* m_pAboutBox = nullptr; // of the current window; the frame owns it
+    CAboutBox* m_pAboutBox = nullptr;  // of the current window; the frame owns it
     int m_nVstParameters = 0;
     int m_nControlDescs = 0;
     std::atomic<int> m_nTrackOffset{0};
     std::atomic<bool> m_bControlsBuilt{false};
-    std::vector<ControlDesc> m_pControlDescs; // position = control index = control tag
-    std::vector<CView*> m_ppControls;         // one slot per record; the frame owns the views
-    CViewContainer* m_ppContainers[kMaxContainers] = {}; // by container number; the frame owns them
+    std::vector<ControlDesc> m_pControlDescs;             // position = control index = control tag
+    std::vector<CView*> m_ppControls;                     // one slot per record; the frame owns the views
+    CViewContainer* m_ppContainers[kMaxContainers] = {};  // by container number; the frame owns them
     CColor m_fontColor = kWhiteCColor;
     CColor m_backColor = kBlackCColor;
     int32_t m_nBackgroundId = 0;

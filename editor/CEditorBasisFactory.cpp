@@ -56,7 +56,7 @@ CBitmap* bitmapOf(const CBitmapTable& table, uint32_t id)
 {
     return id == kNoBitmap ? nullptr : table.getBitmap(static_cast<int32_t>(id));
 }
-} // namespace
+}  // namespace
 
 CColor CEditorBasis::parseColor(const char* text, const CColor& defaultColor)
 {
@@ -93,9 +93,9 @@ bool CEditorBasis::createControls()
             showBox("iControlTag!=i", record.name);
         if (m_pOpcodes != nullptr)
             m_pOpcodes->setControlIndex(record.parameter, i);
-        const bool made = createStandardControl(record.x, record.y, record.width, record.height, i, record.parameter,
-                                                bitmapOf(m_bitmaps, record.backgroundId),
-                                                bitmapOf(m_bitmaps, record.handleId));
+        const bool made =
+            createStandardControl(record.x, record.y, record.width, record.height, i, record.parameter,
+                                  bitmapOf(m_bitmaps, record.backgroundId), bitmapOf(m_bitmaps, record.handleId));
         if (made)
             placeControl(i, record);
         attachTooltip(i, record);
@@ -193,9 +193,9 @@ bool CEditorBasis::createStandardControl(int x, int y, int w, int h, int index, 
                                               : new CKnob(size, this, index, editorBackground, handle, where));
         break;
     case ControlType::kLogKnob:
-        made = makeKnob(background != nullptr
-                            ? new CLogKnob(size, this, index, background, handle, CPoint(0, 0), logBase)
-                            : new CLogKnob(size, this, index, editorBackground, handle, where, logBase));
+        made =
+            makeKnob(background != nullptr ? new CLogKnob(size, this, index, background, handle, CPoint(0, 0), logBase)
+                                           : new CLogKnob(size, this, index, editorBackground, handle, where, logBase));
         break;
     case ControlType::kWinButton:
         made = makeButton(CVstWButton::kPushButton, kButtonFontHeight);
@@ -315,8 +315,8 @@ bool CEditorBasis::createStandardControl(int x, int y, int w, int h, int index, 
     {
         if (!stripUsable)
             break;
-        auto* knob = new CAnimLogKnob(size, this, index, heightOf(background) / h, h, background, CPoint(0, 0),
-                                      logBase);
+        auto* knob =
+            new CAnimLogKnob(size, this, index, heightOf(background) / h, h, background, CPoint(0, 0), logBase);
         if (hasDefault)
             knob->setDefaultValue(defaultValue);
         knob->setTransparency(m_bTransparent);
@@ -430,8 +430,8 @@ void CEditorBasis::addVerticalSlider(CVerticalSlider** out, int x, int y, int ta
         frame->addView(slider);
 }
 
-void CEditorBasis::addHorizontalSlider(CHorizontalSlider** out, int x, int y, int tag, int handleId,
-                                       int backgroundId, bool addToFrame)
+void CEditorBasis::addHorizontalSlider(CHorizontalSlider** out, int x, int y, int tag, int handleId, int backgroundId,
+                                       bool addToFrame)
 {
     CBitmap* handle = m_bitmaps.getBitmap(handleId);
     CBitmap* background = m_bitmaps.getBitmap(backgroundId);

@@ -29,7 +29,7 @@ CEditorBasis* editorOf(void* userData)
         return nullptr;
     return dynamic_cast<CEditorBasis*>(view->getFrame()->getEditor());
 }
-} // namespace
+}  // namespace
 
 CEditorBasis::CInsideEditor::CInsideEditor(const CEditorBasis& editor) noexcept : m_editor(editor)
 {
@@ -174,17 +174,17 @@ void CEditorBasis::convertEditText(char* input, char* output, int)
 void CEditorBasis::displayConvertCallback(float value, char* text, void* control)
 {
     if (CEditorBasis* editor = editorOf(control))
-        editor->valueToText(value, text, static_cast<CView*>(control)->isTypeOf("CControl")
-                                              ? static_cast<CControl*>(control)->getTag()
-                                              : -1);
+        editor->valueToText(
+            value, text,
+            static_cast<CView*>(control)->isTypeOf("CControl") ? static_cast<CControl*>(control)->getTag() : -1);
 }
 
 void CEditorBasis::textEditCallback(char* input, char* output, void* control)
 {
     if (CEditorBasis* editor = editorOf(control))
-        editor->convertEditText(input, output, static_cast<CView*>(control)->isTypeOf("CControl")
-                                                   ? static_cast<CControl*>(control)->getTag()
-                                                   : -1);
+        editor->convertEditText(
+            input, output,
+            static_cast<CView*>(control)->isTypeOf("CControl") ? static_cast<CControl*>(control)->getTag() : -1);
 }
 
 bool CEditorBasis::onKeyDown(VstKeyCode& keyCode)

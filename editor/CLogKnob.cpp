@@ -9,10 +9,10 @@
 namespace
 {
 constexpr long kResetButtons = kLButton | kControl;
-} // namespace
+}  // namespace
 
-CLogKnob::CLogKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
-                   CBitmap* handle, const CPoint& offset, float base)
+CLogKnob::CLogKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background, CBitmap* handle,
+                   const CPoint& offset, float base)
     : CKnob(size, listener, tag, background, handle, offset), m_scale(base, m_fMin, m_fMax)
 {
     compute();

@@ -8,7 +8,7 @@
 namespace
 {
 constexpr int kDrawDecimals = 2;
-} // namespace
+}  // namespace
 
 CNumberEdit::CNumberEdit(const CRect& size, CControlListener* listener, int32_t tag, const char* text,
                          CBitmap* background, int32_t style)

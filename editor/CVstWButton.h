@@ -62,7 +62,7 @@ protected:
     LOGFONTW m_logFont{};
     bool m_bOwnsWindow = true;
     std::atomic<bool> m_bStatePending{false};
-    std::atomic<int> m_nPendingEnabled{-1}; // -1 none, else the enabling to apply
+    std::atomic<int> m_nPendingEnabled{-1};  // -1 none, else the enabling to apply
 };
 
 // Bytes of the tool record for a common-controls major version: 72 from version 6, else 64;

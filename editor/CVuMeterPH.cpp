@@ -16,7 +16,7 @@ void drawPart(CDrawContext* context, CBitmap* bitmap, const CRect& rect, const C
     else
         bitmap->draw(context, rect, offset);
 }
-} // namespace
+}  // namespace
 
 CVuMeterPH::CVuMeterPH(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int32_t nbLed, int32_t style)
     : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap), m_nNbLed(nbLed),

@@ -43,15 +43,15 @@ public:
     const CRect& getPeakRect() const noexcept { return m_rectPeak; }
 
 protected:
-    CBitmap* m_pOnBitmap;  // one reference held
-    CBitmap* m_pOffBitmap; // one reference held; may be null
+    CBitmap* m_pOnBitmap;   // one reference held
+    CBitmap* m_pOffBitmap;  // one reference held; may be null
     uint32_t m_nLastClock = 0;
     int32_t m_nNbLed;
     int32_t m_nMapCount = 0;
     int32_t m_nStyle;
     CPeakMeterBallistics m_ballistics;
     bool m_bMapping = false;
-    std::vector<MeterMapPair> m_pMapTable; // room for LEDs + 1 pairs
+    std::vector<MeterMapPair> m_pMapTable;  // room for LEDs + 1 pairs
     CRect m_rectOn;
     CRect m_rectOff;
     CRect m_rectPeak;

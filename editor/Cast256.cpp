@@ -1,7 +1,7 @@
 #include "editor/Cast256.h"
 
 #include "editor/Cast256Rounds.h"
-#include "editor/DescriptionKeys.h" // generated from the build settings
+#include "editor/DescriptionKeys.h"  // generated from the build settings
 
 #include <cstring>
 #include <istream>
@@ -9,14 +9,14 @@
 
 namespace
 {
-constexpr uint32_t kMaskingStart = 0x5A827999u;   // 2^30 * sqrt(2)
-constexpr uint32_t kMaskingStep = 0x6ED9EBA1u;    // 2^30 * sqrt(3)
+constexpr uint32_t kMaskingStart = 0x5A827999u;  // 2^30 * sqrt(2)
+constexpr uint32_t kMaskingStep = 0x6ED9EBA1u;   // 2^30 * sqrt(3)
 constexpr uint32_t kRotationStart = 19u;
 constexpr uint32_t kRotationStep = 17u;
 constexpr int kOctaves = 24;
 constexpr int kQuadRounds = 12;
 constexpr int kKeyStateWords = 8;
-} // namespace
+}  // namespace
 
 Cast256Key::Cast256Key(const uint8_t* key) noexcept : m_nWords{}
 {
@@ -93,8 +93,7 @@ void cast256DecryptBlock(const uint8_t* input, uint8_t* output, const uint32_t* 
     storeBlock(x, output);
 }
 
-void cast256::transformStream(const Cast256Key& key, std::istream& input, std::ostream& output,
-                              BlockFunction transform)
+void cast256::transformStream(const Cast256Key& key, std::istream& input, std::ostream& output, BlockFunction transform)
 {
     uint32_t schedule[kCast256ScheduleWords];
     cast256SetKey(key.words(), 128, schedule);

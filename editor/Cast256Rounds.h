@@ -17,22 +17,19 @@ inline uint32_t rotateLeft(uint32_t x, uint32_t n) noexcept
 
 inline uint32_t sBoxMix1(uint32_t i) noexcept
 {
-    return ((kCast256SBoxes[0][i >> 24] ^ kCast256SBoxes[1][(i >> 16) & 0xFF]) -
-            kCast256SBoxes[2][(i >> 8) & 0xFF]) +
+    return ((kCast256SBoxes[0][i >> 24] ^ kCast256SBoxes[1][(i >> 16) & 0xFF]) - kCast256SBoxes[2][(i >> 8) & 0xFF]) +
            kCast256SBoxes[3][i & 0xFF];
 }
 
 inline uint32_t sBoxMix2(uint32_t i) noexcept
 {
-    return ((kCast256SBoxes[0][i >> 24] - kCast256SBoxes[1][(i >> 16) & 0xFF]) +
-            kCast256SBoxes[2][(i >> 8) & 0xFF]) ^
+    return ((kCast256SBoxes[0][i >> 24] - kCast256SBoxes[1][(i >> 16) & 0xFF]) + kCast256SBoxes[2][(i >> 8) & 0xFF]) ^
            kCast256SBoxes[3][i & 0xFF];
 }
 
 inline uint32_t sBoxMix3(uint32_t i) noexcept
 {
-    return ((kCast256SBoxes[0][i >> 24] + kCast256SBoxes[1][(i >> 16) & 0xFF]) ^
-            kCast256SBoxes[2][(i >> 8) & 0xFF]) -
+    return ((kCast256SBoxes[0][i >> 24] + kCast256SBoxes[1][(i >> 16) & 0xFF]) ^ kCast256SBoxes[2][(i >> 8) & 0xFF]) -
            kCast256SBoxes[3][i & 0xFF];
 }
 
@@ -101,10 +98,8 @@ inline void storeBlock(const Block& x, uint8_t* p) noexcept
     storeBigEndian(x.d, p + 12);
 }
 
-using BlockFunction = void (*)(const uint8_t* input, uint8_t* output,
-                               const uint32_t* schedule) noexcept;
+using BlockFunction = void (*)(const uint8_t* input, uint8_t* output, const uint32_t* schedule) noexcept;
 
 // Schedules the key, then runs every block of input, zero-filled when short, through transform.
-void transformStream(const Cast256Key& key, std::istream& input, std::ostream& output,
-                     BlockFunction transform);
-} // namespace cast256
+void transformStream(const Cast256Key& key, std::istream& input, std::ostream& output, BlockFunction transform);
+}  // namespace cast256

@@ -35,7 +35,7 @@ char lowerAscii(char c) noexcept
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
-} // namespace
+}  // namespace
 
 bool equalsIgnoringCase(const char* a, const char* b) noexcept
 {

@@ -6,15 +6,15 @@
 
 struct ResourceDesc
 {
-    std::string name; // key of the resource list
-    std::string path; // as written
-    std::string type; // "BITMAP", "PNG", "CURSOR" or "ICON"
+    std::string name;  // key of the resource list
+    std::string path;  // as written
+    std::string type;  // "BITMAP", "PNG", "CURSOR" or "ICON"
     int32_t id = -1;
 };
 
 struct TemplateDesc
 {
-    std::string name; // key of the template list
+    std::string name;  // key of the template list
     std::string background;
     int32_t id = 0;
 };

@@ -42,7 +42,7 @@ bool readIntegerAt(const char*& cursor, int32_t& value) noexcept
     cursor = p;
     return true;
 }
-} // namespace
+}  // namespace
 
 double readDouble(const char* text) noexcept
 {

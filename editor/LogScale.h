@@ -29,12 +29,12 @@ private:
 
     float m_fMin;
     float m_fMax;
-    float m_fLogBase = kDefaultBase; // always above 1
-    float m_fInvLogBase = 0.0f;      // 1 / log10(b)
-    float m_fLogScale = 0.0f;        // k
-    float m_fInvLogScale = 0.0f;     // 1 / k
-    float m_fBaseMin = 1.0f;         // b^min
-    bool m_bEmptyRange = false;      // max <= min
+    float m_fLogBase = kDefaultBase;  // always above 1
+    float m_fInvLogBase = 0.0f;       // 1 / log10(b)
+    float m_fLogScale = 0.0f;         // k
+    float m_fInvLogScale = 0.0f;      // 1 / k
+    float m_fBaseMin = 1.0f;          // b^min
+    bool m_bEmptyRange = false;       // max <= min
 };
 
 // Top edge, in the strip, of the image that shows a knob position: with images of height pixels,

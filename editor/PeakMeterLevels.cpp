@@ -20,8 +20,8 @@ CRect normalised(const CRect& r) noexcept
 // Clips part to the view and moves its bitmap offset by what was cut off at the top left.
 bool clipToView(const CRect& view, CRect& part, CPoint& offset) noexcept
 {
-    const CRect clipped{std::max(part.left, view.left), std::max(part.top, view.top),
-                        std::min(part.right, view.right), std::min(part.bottom, view.bottom)};
+    const CRect clipped{std::max(part.left, view.left), std::max(part.top, view.top), std::min(part.right, view.right),
+                        std::min(part.bottom, view.bottom)};
     offset.h += clipped.left - part.left;
     offset.v += clipped.top - part.top;
     part = clipped;
@@ -31,7 +31,7 @@ bool clipToView(const CRect& view, CRect& part, CPoint& offset) noexcept
         part.bottom = part.top;
     return part.right > part.left && part.bottom > part.top;
 }
-} // namespace
+}  // namespace
 
 uint32_t moduleMilliseconds()
 {

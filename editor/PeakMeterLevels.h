@@ -25,8 +25,8 @@ float mapMeterValue(const MeterMapPair* pairs, int count, float v) noexcept;
 // Orientation flags of the meter's style.
 enum : int32_t
 {
-    kMeterFromLeft = 1,   // horizontal, filling from the left
-    kMeterFromRight = 16, // horizontal, filling from the right (without kMeterFromLeft)
+    kMeterFromLeft = 1,    // horizontal, filling from the left
+    kMeterFromRight = 16,  // horizontal, filling from the right (without kMeterFromLeft)
 };
 
 // The held peak and the fall of the shown level.
@@ -47,8 +47,8 @@ struct CPeakMeterBallistics
     float fPeakTime = 0.0f;
     bool bPeakHold = true;
     float fHoldTime = kDefaultHoldTime;
-    float fRelease = kDefaultRelease;         // part of the shown level left after 1 s of falling
-    float fPeakRelease = kDefaultPeakRelease; // part of the peak left per second past the hold
+    float fRelease = kDefaultRelease;          // part of the shown level left after 1 s of falling
+    float fPeakRelease = kDefaultPeakRelease;  // part of the peak left per second past the hold
 };
 
 // Where one draw puts the three parts: each rectangle in view coordinates of the frame, each
@@ -61,7 +61,7 @@ struct MeterCuts
     CPoint onOffset;
     CPoint offOffset;
     CPoint peakOffset;
-    bool hasPeak = false; // a peak above 0 whose marker is inside the view
+    bool hasPeak = false;  // a peak above 0 whose marker is inside the view
 };
 
 // The level taken to the nearest whole LED of ledCount, then to whole pixels of extent.

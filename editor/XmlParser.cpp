@@ -63,7 +63,7 @@ const char* resourceType(const char* element)
         return "ICON";
     return "BITMAP";
 }
-} // namespace
+}  // namespace
 
 XmlParser::XmlParser(int32_t tableSize) : m_nTableSize(std::clamp(tableSize, 0, kMaxParameters))
 {
@@ -130,8 +130,8 @@ void XmlParser::startElement(const XML_Char* name, const XML_Char** attributes)
         readEncoding(attributes);
     if (inParameters)
         readParameter(attributes);
-    if (inResources && (equals(name, "bitmap") || equals(name, "png") || equals(name, "cursor") ||
-                        equals(name, "icon")))
+    if (inResources &&
+        (equals(name, "bitmap") || equals(name, "png") || equals(name, "cursor") || equals(name, "icon")))
         readResource(name, attributes);
     if (equals(name, "template"))
         readTemplate(attributes);
@@ -207,8 +207,7 @@ void XmlParser::readParameter(const XML_Char** attributes)
 
 void XmlParser::storeParameter(const OpcodeDesc& record)
 {
-    const auto found =
-        std::find_if(m_vOpcodeDescs.begin(), m_vOpcodeDescs.end(), NameEquals{record.name});
+    const auto found = std::find_if(m_vOpcodeDescs.begin(), m_vOpcodeDescs.end(), NameEquals{record.name});
     if (found != m_vOpcodeDescs.end())
         *found = record;
     else if (m_vOpcodeDescs.size() < std::size_t(kMaxParameters))
@@ -268,8 +267,7 @@ void XmlParser::readTemplate(const XML_Char** attributes)
         else if (equals(name, "name"))
             record.name = value;
     });
-    const auto found =
-        std::find_if(m_vTemplates.begin(), m_vTemplates.end(), NameEquals{record.name});
+    const auto found = std::find_if(m_vTemplates.begin(), m_vTemplates.end(), NameEquals{record.name});
     if (found != m_vTemplates.end())
     {
         found->background = record.background;
@@ -355,8 +353,7 @@ void XmlParser::readControl(const char* element, const XML_Char** attributes)
 
 void XmlParser::bindParameter(ControlDesc& control, const char* parameterName)
 {
-    const auto found =
-        std::find_if(m_vOpcodeDescs.begin(), m_vOpcodeDescs.end(), NameEquals{parameterName});
+    const auto found = std::find_if(m_vOpcodeDescs.begin(), m_vOpcodeDescs.end(), NameEquals{parameterName});
     if (found == m_vOpcodeDescs.end())
     {
         std::printf("\nWarning: Parameter \"%s\" not found!\n", parameterName);
@@ -411,7 +408,6 @@ void XmlParser::getResourceIds(uint32_t* ids, int32_t n) const
 
 int32_t XmlParser::getBackgroundId() const
 {
-    const auto found =
-        std::find_if(m_vResources.begin(), m_vResources.end(), NameEquals{m_sBackground});
+    const auto found = std::find_if(m_vResources.begin(), m_vResources.end(), NameEquals{m_sBackground});
     return found != m_vResources.end() ? found->id : -1;
 }

@@ -34,11 +34,11 @@ public:
     void parse(std::istream& input);
 
     int32_t getNumOpcodeDescs() const;
-    void getOpcodeDescs(OpcodeDesc* out, int32_t n) const;   // at most the count
+    void getOpcodeDescs(OpcodeDesc* out, int32_t n) const;  // at most the count
     int32_t getNumControlDescs() const;
-    void getControlDescs(ControlDesc* out, int32_t n) const; // at most the count
+    void getControlDescs(ControlDesc* out, int32_t n) const;  // at most the count
     int32_t getNumResources() const;
-    void getResourceIds(uint32_t* ids, int32_t n) const;     // at most the count
+    void getResourceIds(uint32_t* ids, int32_t n) const;  // at most the count
     // Id of the resource that the last template background names; -1 when none does.
     int32_t getBackgroundId() const;
 

@@ -20,13 +20,8 @@ struct CharWidthGroup
 };
 
 const CharWidthGroup kCharWidthGroups[] = {
-    {2, "!il"},
-    {3, " .:;fjt|"},
-    {4, "()-,/1IJ[\\]rsz"},
-    {5, "023456789?L_acex{}"},
-    {7, "ACDGHNU"},
-    {8, "MOQmw"},
-    {10, "W"},
+    {2, "!il"},   {3, " .:;fjt|"}, {4, "()-,/1IJ[\\]rsz"}, {5, "023456789?L_acex{}"}, {7, "ACDGHNU"},
+    {8, "MOQmw"}, {10, "W"},
 };
 
 struct Escape
@@ -37,14 +32,11 @@ struct Escape
 };
 
 const Escape kEscapes[] = {
-    {'\\', 'n', kLineFeed}, {'\\', 'e', 0xE8}, {'\\', 'E', 0xC8}, {'/', 'e', 0xE9},
-    {'/', 'E', 0xC9},       {'!', 'e', 0xEA},  {'!', 'E', 0xCA},  {'\\', 'a', 0xE0},
-    {'\\', 'A', 0xC0},      {'/', 'a', 0xE1},  {'/', 'A', 0xC1},  {'/', 'u', 0xFB},
-    {'/', 'U', 0xDB},       {'\\', 'u', 0xF9}, {'\\', 'U', 0xD9}, {'/', 'o', 0xF4},
-    {'/', 'O', 0xD4},       {'%', 'e', 0xEB},  {'%', 'E', 0xCB},  {'%', 'i', 0xEF},
-    {'%', 'I', 0xCF},       {'/', 'c', 0xE7},  {'/', 'C', 0xC7},  {'%', 'a', 0xE4},
-    {'%', 'A', 0xC4},       {'%', 'o', 0xF6},  {'%', 'O', 0xD6},  {'%', 'u', 0xFC},
-    {'%', 'U', 0xDC},
+    {'\\', 'n', kLineFeed}, {'\\', 'e', 0xE8}, {'\\', 'E', 0xC8}, {'/', 'e', 0xE9}, {'/', 'E', 0xC9}, {'!', 'e', 0xEA},
+    {'!', 'E', 0xCA},       {'\\', 'a', 0xE0}, {'\\', 'A', 0xC0}, {'/', 'a', 0xE1}, {'/', 'A', 0xC1}, {'/', 'u', 0xFB},
+    {'/', 'U', 0xDB},       {'\\', 'u', 0xF9}, {'\\', 'U', 0xD9}, {'/', 'o', 0xF4}, {'/', 'O', 0xD4}, {'%', 'e', 0xEB},
+    {'%', 'E', 0xCB},       {'%', 'i', 0xEF},  {'%', 'I', 0xCF},  {'/', 'c', 0xE7}, {'/', 'C', 0xC7}, {'%', 'a', 0xE4},
+    {'%', 'A', 0xC4},       {'%', 'o', 0xF6},  {'%', 'O', 0xD6},  {'%', 'u', 0xFC}, {'%', 'U', 0xDC},
 };
 
 const Escape* findEscape(char lead, char letter)
@@ -54,7 +46,7 @@ const Escape* findEscape(char lead, char letter)
             return &e;
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 void XmlParser::initCharWidths(uint32_t* charWidths)
 {

@@ -42,30 +42,23 @@ void expatpp::registerHandlers()
         [](void* u, const XML_Char* name, const XML_Char** attributes) {
             forward(u, [&](expatpp& self) { self.startElement(name, attributes); });
         },
-        [](void* u, const XML_Char* name) {
-            forward(u, [&](expatpp& self) { self.endElement(name); });
-        });
+        [](void* u, const XML_Char* name) { forward(u, [&](expatpp& self) { self.endElement(name); }); });
     XML_SetCharacterDataHandler(m_pParser, [](void* u, const XML_Char* text, int length) {
         forward(u, [&](expatpp& self) { self.charData(text, length); });
     });
-    XML_SetProcessingInstructionHandler(
-        m_pParser, [](void* u, const XML_Char* target, const XML_Char* data) {
-            forward(u, [&](expatpp& self) { self.processingInstruction(target, data); });
-        });
+    XML_SetProcessingInstructionHandler(m_pParser, [](void* u, const XML_Char* target, const XML_Char* data) {
+        forward(u, [&](expatpp& self) { self.processingInstruction(target, data); });
+    });
     XML_SetDefaultHandler(m_pParser, [](void* u, const XML_Char* text, int length) {
         forward(u, [&](expatpp& self) { self.defaultHandler(text, length); });
     });
-    XML_SetUnparsedEntityDeclHandler(
-        m_pParser, [](void* u, const XML_Char* entityName, const XML_Char* base,
-                      const XML_Char* systemId, const XML_Char* publicId,
-                      const XML_Char* notationName) {
-            forward(u, [&](expatpp& self) {
-                self.unparsedEntityDecl(entityName, base, systemId, publicId, notationName);
-            });
-        });
-    XML_SetNotationDeclHandler(m_pParser, [](void* u, const XML_Char* notationName,
-                                             const XML_Char* base, const XML_Char* systemId,
-                                             const XML_Char* publicId) {
+    XML_SetUnparsedEntityDeclHandler(m_pParser, [](void* u, const XML_Char* entityName, const XML_Char* base,
+                                                   const XML_Char* systemId, const XML_Char* publicId,
+                                                   const XML_Char* notationName) {
+        forward(u, [&](expatpp& self) { self.unparsedEntityDecl(entityName, base, systemId, publicId, notationName); });
+    });
+    XML_SetNotationDeclHandler(m_pParser, [](void* u, const XML_Char* notationName, const XML_Char* base,
+                                             const XML_Char* systemId, const XML_Char* publicId) {
         forward(u, [&](expatpp& self) { self.notationDecl(notationName, base, systemId, publicId); });
     });
     XML_SetNotStandaloneHandler(m_pParser, [](void* u) {
@@ -78,9 +71,7 @@ void expatpp::registerHandlers()
         [](void* u, const XML_Char* prefix, const XML_Char* uri) {
             forward(u, [&](expatpp& self) { self.startNamespace(prefix, uri); });
         },
-        [](void* u, const XML_Char* prefix) {
-            forward(u, [&](expatpp& self) { self.endNamespace(prefix); });
-        });
+        [](void* u, const XML_Char* prefix) { forward(u, [&](expatpp& self) { self.endNamespace(prefix); }); });
 }
 
 void expatpp::keepException() noexcept
@@ -132,10 +123,7 @@ int expatpp::notStandaloneHandler()
 {
     return 0;
 }
-void expatpp::unparsedEntityDecl(const XML_Char*, const XML_Char*, const XML_Char*,
-                                 const XML_Char*, const XML_Char*)
-{
-}
+void expatpp::unparsedEntityDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
 void expatpp::notationDecl(const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
 void expatpp::startNamespace(const XML_Char*, const XML_Char*) {}
 void expatpp::endNamespace(const XML_Char*) {}

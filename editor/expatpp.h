@@ -21,11 +21,10 @@ public:
     virtual void processingInstruction(const XML_Char* target, const XML_Char* data);
     virtual void defaultHandler(const XML_Char* text, int length);
     virtual int notStandaloneHandler();
-    virtual void unparsedEntityDecl(const XML_Char* entityName, const XML_Char* base,
-                                    const XML_Char* systemId, const XML_Char* publicId,
-                                    const XML_Char* notationName);
-    virtual void notationDecl(const XML_Char* notationName, const XML_Char* base,
-                              const XML_Char* systemId, const XML_Char* publicId);
+    virtual void unparsedEntityDecl(const XML_Char* entityName, const XML_Char* base, const XML_Char* systemId,
+                                    const XML_Char* publicId, const XML_Char* notationName);
+    virtual void notationDecl(const XML_Char* notationName, const XML_Char* base, const XML_Char* systemId,
+                              const XML_Char* publicId);
     virtual void startNamespace(const XML_Char* prefix, const XML_Char* uri);
     virtual void endNamespace(const XML_Char* prefix);
 

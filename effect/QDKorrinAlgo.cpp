@@ -13,7 +13,7 @@ constexpr OverlapWindow kAnalysisWindow = OverlapWindow::kBlackman;
 constexpr StretchMethod kStretchMethod = StretchMethod::kLinear;
 constexpr float kResamplerCutoff = 0.1f;
 constexpr int kRowsPerStep = 2;  // each analyser's rows are averaged as soon as they are written
-constexpr int kLatency = 0;  // the notch bands and the analysis add none: the bypass needs no delay
+constexpr int kLatency = 0;      // the notch bands and the analysis add none: the bypass needs no delay
 constexpr float kInitialFrequency = 1000.0f;
 constexpr float kInitialBandwidth = 6000.0f;
 constexpr float kUpperThreshold = 3.0f;
@@ -26,8 +26,9 @@ constexpr float kMaxFloorGain = 0.5f;  // no cut: a reduction above 0 dB never b
 }  // namespace
 
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
-    : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize, kLatency),
-      mirrow::CLimitSamples<float>(numInputs, kMaxChunk, numOutputs != 0 ? numOutputs : numInputs),
+    : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize, kLatency), mirrow::CLimitSamples<float>(
+                                                                              numInputs, kMaxChunk,
+                                                                              numOutputs != 0 ? numOutputs : numInputs),
       m_lanes(CAlgoBasis::m_nInputs, kMaxChunk)
 {
     m_bSilenceDetection = false;
@@ -56,8 +57,8 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
 
     for (int c = 0; c < channels; ++c)
     {
-        m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kAnalysisWindow,
-                                                          -1, -1, kAnalysisSampleRate, kRowsPerStep));
+        m_ppAnalysers.push_back(std::make_unique<Analyse>(kAnalysisMode, 1, kAnalysisFftSize, kAnalysisWindow, -1, -1,
+                                                          kAnalysisSampleRate, kRowsPerStep));
         m_ppAnalysers.back()->setDeferredSteps(true);
         m_ppAnalysisBuffers.emplace_back(kAnalysisFftSize, 0.0f);
     }
@@ -70,8 +71,8 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
 
     if (sampleRate < kAnalysisSampleRate)
     {
-        m_pResampler = std::make_unique<mirrow::CResampler>(channels, sampleRate, kAnalysisSampleRate,
-                                                            kResamplerCutoff);
+        m_pResampler =
+            std::make_unique<mirrow::CResampler>(channels, sampleRate, kAnalysisSampleRate, kResamplerCutoff);
     }
     else if (sampleRate > kAnalysisSampleRate)
     {
@@ -184,8 +185,8 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
             m_analysisPointers[c] = outputs[c] + offset;
         int consumed = 0;
         produced = 0;
-        m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset,
-                              kAnalysisFftSize, &consumed, &produced);
+        m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset, kAnalysisFftSize,
+                              &consumed, &produced);
         if (produced > 0)
             feedAnalysers(m_analysisOutputs.data(), produced);
         fed += produced;

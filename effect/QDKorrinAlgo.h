@@ -72,7 +72,7 @@ private:
     std::vector<TarvioMono*> m_steadyBands;                           // its band table, per chunk
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
     std::vector<SpectrumHistory> m_pppRows;  // the analysers' rows while they are averaged
-    ChannelArrays m_ppHistory;  // the channels' averaged rows, kSpectrumHistorySize of them
+    ChannelArrays m_ppHistory;               // the channels' averaged rows, kSpectrumHistorySize of them
     int m_nFrames = 0;
     std::vector<std::vector<float>> m_ppAnalysisBuffers;
     std::vector<float*> m_analysisPointers;  // converter input: the chunk's unconverted rest

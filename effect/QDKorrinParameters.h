@@ -3,13 +3,13 @@
 // Table entries of the effect, shared by the plug-in, its algorithm driver and its editor.
 enum QDKorrinParameter : int
 {
-    kFreq1 = 0,      // band centre frequencies as a fraction of kFrequencyScale
+    kFreq1 = 0,  // band centre frequencies as a fraction of kFrequencyScale
     kFreq2,
     kFreq3,
-    kRed1,           // band reductions in dB
+    kRed1,  // band reductions in dB
     kRed2,
     kRed3,
-    kBandOn1,        // band switches, 0 or 1
+    kBandOn1,  // band switches, 0 or 1
     kBandOn2,
     kBandOn3,
     kColorTop,       // dB level at the top of the displays' colour scale

@@ -80,8 +80,8 @@ void CAlgoBasis::processBlock(float** inputs, float** outputs, int frames, bool 
     {
         sound = false;
         // Counting stops just past the hold, so hours of silence never overflow the count.
-        m_nSilentSamples = std::int32_t(std::min<std::int64_t>(std::int64_t(m_nSilentSamples) + frames,
-                                                               std::int64_t(m_nSilenceHold) + 1));
+        m_nSilentSamples = std::int32_t(
+            std::min<std::int64_t>(std::int64_t(m_nSilentSamples) + frames, std::int64_t(m_nSilenceHold) + 1));
         if (m_nSilentSamples > m_nSilenceHold && m_nSuspended == 0)
         {
             suspend();

@@ -63,6 +63,6 @@ private:
 
     const std::int32_t m_nBlockSize;
     const std::int32_t m_nBufferRows;
-    std::vector<float*> m_pieceInputs;   // channel pointers into a longer block
+    std::vector<float*> m_pieceInputs;  // channel pointers into a longer block
     std::vector<float*> m_pieceOutputs;
 };

@@ -143,11 +143,11 @@ protected:
     int m_nStoredOpcodes;
     int m_nPrograms;
     int m_nProgramNameSize = kProgramNameSize;
-    int m_nProgramSize = 0;  // bytes of one program record, name included
-    std::vector<std::uint8_t> m_pBank;       // the records of all programs, a bank chunk
-    std::vector<int> m_pnEntryOffsets;       // byte offset of each stored entry in a record
-    std::vector<int> m_pnEntrySizes;         // its bytes, as the table declared it for the bank
-    COpcodesBasis* m_pOpcodes = nullptr;     // set by the derived effect; owned from then on
+    int m_nProgramSize = 0;               // bytes of one program record, name included
+    std::vector<std::uint8_t> m_pBank;    // the records of all programs, a bank chunk
+    std::vector<int> m_pnEntryOffsets;    // byte offset of each stored entry in a record
+    std::vector<int> m_pnEntrySizes;      // its bytes, as the table declared it for the bank
+    COpcodesBasis* m_pOpcodes = nullptr;  // set by the derived effect; owned from then on
     // The configuration: set by the dispatcher, read by a rebuild that an over-long block starts
     // on the audio thread.
     std::atomic<int> m_nLastBlockSize{0};

@@ -14,8 +14,8 @@ class CProcessSamplesBasis
 {
 public:
     CProcessSamplesBasis(int numInputs, int numOutputs, int blockLength)
-        : m_nInputs(numInputs), m_nOutputs(numOutputs), m_nBlockLength(blockLength),
-          m_inPointers(numInputs), m_outPointers(numOutputs)
+        : m_nInputs(numInputs), m_nOutputs(numOutputs), m_nBlockLength(blockLength), m_inPointers(numInputs),
+          m_outPointers(numOutputs)
     {
     }
     CProcessSamplesBasis(const CProcessSamplesBasis&) = delete;

@@ -65,8 +65,8 @@ void CResamplerFilter::design(double ratio)
     for (int j = 0; j < half; ++j)
     {
         const double position = double(half + j);
-        const double window =
-            kWindowA0 - 0.5 * std::cos(2.0 * pi * position / points) + kWindowA2 * std::cos(4.0 * pi * position / points);
+        const double window = kWindowA0 - 0.5 * std::cos(2.0 * pi * position / points) +
+                              kWindowA2 * std::cos(4.0 * pi * position / points);
         const double x = double(j) * fc * pi / m_nPhases;
         const double sinc = x == 0.0 ? 1.0 : double(float(std::sin(x) / x));
         m_coefs[j] = double(float(window * fc * sinc));

@@ -21,13 +21,10 @@ bool fitsInt32(VstIntPtr value) noexcept
 {
     return value >= INT32_MIN && value <= INT32_MAX;
 }
-} // namespace
+}  // namespace
 
-AudioEffect::AudioEffect(audioMasterCallback audioMasterIn, VstInt32 numProgramsIn,
-                         VstInt32 numParamsIn)
-    : audioMaster(audioMasterIn),
-      numPrograms(std::max(numProgramsIn, 0)),
-      numParams(std::max(numParamsIn, 0))
+AudioEffect::AudioEffect(audioMasterCallback audioMasterIn, VstInt32 numProgramsIn, VstInt32 numParamsIn)
+    : audioMaster(audioMasterIn), numPrograms(std::max(numProgramsIn, 0)), numParams(std::max(numParamsIn, 0))
 {
     cEffect.magic = kEffectMagic;
     cEffect.dispatcher = &AudioEffect::dispatchEntry;
@@ -54,8 +51,7 @@ AudioEffect::~AudioEffect()
     delete pEditor;
 }
 
-VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                  float opt)
+VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     switch (opcode)
     {
@@ -120,8 +116,7 @@ VstIntPtr AudioEffect::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr val
             suspend();
         return 0;
     case effEditGetRect:
-        return editor != nullptr && ptr != nullptr && editor->getRect(static_cast<ERect**>(ptr)) ? 1
-                                                                                                : 0;
+        return editor != nullptr && ptr != nullptr && editor->getRect(static_cast<ERect**>(ptr)) ? 1 : 0;
     case effEditOpen:
         return editor != nullptr && ptr != nullptr && editor->open(ptr) ? 1 : 0;
     case effEditClose:
@@ -223,8 +218,7 @@ void AudioEffect::float2string(float value, char* text, VstInt32 maxLen) noexcep
         const double v = value == 0.0f ? 0.0 : static_cast<double>(value);
         for (int decimals = room; decimals >= 0; --decimals)
         {
-            const auto result = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                              std::chars_format::fixed, decimals);
+            const auto result = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, decimals);
             if (result.ec == std::errc{} && result.ptr - buffer <= room)
             {
                 pSource = buffer;
@@ -243,8 +237,8 @@ AudioEffect* AudioEffect::effectOf(AEffect* e) noexcept
     return e != nullptr ? static_cast<AudioEffect*>(e->object) : nullptr;
 }
 
-VstIntPtr VSTCALLBACK AudioEffect::dispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index,
-                                                 VstIntPtr value, void* ptr, float opt) noexcept
+VstIntPtr VSTCALLBACK AudioEffect::dispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                 void* ptr, float opt) noexcept
 {
     AudioEffect* pEffect = effectOf(e);
     if (pEffect == nullptr)
@@ -259,8 +253,7 @@ VstIntPtr VSTCALLBACK AudioEffect::dispatchEntry(AEffect* e, VstInt32 opcode, Vs
     }
 }
 
-void VSTCALLBACK AudioEffect::processEntry(AEffect* e, float** inputs, float** outputs,
-                                           VstInt32 sampleFrames) noexcept
+void VSTCALLBACK AudioEffect::processEntry(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) noexcept
 {
     AudioEffect* pEffect = effectOf(e);
     if (pEffect == nullptr || sampleFrames <= 0)
@@ -289,8 +282,7 @@ void VSTCALLBACK AudioEffect::processReplacingEntry(AEffect* e, float** inputs, 
     }
 }
 
-void VSTCALLBACK AudioEffect::processDoubleReplacingEntry(AEffect* e, double** inputs,
-                                                          double** outputs,
+void VSTCALLBACK AudioEffect::processDoubleReplacingEntry(AEffect* e, double** inputs, double** outputs,
                                                           VstInt32 sampleFrames) noexcept
 {
     AudioEffect* pEffect = effectOf(e);

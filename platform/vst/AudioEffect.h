@@ -21,8 +21,7 @@ public:
 
     // Requests 0 to 24 and effSetEditorClipRect; every other request answers 0. effClose deletes
     // this object: an override must return the base's answer without touching any member.
-    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                 float opt);
+    virtual VstIntPtr dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt);
 
     virtual void open() {}
     virtual void close() {}
@@ -37,10 +36,7 @@ public:
     virtual void processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames) = 0;
     // The deprecated accumulating call; adds nothing to the outputs unless overridden.
     virtual void process(float** /*inputs*/, float** /*outputs*/, VstInt32 /*sampleFrames*/) {}
-    virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/,
-                                        VstInt32 /*sampleFrames*/)
-    {
-    }
+    virtual void processDoubleReplacing(double** /*inputs*/, double** /*outputs*/, VstInt32 /*sampleFrames*/) {}
 
     virtual void setParameter(VstInt32 /*index*/, float /*value*/) {}
     virtual float getParameter(VstInt32 /*index*/) { return 0.0f; }
@@ -59,10 +55,7 @@ public:
 
     // The chunk handed out stays owned by the effect; answers its size in bytes.
     virtual VstInt32 getChunk(void** /*data*/, bool /*isPreset*/ = false) { return 0; }
-    virtual VstInt32 setChunk(void* /*data*/, VstInt32 /*byteSize*/, bool /*isPreset*/ = false)
-    {
-        return 0;
-    }
+    virtual VstInt32 setChunk(void* /*data*/, VstInt32 /*byteSize*/, bool /*isPreset*/ = false) { return 0; }
 
     virtual void setUniqueID(VstInt32 uniqueID) { cEffect.uniqueID = uniqueID; }
     virtual void setNumInputs(VstInt32 inputs) { cEffect.numInputs = inputs; }
@@ -103,14 +96,12 @@ protected:
     static void setFlag(VstInt32& flags, VstInt32 flag, bool state) noexcept;
 
 private:
-    static VstIntPtr VSTCALLBACK dispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index,
-                                               VstIntPtr value, void* ptr, float opt) noexcept;
-    static void VSTCALLBACK processEntry(AEffect* e, float** inputs, float** outputs,
-                                         VstInt32 sampleFrames) noexcept;
+    static VstIntPtr VSTCALLBACK dispatchEntry(AEffect* e, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                               float opt) noexcept;
+    static void VSTCALLBACK processEntry(AEffect* e, float** inputs, float** outputs, VstInt32 sampleFrames) noexcept;
     static void VSTCALLBACK processReplacingEntry(AEffect* e, float** inputs, float** outputs,
                                                   VstInt32 sampleFrames) noexcept;
-    static void VSTCALLBACK processDoubleReplacingEntry(AEffect* e, double** inputs,
-                                                        double** outputs,
+    static void VSTCALLBACK processDoubleReplacingEntry(AEffect* e, double** inputs, double** outputs,
                                                         VstInt32 sampleFrames) noexcept;
     static void VSTCALLBACK setParameterEntry(AEffect* e, VstInt32 index, float value) noexcept;
     static float VSTCALLBACK getParameterEntry(AEffect* e, VstInt32 index) noexcept;

@@ -17,16 +17,14 @@ unsigned char keyByte(double value) noexcept
 {
     return value >= 0.0 && value <= 255.0 ? static_cast<unsigned char>(value) : 0;
 }
-} // namespace
+}  // namespace
 
-AudioEffectX::AudioEffectX(audioMasterCallback audioMasterIn, VstInt32 numProgramsIn,
-                           VstInt32 numParamsIn)
+AudioEffectX::AudioEffectX(audioMasterCallback audioMasterIn, VstInt32 numProgramsIn, VstInt32 numParamsIn)
     : AudioEffect(audioMasterIn, numProgramsIn, numParamsIn)
 {
 }
 
-VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
-                                   float opt)
+VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr, float opt)
 {
     if (opcode < kFirstExtendedRequest || opcode > kLastExtendedRequest)
         return AudioEffect::dispatcher(opcode, index, value, ptr, opt);
@@ -48,20 +46,16 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         return 1;
     }
     case effGetInputProperties:
-        return ptr != nullptr && getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1
-                                                                                               : 0;
+        return ptr != nullptr && getInputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case effGetOutputProperties:
-        return ptr != nullptr && getOutputProperties(index, static_cast<VstPinProperties*>(ptr))
-                   ? 1
-                   : 0;
+        return ptr != nullptr && getOutputProperties(index, static_cast<VstPinProperties*>(ptr)) ? 1 : 0;
     case effGetPlugCategory:
         return getPlugCategory();
     case effSetSpeakerArrangement:
     {
         auto* pInput = reinterpret_cast<VstSpeakerArrangement*>(value);
         auto* pOutput = static_cast<VstSpeakerArrangement*>(ptr);
-        return pInput != nullptr && pOutput != nullptr && setSpeakerArrangement(pInput, pOutput) ? 1
-                                                                                                : 0;
+        return pInput != nullptr && pOutput != nullptr && setSpeakerArrangement(pInput, pOutput) ? 1 : 0;
     }
     case effSetBlockSizeAndSampleRate:
         if (value >= INT32_MIN && value <= INT32_MAX)
@@ -132,8 +126,7 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
     }
 }
 
-bool AudioEffectX::getSpeakerArrangement(VstSpeakerArrangement** pluginInput,
-                                         VstSpeakerArrangement** pluginOutput)
+bool AudioEffectX::getSpeakerArrangement(VstSpeakerArrangement** pluginInput, VstSpeakerArrangement** pluginOutput)
 {
     *pluginInput = nullptr;
     *pluginOutput = nullptr;
@@ -181,9 +174,8 @@ bool AudioEffectX::allocateArrangement(VstSpeakerArrangement** arrangement, VstI
     if (arrangement == nullptr || channels < 0)
         return false;
     const std::size_t bytes =
-        std::max(sizeof(VstSpeakerArrangement),
-                 offsetof(VstSpeakerArrangement, speakers) +
-                     static_cast<std::size_t>(channels) * sizeof(VstSpeakerProperties));
+        std::max(sizeof(VstSpeakerArrangement), offsetof(VstSpeakerArrangement, speakers) +
+                                                    static_cast<std::size_t>(channels) * sizeof(VstSpeakerProperties));
     auto* pNew = static_cast<VstSpeakerArrangement*>(std::calloc(1, bytes));
     if (pNew == nullptr)
         return false;

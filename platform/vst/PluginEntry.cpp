@@ -45,7 +45,7 @@ AEffect* createEffect(audioMasterCallback audioMaster) noexcept
     }
     return nullptr;
 }
-} // namespace
+}  // namespace
 
 extern "C" SORVANE_VST_EXPORT AEffect* VSTCALLBACK VSTPluginMain(audioMasterCallback audioMaster)
 {

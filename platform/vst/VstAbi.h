@@ -31,18 +31,14 @@ constexpr VstInt32 kVstVersion = 2400;
 
 struct AEffect;
 
-using audioMasterCallback = VstIntPtr(VSTCALLBACK*)(AEffect* effect, VstInt32 opcode,
-                                                    VstInt32 index, VstIntPtr value, void* ptr,
-                                                    float opt);
-using AEffectDispatcherProc = VstIntPtr(VSTCALLBACK*)(AEffect* effect, VstInt32 opcode,
-                                                      VstInt32 index, VstIntPtr value, void* ptr,
-                                                      float opt);
-using AEffectProcessProc = void(VSTCALLBACK*)(AEffect* effect, float** inputs, float** outputs,
-                                              VstInt32 sampleFrames);
-using AEffectProcessDoubleProc = void(VSTCALLBACK*)(AEffect* effect, double** inputs,
-                                                    double** outputs, VstInt32 sampleFrames);
-using AEffectSetParameterProc = void(VSTCALLBACK*)(AEffect* effect, VstInt32 index,
-                                                   float parameter);
+using audioMasterCallback = VstIntPtr(VSTCALLBACK*)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                    void* ptr, float opt);
+using AEffectDispatcherProc = VstIntPtr(VSTCALLBACK*)(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                                      void* ptr, float opt);
+using AEffectProcessProc = void(VSTCALLBACK*)(AEffect* effect, float** inputs, float** outputs, VstInt32 sampleFrames);
+using AEffectProcessDoubleProc = void(VSTCALLBACK*)(AEffect* effect, double** inputs, double** outputs,
+                                                    VstInt32 sampleFrames);
+using AEffectSetParameterProc = void(VSTCALLBACK*)(AEffect* effect, VstInt32 index, float parameter);
 using AEffectGetParameterProc = float(VSTCALLBACK*)(AEffect* effect, VstInt32 index);
 
 // The module's entry point, exported as VSTPluginMain and MAIN.
@@ -51,24 +47,24 @@ using VstPluginMainProc = AEffect*(VSTCALLBACK*)(audioMasterCallback host);
 // The effect record the module hands to the host; the host reads and calls through it.
 struct AEffect
 {
-    VstInt32 magic;                 // kEffectMagic
+    VstInt32 magic;  // kEffectMagic
     AEffectDispatcherProc dispatcher;
-    AEffectProcessProc process;     // deprecated accumulating process
+    AEffectProcessProc process;  // deprecated accumulating process
     AEffectSetParameterProc setParameter;
     AEffectGetParameterProc getParameter;
     VstInt32 numPrograms;
     VstInt32 numParams;
     VstInt32 numInputs;
     VstInt32 numOutputs;
-    VstInt32 flags;                 // VstAEffectFlags
+    VstInt32 flags;  // VstAEffectFlags
     VstIntPtr resvd1;
     VstIntPtr resvd2;
-    VstInt32 initialDelay;          // latency in samples
+    VstInt32 initialDelay;  // latency in samples
     VstInt32 realQualities;
     VstInt32 offQualities;
     float ioRatio;
-    void* object;                   // the effect's own object
-    void* user;                     // free for the host
+    void* object;  // the effect's own object
+    void* user;    // free for the host
     VstInt32 uniqueID;
     VstInt32 version;
     AEffectProcessProc processReplacing;
@@ -269,8 +265,8 @@ struct ERect
 struct VstKeyCode
 {
     VstInt32 character;
-    unsigned char virt;     // virtual key code
-    unsigned char modifier; // modifier key flags
+    unsigned char virt;      // virtual key code
+    unsigned char modifier;  // modifier key flags
 };
 
 enum VstPinPropertiesFlags : VstInt32
@@ -325,7 +321,7 @@ struct VstSpeakerProperties
 // The record carries room for 8 speakers; hosts with more channels allocate a longer block.
 struct VstSpeakerArrangement
 {
-    VstInt32 type;        // VstSpeakerArrangementType
+    VstInt32 type;  // VstSpeakerArrangementType
     VstInt32 numChannels;
     VstSpeakerProperties speakers[8];
 };

@@ -77,7 +77,7 @@ char32_t decodeUtf8(const unsigned char* text, int length, int* used, bool* vali
         if (lead == 0xE0)
             low = 0xA0;
         if (lead == 0xED)
-            high = 0x9F; // no surrogates
+            high = 0x9F;  // no surrogates
     }
     else if (lead >= 0xF0 && lead <= 0xF4)
     {
@@ -86,7 +86,7 @@ char32_t decodeUtf8(const unsigned char* text, int length, int* used, bool* vali
         if (lead == 0xF0)
             low = 0x90;
         if (lead == 0xF4)
-            high = 0x8F; // nothing above U+10FFFF
+            high = 0x8F;  // nothing above U+10FFFF
     }
     else
     {
@@ -179,13 +179,11 @@ int wideLength(LPCWCH text) noexcept
     return n;
 }
 
-} // namespace
+}  // namespace
 
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceBytes, LPWSTR target,
-                        int targetChars)
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceBytes, LPWSTR target, int targetChars)
 {
-    if (source == nullptr || sourceBytes == 0 || targetChars < 0 ||
-        (target == nullptr && targetChars != 0) ||
+    if (source == nullptr || sourceBytes == 0 || targetChars < 0 || (target == nullptr && targetChars != 0) ||
         static_cast<const void*>(source) == static_cast<const void*>(target))
     {
         return 0;
@@ -216,11 +214,10 @@ int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceByte
     return sink.result();
 }
 
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceChars, LPSTR target,
-                        int targetBytes, LPCCH defaultChar, LPBOOL usedDefaultChar)
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceChars, LPSTR target, int targetBytes,
+                        LPCCH defaultChar, LPBOOL usedDefaultChar)
 {
-    if (source == nullptr || sourceChars == 0 || targetBytes < 0 ||
-        (target == nullptr && targetBytes != 0) ||
+    if (source == nullptr || sourceChars == 0 || targetBytes < 0 || (target == nullptr && targetBytes != 0) ||
         static_cast<const void*>(source) == static_cast<const void*>(target))
     {
         return 0;
@@ -248,8 +245,7 @@ int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceCha
             const int byte = ansiByte(unit);
             if (byte < 0)
                 usedDefault = true;
-            sink.put(byte >= 0 ? static_cast<char>(byte)
-                               : (defaultChar != nullptr ? *defaultChar : '?'));
+            sink.put(byte >= 0 ? static_cast<char>(byte) : (defaultChar != nullptr ? *defaultChar : '?'));
             continue;
         }
         char32_t value = unit;

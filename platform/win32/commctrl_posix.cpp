@@ -16,7 +16,7 @@ HRESULT standInDllGetVersion(DLLVERSIONINFO* info)
     info->dwMajorVersion = 5;
     info->dwMinorVersion = 82;
     info->dwBuildNumber = 0;
-    info->dwPlatformID = 2; // DLLVER_PLATFORM_NT
+    info->dwPlatformID = 2;  // DLLVER_PLATFORM_NT
     return S_OK;
 }
 
@@ -28,7 +28,7 @@ HMODULE commonControlsHandle()
     return reinterpret_cast<HMODULE>(const_cast<char*>(&kCommonControlsModule));
 }
 
-} // namespace
+}  // namespace
 
 void InitCommonControls() {}
 
@@ -44,8 +44,7 @@ HMODULE GetModuleHandleA(LPCSTR name)
 
 FARPROC GetProcAddress(HMODULE module, LPCSTR name)
 {
-    if (module != commonControlsHandle() || name == nullptr ||
-        std::strcmp(name, "DllGetVersion") != 0)
+    if (module != commonControlsHandle() || name == nullptr || std::strcmp(name, "DllGetVersion") != 0)
         return nullptr;
     // Through void (*)(), the generic function pointer type.
     return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&standInDllGetVersion));

@@ -206,7 +206,8 @@ HLOCAL LocalFree(HLOCAL memory)
 HDC CreateCompatibleDC(HDC /*reference*/)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
+    return addContext(new (std::nothrow)
+                          CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 BOOL DeleteDC(HDC handle)

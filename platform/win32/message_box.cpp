@@ -19,7 +19,7 @@ const char* orEmpty(const char* text) noexcept
     return text != nullptr ? text : "";
 }
 
-} // namespace
+}  // namespace
 
 ScopedMessageBoxRecorder::ScopedMessageBoxRecorder()
 {
@@ -70,5 +70,5 @@ int printMessageBox(const char* text, const char* title)
     return IDOK;
 }
 
-} // namespace detail
-} // namespace platform
+}  // namespace detail
+}  // namespace platform

@@ -43,4 +43,4 @@ private:
     std::vector<MessageBoxRecord> m_boxes;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -9,4 +9,4 @@ int showMessageBox(const char* text, const char* title, unsigned /*style*/)
     return printMessageBox(text, title);
 }
 
-} // namespace platform::detail
+}  // namespace platform::detail

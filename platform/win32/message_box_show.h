@@ -8,4 +8,4 @@ int showMessageBox(const char* text, const char* title, unsigned style);
 // The stderr form of a box: one line "title: text"; answers IDOK.
 int printMessageBox(const char* text, const char* title);
 
-} // namespace platform::detail
+}  // namespace platform::detail

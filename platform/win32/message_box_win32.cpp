@@ -16,7 +16,7 @@ bool boxesDisabled() noexcept
     return value != nullptr && std::strcmp(value, "1") == 0;
 }
 
-} // namespace
+}  // namespace
 
 int showMessageBox(const char* text, const char* title, unsigned style)
 {
@@ -25,4 +25,4 @@ int showMessageBox(const char* text, const char* title, unsigned style)
     return MessageBoxA(nullptr, text, title, style);
 }
 
-} // namespace platform::detail
+}  // namespace platform::detail

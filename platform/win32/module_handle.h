@@ -12,4 +12,4 @@ namespace platform
 HINSTANCE moduleInstance() noexcept;
 void setModuleInstance(HINSTANCE instance) noexcept;
 
-} // namespace platform
+}  // namespace platform

@@ -12,12 +12,11 @@ const char kImageMarker = 0;
 
 std::atomic<HINSTANCE>& instanceSlot() noexcept
 {
-    static std::atomic<HINSTANCE> slot{
-        reinterpret_cast<HINSTANCE>(const_cast<char*>(&kImageMarker))};
+    static std::atomic<HINSTANCE> slot{reinterpret_cast<HINSTANCE>(const_cast<char*>(&kImageMarker))};
     return slot;
 }
 
-} // namespace
+}  // namespace
 
 HINSTANCE moduleInstance() noexcept
 {
@@ -29,4 +28,4 @@ void setModuleInstance(HINSTANCE instance) noexcept
     instanceSlot().store(instance, std::memory_order_release);
 }
 
-} // namespace platform
+}  // namespace platform

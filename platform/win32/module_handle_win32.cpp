@@ -9,7 +9,7 @@ namespace
 
 constinit std::atomic<HINSTANCE> g_hInstance{nullptr};
 
-} // namespace
+}  // namespace
 
 HINSTANCE moduleInstance() noexcept
 {
@@ -21,4 +21,4 @@ void setModuleInstance(HINSTANCE instance) noexcept
     g_hInstance.store(instance, std::memory_order_release);
 }
 
-} // namespace platform
+}  // namespace platform

@@ -11,7 +11,7 @@ namespace platform
 
 struct ResourceEntry
 {
-    const char16_t* type; // type name, e.g. u"PNG"
+    const char16_t* type;  // type name, e.g. u"PNG"
     int id;
     const unsigned char* data;
     std::size_t size;
@@ -21,7 +21,7 @@ struct ResourceTable
 {
     const ResourceEntry* entries;
     std::size_t count;
-    ResourceTable* next; // set by registration
+    ResourceTable* next;  // set by registration
 };
 
 // Registers a table for the life of the image; call from a static initialiser.
@@ -31,4 +31,4 @@ public:
     explicit CResourceRegistration(ResourceTable& table) noexcept;
 };
 
-} // namespace platform
+}  // namespace platform

@@ -37,7 +37,7 @@ const ResourceEntry* entryOf(HRSRC resource) noexcept
     return reinterpret_cast<const ResourceEntry*>(resource);
 }
 
-} // namespace
+}  // namespace
 
 CResourceRegistration::CResourceRegistration(ResourceTable& table) noexcept
 {
@@ -47,19 +47,19 @@ CResourceRegistration::CResourceRegistration(ResourceTable& table) noexcept
     }
 }
 
-} // namespace platform
+}  // namespace platform
 
 HRSRC FindResourceW(HMODULE module, LPCWSTR name, LPCWSTR type)
 {
     // Tables hold named types and integer ids only.
-    if (!platform::isThisImage(module) || name == nullptr || type == nullptr ||
-        !IS_INTRESOURCE(name) || IS_INTRESOURCE(type))
+    if (!platform::isThisImage(module) || name == nullptr || type == nullptr || !IS_INTRESOURCE(name) ||
+        IS_INTRESOURCE(type))
     {
         return nullptr;
     }
     const int id = static_cast<int>(reinterpret_cast<ULONG_PTR>(name));
-    for (const platform::ResourceTable* table = platform::g_pTables.load(std::memory_order_acquire);
-         table != nullptr; table = table->next)
+    for (const platform::ResourceTable* table = platform::g_pTables.load(std::memory_order_acquire); table != nullptr;
+         table = table->next)
     {
         for (std::size_t i = 0; i < table->count; ++i)
         {

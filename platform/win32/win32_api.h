@@ -92,10 +92,9 @@ inline bool IS_INTRESOURCE(const void* name)
 // with the *_ERR_INVALID_CHARS flag, and, as documented for Win32, other flags or a default
 // character given for UTF-8. Without the flag, invalid input becomes U+FFFD (to UTF-16 and to
 // UTF-8) or the default character (to Windows-1252, '?' unless given).
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceBytes, LPWSTR target,
-                        int targetChars);
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceChars, LPSTR target,
-                        int targetBytes, LPCCH defaultChar, LPBOOL usedDefaultChar);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCCH source, int sourceBytes, LPWSTR target, int targetChars);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWCH source, int sourceChars, LPSTR target, int targetBytes,
+                        LPCCH defaultChar, LPBOOL usedDefaultChar);
 
 // Resources of the image's linked tables. A null module or the module instance both mean this
 // image. Types and names are integer resources or zero-terminated names, compared ignoring ASCII

@@ -104,7 +104,8 @@ TEST(Analyse, EachBlockGivesThePreviousHopFrameThenItsOwn)
         for (double p : expected[f])
             peak = std::max(peak, p);
         for (int k = 0; k < kSpectrumBins; ++k)
-            ASSERT_NEAR(got[size_t(f)][size_t(k)], expected[f][size_t(k)], 1e-4 * peak) << "frame " << f << " bin " << k;
+            ASSERT_NEAR(got[size_t(f)][size_t(k)], expected[f][size_t(k)], 1e-4 * peak)
+                << "frame " << f << " bin " << k;
     }
 }
 

@@ -4,7 +4,8 @@
 
 #include <cfloat>
 
-namespace {
+namespace
+{
 
 constexpr unsigned kExceptionFlags = 0x3Fu;  // sticky status bits, set by the arithmetic itself
 

@@ -80,11 +80,16 @@ TEST(FFTFilt, FiltersWithItsReportedLatency)
         int latency;
         int blockLength;
     } cases[] = {
-        {2, {1.0f}, 64, 64, 64, 64},        {1, {1.0f}, 64, 128, 128, 128},
-        {2, {0.0f, 0.0f, 1.0f}, 64, 62, 63, 62}, {1, {0.0f, 0.0f, 1.0f}, 64, 124, 125, 124},
-        {2, taps15, 64, 50, 57, 50},        {1, taps15, 64, 100, 107, 100},
-        {3, {1.0f}, 64, 64, 64, 64},        {3, taps15, 64, 50, 57, 50},
-        {4, taps15, 64, 50, 57, 50},        {5, {0.0f, 0.0f, 1.0f}, 64, 62, 63, 62},
+        {2, {1.0f}, 64, 64, 64, 64},
+        {1, {1.0f}, 64, 128, 128, 128},
+        {2, {0.0f, 0.0f, 1.0f}, 64, 62, 63, 62},
+        {1, {0.0f, 0.0f, 1.0f}, 64, 124, 125, 124},
+        {2, taps15, 64, 50, 57, 50},
+        {1, taps15, 64, 100, 107, 100},
+        {3, {1.0f}, 64, 64, 64, 64},
+        {3, taps15, 64, 50, 57, 50},
+        {4, taps15, 64, 50, 57, 50},
+        {5, {0.0f, 0.0f, 1.0f}, 64, 62, 63, 62},
     };
     for (const auto& c : cases)
     {
@@ -124,7 +129,7 @@ TEST(FFTFilt, BlockEndingWithACallIsProcessedInThatCall)
         EXPECT_EQ(filter.m_nCalls, 0);
         filter.process(pin.data(), pout.data(), 0);
         EXPECT_EQ(filter.m_nCalls, 0);
-        filter.process(pin.data() , pout.data(), 1);
+        filter.process(pin.data(), pout.data(), 1);
         EXPECT_EQ(filter.m_nCalls, channels == 1 ? 2 : 1);
     }
 }

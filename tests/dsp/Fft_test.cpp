@@ -51,7 +51,10 @@ long double peak(const std::vector<LongComplex>& x)
 }
 
 // Re X[k] for the packed real layout.
-float packedRe(const std::vector<float>& x, int k) { return x[size_t(k)]; }
+float packedRe(const std::vector<float>& x, int k)
+{
+    return x[size_t(k)];
+}
 float packedIm(const std::vector<float>& x, int k)
 {
     const int n = int(x.size());
@@ -240,9 +243,20 @@ TEST(FftLog2, SizesAndRejects)
     {
         int n;
         int expected;
-    } cases[] = {{2, 1},        {4, 2},         {2048, 11},      {1 << 30, 30}, {1, 0},
-                 {0, 0},        {-2, 0},        {-2048, 0},      {3, 0},        {6, 0},
-                 {2049, 0},     {INT_MAX, 0},   {INT_MIN, 0},    {(1 << 30) + 1, 0},
+    } cases[] = {{2, 1},
+                 {4, 2},
+                 {2048, 11},
+                 {1 << 30, 30},
+                 {1, 0},
+                 {0, 0},
+                 {-2, 0},
+                 {-2048, 0},
+                 {3, 0},
+                 {6, 0},
+                 {2049, 0},
+                 {INT_MAX, 0},
+                 {INT_MIN, 0},
+                 {(1 << 30) + 1, 0},
                  {(1 << 30) + (1 << 29), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(fftLog2(c.n), c.expected) << "n = " << c.n;
@@ -293,16 +307,48 @@ TEST(RealFft, KnownTransforms)
         std::vector<float> expected;  // packed layout
     } cases[] = {
         {"pair", {3.0f, 5.0f}, {8.0f, -2.0f}},
-        {"impulse", [] { std::vector<float> v(64, 0.0f); v[0] = 1.0f; return v; }(),
-         [] { std::vector<float> v(64, 0.0f); for (int k = 0; k <= 32; ++k) v[size_t(k)] = 1.0f; return v; }()},
+        {"impulse",
+         [] {
+             std::vector<float> v(64, 0.0f);
+             v[0] = 1.0f;
+             return v;
+         }(),
+         [] {
+             std::vector<float> v(64, 0.0f);
+             for (int k = 0; k <= 32; ++k)
+                 v[size_t(k)] = 1.0f;
+             return v;
+         }()},
         {"constant", std::vector<float>(64, 0.5f),
-         [] { std::vector<float> v(64, 0.0f); v[0] = 32.0f; return v; }()},
+         [] {
+             std::vector<float> v(64, 0.0f);
+             v[0] = 32.0f;
+             return v;
+         }()},
         {"cosine bin 5",
-         [&] { std::vector<float> v(64); for (int t = 0; t < n; ++t) v[size_t(t)] = float(std::cos(twoPi * 5 * t / n)); return v; }(),
-         [] { std::vector<float> v(64, 0.0f); v[5] = 32.0f; return v; }()},
+         [&] {
+             std::vector<float> v(64);
+             for (int t = 0; t < n; ++t)
+                 v[size_t(t)] = float(std::cos(twoPi * 5 * t / n));
+             return v;
+         }(),
+         [] {
+             std::vector<float> v(64, 0.0f);
+             v[5] = 32.0f;
+             return v;
+         }()},
         {"sine bin 7",
-         [&] { std::vector<float> v(64); for (int t = 0; t < n; ++t) v[size_t(t)] = float(std::sin(twoPi * 7 * t / n)); return v; }(),
-         [] { std::vector<float> v(64, 0.0f); v[64 - 7] = -32.0f; return v; }()},
+         [&] {
+             std::vector<float> v(64);
+             for (int t = 0; t < n; ++t)
+                 v[size_t(t)] = float(std::sin(twoPi * 7 * t / n));
+             return v;
+         }(),
+         [] {
+             std::vector<float> v(64, 0.0f);
+             v[64 - 7] = -32.0f;
+             return v;
+         }()},
     };
     for (const auto& c : cases)
     {

@@ -5,7 +5,8 @@
 #include <cmath>
 #include <vector>
 
-namespace {
+namespace
+{
 
 // Per-channel sample arrays with the float** view the filter takes.
 struct Channels
@@ -13,7 +14,8 @@ struct Channels
     Channels(int channels, int frames, float fill = 0.0f)
         : data(static_cast<size_t>(channels), std::vector<float>(static_cast<size_t>(frames), fill))
     {
-        for (auto& channel : data) {
+        for (auto& channel : data)
+        {
             ptrs.push_back(channel.data());
         }
     }
@@ -22,7 +24,8 @@ struct Channels
     std::vector<float*> viewAt(int offset)
     {
         std::vector<float*> shifted;
-        for (auto& channel : data) {
+        for (auto& channel : data)
+        {
             shifted.push_back(channel.data() + offset);
         }
         return shifted;
@@ -38,8 +41,10 @@ const std::vector<float> kCoefs = {0.5f, -0.25f, 0.125f, 1.0f, -2.0f};
 Channels testSignal(int channels, int frames)
 {
     Channels signal(channels, frames);
-    for (int k = 0; k < channels; ++k) {
-        for (int i = 0; i < frames; ++i) {
+    for (int k = 0; k < channels; ++k)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
             signal.data[k][i] = std::sin(0.37f * static_cast<float>(i) * static_cast<float>(k + 1)) +
                                 0.1f * static_cast<float>((i * 7 + k) % 5);
         }
@@ -50,8 +55,10 @@ Channels testSignal(int channels, int frames)
 std::vector<double> referenceFir(const std::vector<float>& x, const std::vector<float>& coefs)
 {
     std::vector<double> y(x.size(), 0.0);
-    for (size_t i = 0; i < x.size(); ++i) {
-        for (size_t t = 0; t < coefs.size() && t <= i; ++t) {
+    for (size_t i = 0; i < x.size(); ++i)
+    {
+        for (size_t t = 0; t < coefs.size() && t <= i; ++t)
+        {
             y[i] += static_cast<double>(coefs[t]) * x[i - t];
         }
     }
@@ -62,19 +69,23 @@ std::vector<double> referenceFir(const std::vector<float>& x, const std::vector<
 
 TEST(FirClass, ImpulseGivesCoefficientsThenZerosOnEveryChannelCount)
 {
-    for (int channels : {1, 2, 3, 6}) {
+    for (int channels : {1, 2, 3, 6})
+    {
         SCOPED_TRACE(channels);
         FirClass fir(channels, kCoefs.data(), static_cast<int>(kCoefs.size()), 4);
         EXPECT_TRUE(fir.isValid());
         const int frames = 12;
         Channels in(channels, frames);
         Channels out(channels, frames, 99.0f);
-        for (int k = 0; k < channels; ++k) {
+        for (int k = 0; k < channels; ++k)
+        {
             in.data[k][0] = 1.0f;
         }
         fir.process(in.view(), out.view(), frames);
-        for (int k = 0; k < channels; ++k) {
-            for (int i = 0; i < frames; ++i) {
+        for (int k = 0; k < channels; ++k)
+        {
+            for (int i = 0; i < frames; ++i)
+            {
                 const float expected = i < static_cast<int>(kCoefs.size()) ? kCoefs[i] : 0.0f;
                 EXPECT_EQ(out.data[k][i], expected) << "channel " << k << " frame " << i;
             }
@@ -90,9 +101,11 @@ TEST(FirClass, MatchesDirectConvolutionPerChannel)
     Channels in = testSignal(channels, frames);
     Channels out(channels, frames);
     fir.process(in.view(), out.view(), frames);
-    for (int k = 0; k < channels; ++k) {
+    for (int k = 0; k < channels; ++k)
+    {
         const std::vector<double> expected = referenceFir(in.data[k], kCoefs);
-        for (int i = 0; i < frames; ++i) {
+        for (int i = 0; i < frames; ++i)
+        {
             ASSERT_NEAR(out.data[k][i], expected[i], 1e-5) << "channel " << k << " frame " << i;
         }
     }
@@ -117,7 +130,8 @@ TEST(FirClass, PiecewiseCallsEqualOneCall)
         {2, -5, {100, 100}},  // so does a negative one
     };
     const int frames = 200;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(::testing::Message() << c.channels << " channels, block " << c.blockSize);
         Channels in = testSignal(c.channels, frames);
 
@@ -128,7 +142,8 @@ TEST(FirClass, PiecewiseCallsEqualOneCall)
         FirClass pieces(c.channels, kCoefs.data(), static_cast<int>(kCoefs.size()), c.blockSize);
         Channels out(c.channels, frames);
         int offset = 0;
-        for (int piece : c.pieces) {
+        for (int piece : c.pieces)
+        {
             std::vector<float*> src = in.viewAt(offset);
             std::vector<float*> dst = out.viewAt(offset);
             pieces.process(src.data(), dst.data(), piece);
@@ -152,8 +167,10 @@ TEST(FirClass, ProcessAddAddsFilteredInputToOutput)
     FirClass adding(channels, kCoefs.data(), static_cast<int>(kCoefs.size()), 16);
     Channels out(channels, frames, 0.75f);
     adding.processAdd(in.view(), out.view(), frames);
-    for (int k = 0; k < channels; ++k) {
-        for (int i = 0; i < frames; ++i) {
+    for (int k = 0; k < channels; ++k)
+    {
+        for (int i = 0; i < frames; ++i)
+        {
             EXPECT_EQ(out.data[k][i], 0.75f + filtered.data[k][i]);
         }
     }
@@ -161,7 +178,8 @@ TEST(FirClass, ProcessAddAddsFilteredInputToOutput)
 
 TEST(FirClass, NonPositiveFrameCountLeavesOutputAndHistoryAlone)
 {
-    for (int n : {0, -1, -2048}) {
+    for (int n : {0, -1, -2048})
+    {
         SCOPED_TRACE(n);
         FirClass fir(1, kCoefs.data(), static_cast<int>(kCoefs.size()), 8);
         Channels in(1, 4, 1.0f);
@@ -196,7 +214,8 @@ TEST(FirClass, SetCoefsKeepsHistoryAndRoundsDoublesToFloat)
 {
     const double wide[] = {0.1, 1.0 / 3.0, 1e-9, -0.7, 2.0 / 7.0};
     std::vector<float> rounded;
-    for (double c : wide) {
+    for (double c : wide)
+    {
         rounded.push_back(static_cast<float>(c));
     }
 
@@ -227,8 +246,10 @@ TEST(FirClass, CopyChannelsHandlesOverlap)
 {
     FirClass fir(2, kCoefs.data(), static_cast<int>(kCoefs.size()), 4);
     Channels buffer(2, 8);
-    for (int k = 0; k < 2; ++k) {
-        for (int i = 0; i < 8; ++i) {
+    for (int k = 0; k < 2; ++k)
+    {
+        for (int i = 0; i < 8; ++i)
+        {
             buffer.data[k][i] = static_cast<float>(10 * k + i);
         }
     }

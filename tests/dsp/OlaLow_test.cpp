@@ -69,8 +69,8 @@ TEST(OlaLow, HandsTwoWindowedSpectraPerBlockToItsClient)
         {
             std::complex<double> expected = 0;
             for (int t = 0; t < kN; ++t)
-                expected += double(x[size_t(frame * kN + t)]) * double(w[size_t(t)]) *
-                            std::polar(1.0, -kTwoPi * k * t / kN);
+                expected +=
+                    double(x[size_t(frame * kN + t)]) * double(w[size_t(t)]) * std::polar(1.0, -kTwoPi * k * t / kN);
             EXPECT_NEAR(std::abs(client.m_vSpectra[size_t(frame)][size_t(k)] - expected), 0.0, 1e-6)
                 << "frame " << frame << " bin " << k;
         }

@@ -97,13 +97,20 @@ TEST(Overlap, DelaysInputByItsReportedLatency)
 {
     const int n = 64;
     const DelayCase cases[] = {
-        {kOlsWindow, 1, kBlackman, 1.0f, 81, "OlsWindowMono"}, {kOlsWindow, 1, kHann, 1.0f, 81, "OlsWindowMono"},
-        {kOls, 1, kHamming, 1.0f, 81, "OlsMono"},        {kOls, 1, kRectangular, 1.0f, 81, "OlsMono"},
-        {kOlsWindow, 2, kBlackman, 1.0f, 49, "OlsWindow"},     {kOlsWindow, 3, kHann, 1.0f, 49, "OlsWindow"},
-        {kOlsWindow, 5, kHamming, 1.0f, 49, "OlsWindow"},      {kOls, 2, kHann, 64.0f, 49, "Ols"},
-        {kOls, 3, kRectangular, 64.0f, 49, "Ols"},              {kOla, 2, kRectangular, 1.0f, 48, "Ola"},
-        {kOla, 2, kHann, 1.0f, 48, "Ola"},               {kOla, 2, kHamming, 1.0f, 48, "Ola"},
-        {kOla, 3, kHann, 1.0f, 48, "Ola"},               {kOla, 1, kHann, 1.0f, 64, "OlaMono"},
+        {kOlsWindow, 1, kBlackman, 1.0f, 81, "OlsWindowMono"},
+        {kOlsWindow, 1, kHann, 1.0f, 81, "OlsWindowMono"},
+        {kOls, 1, kHamming, 1.0f, 81, "OlsMono"},
+        {kOls, 1, kRectangular, 1.0f, 81, "OlsMono"},
+        {kOlsWindow, 2, kBlackman, 1.0f, 49, "OlsWindow"},
+        {kOlsWindow, 3, kHann, 1.0f, 49, "OlsWindow"},
+        {kOlsWindow, 5, kHamming, 1.0f, 49, "OlsWindow"},
+        {kOls, 2, kHann, 64.0f, 49, "Ols"},
+        {kOls, 3, kRectangular, 64.0f, 49, "Ols"},
+        {kOla, 2, kRectangular, 1.0f, 48, "Ola"},
+        {kOla, 2, kHann, 1.0f, 48, "Ola"},
+        {kOla, 2, kHamming, 1.0f, 48, "Ola"},
+        {kOla, 3, kHann, 1.0f, 48, "Ola"},
+        {kOla, 1, kHann, 1.0f, 64, "OlaMono"},
         {kOla, 1, kRectangular, 1.0f, 64, "OlaMono"},
     };
     const int frames = 1000;
@@ -140,8 +147,9 @@ TEST(Overlap, PhaseOfTheSpectraReachesTheOutput)
     const int n = 64;
     const int shift = 5;
     const DelayCase cases[] = {
-        {kOls, 1, kRectangular, 1.0f, 81, "OlsMono"}, {kOls, 2, kRectangular, 64.0f, 49, "Ols"}, {kOls, 3, kHann, 64.0f, 49, "Ols"},
-        {kOla, 2, kRectangular, 1.0f, 48, "Ola"},     {kOla, 1, kRectangular, 1.0f, 64, "OlaMono"},
+        {kOls, 1, kRectangular, 1.0f, 81, "OlsMono"}, {kOls, 2, kRectangular, 64.0f, 49, "Ols"},
+        {kOls, 3, kHann, 64.0f, 49, "Ols"},           {kOla, 2, kRectangular, 1.0f, 48, "Ola"},
+        {kOla, 1, kRectangular, 1.0f, 64, "OlaMono"},
     };
     for (const DelayCase& c : cases)
     {
@@ -155,7 +163,8 @@ TEST(Overlap, PhaseOfTheSpectraReachesTheOutput)
             for (int t = 0; t < 700; ++t)
             {
                 const float expected = t < delay ? 0.0f : c.gain * in[size_t(ch)][size_t(t - delay)];
-                ASSERT_NEAR(out[size_t(ch)][size_t(t)], expected, 3e-5f * c.gain) << "channel " << ch << " sample " << t;
+                ASSERT_NEAR(out[size_t(ch)][size_t(t)], expected, 3e-5f * c.gain)
+                    << "channel " << ch << " sample " << t;
             }
     }
 }

@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kMaxFrames = 2048;
@@ -26,11 +27,15 @@ std::vector<float> testSignal(int channel, double rate, int frames)
     std::vector<float> x(static_cast<size_t>(frames), 0.0f);
     const int toneEnd = frames / 3;
     const int noiseEnd = frames / 2;
-    for (int i = 0; i < frames; ++i) {
-        if (i < toneEnd) {
+    for (int i = 0; i < frames; ++i)
+    {
+        if (i < toneEnd)
+        {
             const double level = (8.0 + channel) * std::sin(kPi * i / toneEnd);
             x[static_cast<size_t>(i)] = static_cast<float>(level * std::sin(2.0 * kPi * hz * i / rate));
-        } else if (i < noiseEnd) {
+        }
+        else if (i < noiseEnd)
+        {
             x[static_cast<size_t>(i)] = (0.2f + 0.1f * static_cast<float>(channel)) * uniform(rng);
         }
     }
@@ -43,8 +48,10 @@ std::vector<TarvioMono> makeBands(int channels, int bandCount, float rate)
     const float hz[3] = {300.0f, 1200.0f, 4700.0f};
     const float floorGain[3] = {0.0005f, 0.05f, 0.2f};
     std::vector<TarvioMono> bands;
-    for (int c = 0; c < channels; ++c) {
-        for (int k = 0; k < bandCount; ++k) {
+    for (int c = 0; c < channels; ++c)
+    {
+        for (int k = 0; k < bandCount; ++k)
+        {
             TarvioMono band(hz[k], rate, 0.05f * hz[k]);
             band.m_fUpperThreshold = 3.0f;
             band.m_fLowerThreshold = 0.333f;
@@ -65,15 +72,17 @@ struct PathRun
 };
 
 PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const std::vector<std::vector<float>>& in,
-            bool forced)
+                bool forced)
 {
     PathRun run{in, makeBands(channels, bandCount, 48000.0f)};
     TarvioMonoLanes lanes(channels, kMaxFrames);
-    if (forced) {
+    if (forced)
+    {
         EXPECT_TRUE(lanes.forcePath(path));
     }
     std::vector<TarvioMono*> table;
-    for (TarvioMono& band : run.bands) {
+    for (TarvioMono& band : run.bands)
+    {
         table.push_back(&band);
     }
     std::mt19937 rng(5);
@@ -81,14 +90,17 @@ PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const s
     const int frames = static_cast<int>(in[0].size());
     std::vector<const float*> source(static_cast<size_t>(channels));
     std::vector<float*> target(static_cast<size_t>(channels));
-    for (int pos = 0; pos < frames;) {
+    for (int pos = 0; pos < frames;)
+    {
         const int n = std::min(length(rng), frames - pos);
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < channels; ++c)
+        {
             source[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;  // in place
             target[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;
         }
         lanes.process(table.data(), bandCount, source.data(), target.data(), n);
-        for (const TarvioMono& band : run.bands) {
+        for (const TarvioMono& band : run.bands)
+        {
             const float g = band.gain();
             run.reachedEveryBranch[0] |= g == band.m_fFloorGain;
             run.reachedEveryBranch[1] |= g != band.m_fFloorGain && g != 0.5f;
@@ -106,32 +118,41 @@ PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const s
 TEST(TarvioMonoLanes, EveryPathGivesThePlainRecipesFloats)
 {
     std::vector<TarvioMonoLanes::Path> paths = {TarvioMonoLanes::Path::Interleaved, TarvioMonoLanes::Path::Sse2};
-    if (TarvioMonoLanes::hasAvx()) {
+    if (TarvioMonoLanes::hasAvx())
+    {
         paths.push_back(TarvioMonoLanes::Path::Avx);
     }
     RecordProperty("avx_lanes_compared", TarvioMonoLanes::hasAvx() ? "yes" : "no");
     const int frames = 200000;
-    for (int channels : {1, 2, 3, 4, 5, 6, 8, 9}) {
+    for (int channels : {1, 2, 3, 4, 5, 6, 8, 9})
+    {
         std::vector<std::vector<float>> in;
-        for (int c = 0; c < channels; ++c) {
+        for (int c = 0; c < channels; ++c)
+        {
             in.push_back(testSignal(c, 48000.0, frames));
         }
-        for (int bandCount = 1; bandCount <= 3; ++bandCount) {
+        for (int bandCount = 1; bandCount <= 3; ++bandCount)
+        {
             const PathRun expected = runPath(TarvioMonoLanes::Path::Plain, channels, bandCount, in, true);
             EXPECT_TRUE(expected.reachedEveryBranch[0] && expected.reachedEveryBranch[1] &&
                         expected.reachedEveryBranch[2]);
             std::vector<std::pair<TarvioMonoLanes::Path, bool>> runs = {{paths[0], false}};
-            for (TarvioMonoLanes::Path path : paths) {
+            for (TarvioMonoLanes::Path path : paths)
+            {
                 runs.emplace_back(path, true);
             }
-            for (auto [path, forced] : runs) {
-                SCOPED_TRACE(::testing::Message() << channels << " channels, " << bandCount << " bands, path "
-                                                  << (forced ? std::to_string(static_cast<int>(path)) : std::string("automatic")));
+            for (auto [path, forced] : runs)
+            {
+                SCOPED_TRACE(::testing::Message()
+                             << channels << " channels, " << bandCount << " bands, path "
+                             << (forced ? std::to_string(static_cast<int>(path)) : std::string("automatic")));
                 const PathRun got = runPath(path, channels, bandCount, in, forced);
-                for (int c = 0; c < channels; ++c) {
+                for (int c = 0; c < channels; ++c)
+                {
                     EXPECT_EQ(got.out[static_cast<size_t>(c)], expected.out[static_cast<size_t>(c)]) << "channel " << c;
                 }
-                for (size_t b = 0; b < got.bands.size(); ++b) {
+                for (size_t b = 0; b < got.bands.size(); ++b)
+                {
                     EXPECT_EQ(got.bands[b].innerState(), expected.bands[b].innerState());
                     EXPECT_EQ(got.bands[b].outerState(), expected.bands[b].outerState());
                     EXPECT_EQ(got.bands[b].envelope(), expected.bands[b].envelope());

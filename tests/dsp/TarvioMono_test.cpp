@@ -12,7 +12,8 @@
 #include <random>
 #include <vector>
 
-namespace {
+namespace
+{
 
 constexpr double kPi = std::numbers::pi;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -34,7 +35,8 @@ std::vector<float> run(TarvioMono& band, const std::vector<float>& in)
 std::vector<float> sine(double hz, double sampleRate, int frames, double amplitude = 1.0)
 {
     std::vector<float> x(static_cast<size_t>(frames));
-    for (int i = 0; i < frames; ++i) {
+    for (int i = 0; i < frames; ++i)
+    {
         x[i] = static_cast<float>(amplitude * std::sin(2.0 * kPi * hz * i / sampleRate));
     }
     return x;
@@ -45,7 +47,8 @@ std::vector<float> noise(int frames, unsigned seed, float amplitude = 1.0f)
     std::mt19937 rng(seed);
     std::uniform_real_distribution<float> dist(-amplitude, amplitude);
     std::vector<float> x(static_cast<size_t>(frames));
-    for (float& v : x) {
+    for (float& v : x)
+    {
         v = dist(rng);
     }
     return x;
@@ -55,7 +58,8 @@ std::vector<float> noise(int frames, unsigned seed, float amplitude = 1.0f)
 double amplitudeAt(const std::vector<float>& y, int from, double hz, double sampleRate)
 {
     double ss = 0, cc = 0, sc = 0, ys = 0, yc = 0;
-    for (size_t i = static_cast<size_t>(from); i < y.size(); ++i) {
+    for (size_t i = static_cast<size_t>(from); i < y.size(); ++i)
+    {
         const double w = 2.0 * kPi * hz * static_cast<double>(i) / sampleRate;
         const double s = std::sin(w);
         const double c = std::cos(w);
@@ -89,12 +93,16 @@ double halfPowerPoint(double f0, double bw, double fs, double lo, double hi)
 {
     const double target = std::sqrt(0.5);
     const bool risingTowardsHi = analyticMagnitude(f0, bw, fs, 0.0, hi) > analyticMagnitude(f0, bw, fs, 0.0, lo);
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 200; ++i)
+    {
         const double mid = 0.5 * (lo + hi);
         const bool above = analyticMagnitude(f0, bw, fs, 0.0, mid) > target;
-        if (above == risingTowardsHi) {
+        if (above == risingTowardsHi)
+        {
             hi = mid;
-        } else {
+        }
+        else
+        {
             lo = mid;
         }
     }
@@ -125,7 +133,8 @@ TEST(TarvioMono, FollowsAnalyticNotchResponse)
         {44100.0f, 12000.0f, 1200.0f, 0.25f},
         {96000.0f, 300.0f, 60.0f, 0.1f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(::testing::Message() << c.fs << " Hz, notch " << c.f0 << "/" << c.bw << ", gain " << c.gain);
         const double low = halfPowerPoint(c.f0, c.bw, c.fs, 0.5 * c.f0, c.f0);
         const double high = halfPowerPoint(c.f0, c.bw, c.fs, c.f0, std::min(2.0 * c.f0, 0.5 * c.fs));
@@ -134,16 +143,19 @@ TEST(TarvioMono, FollowsAnalyticNotchResponse)
         EXPECT_NEAR(analyticMagnitude(c.f0, c.bw, c.fs, c.gain, c.f0), 2.0 * c.gain, 1e-9);
 
         const int settle = static_cast<int>(20.0 * c.fs / (kPi * c.bw));
-        for (double hz : {static_cast<double>(c.f0), low, high, 0.5 * c.f0, 1.6 * c.f0, 0.5 * (c.f0 + high)}) {
+        for (double hz : {static_cast<double>(c.f0), low, high, 0.5 * c.f0, 1.6 * c.f0, 0.5 * (c.f0 + high)})
+        {
             SCOPED_TRACE(hz);
             TarvioMono band = fixedGainBand(c.f0, c.fs, c.bw, c.gain);
             const std::vector<float> out = run(band, sine(hz, c.fs, settle + 20000));
             const double expected = analyticMagnitude(c.f0, c.bw, c.fs, c.gain, hz);
             EXPECT_NEAR(amplitudeAt(out, settle, hz, c.fs), expected, 2e-3);
-            if (hz == c.f0) {
+            if (hz == c.f0)
+            {
                 EXPECT_NEAR(amplitudeAt(out, settle, hz, c.fs), 2.0 * c.gain, 2e-3);
             }
-            if (c.gain == 0.0f && (hz == low || hz == high)) {
+            if (c.gain == 0.0f && (hz == low || hz == high))
+            {
                 EXPECT_NEAR(amplitudeAt(out, settle, hz, c.fs), std::sqrt(0.5), 2e-3);
             }
         }
@@ -155,7 +167,8 @@ TEST(TarvioMono, PassGainLeavesSignalUnchanged)
     TarvioMono band = fixedGainBand(2000.0f, 48000.0f, 100.0f, 0.5f);
     const std::vector<float> in = noise(4096, 1);
     const std::vector<float> out = run(band, in);
-    for (size_t i = 0; i < in.size(); ++i) {
+    for (size_t i = 0; i < in.size(); ++i)
+    {
         ASSERT_NEAR(out[i], in[i], 1e-6f) << i;
     }
 }
@@ -179,7 +192,8 @@ TEST(TarvioMono, GainFollowsInBandLevel)
     };
     const float fs = 48000.0f;
     const float f0 = 1000.0f;
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         TarvioMono band(f0, fs, 100.0f);
         band.m_fUpperThreshold = c.upper;
@@ -217,7 +231,8 @@ TEST(TarvioMono, GainLawThresholdEdges)
         {"line below the floor: floor", below, e, 0.45f, 0.45f},
         {"above the upper threshold: no cut", 0.0f, below, 0.02f, 0.5f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         TarvioMono band(1000.0f, 48000.0f, 100.0f);
         band.m_fLowerThreshold = c.lower;
@@ -252,15 +267,13 @@ TEST(TarvioMono, SettersTakeEffectAtOnceAndRefuseNonFiniteValues)
         float expectFrequency, expectBandwidth;
     };
     const Case cases[] = {
-        {"same values", 1000.0f, 50.0f, 1000.0f, 50.0f},
-        {"new frequency", 2500.0f, 50.0f, 2500.0f, 50.0f},
-        {"new bandwidth", 1000.0f, 400.0f, 1000.0f, 400.0f},
-        {"NaN frequency", kNaN, 50.0f, 1000.0f, 50.0f},
-        {"infinite frequency", kInf, 50.0f, 1000.0f, 50.0f},
-        {"NaN bandwidth", 1000.0f, kNaN, 1000.0f, 50.0f},
+        {"same values", 1000.0f, 50.0f, 1000.0f, 50.0f},        {"new frequency", 2500.0f, 50.0f, 2500.0f, 50.0f},
+        {"new bandwidth", 1000.0f, 400.0f, 1000.0f, 400.0f},    {"NaN frequency", kNaN, 50.0f, 1000.0f, 50.0f},
+        {"infinite frequency", kInf, 50.0f, 1000.0f, 50.0f},    {"NaN bandwidth", 1000.0f, kNaN, 1000.0f, 50.0f},
         {"infinite bandwidth", 1000.0f, -kInf, 1000.0f, 50.0f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         TarvioMono band(1000.0f, 48000.0f, 50.0f);
         band.setFrequency(c.frequency);
@@ -281,13 +294,17 @@ TEST(TarvioMono, PassesThroughAtOrAboveHalfTheRate)
         float frequency, sampleRate;
         bool passes;
     };
-    const Case cases[] = {{11025.0f, 22050.0f, true},  {15000.0f, 22050.0f, true}, {20000.0f, 32000.0f, true},
-                          {1e30f, 48000.0f, true},     {11024.0f, 22050.0f, false}, {15000.0f, 32000.0f, false}};
+    const Case cases[] = {{11025.0f, 22050.0f, true}, {15000.0f, 22050.0f, true},  {20000.0f, 32000.0f, true},
+                          {1e30f, 48000.0f, true},    {11024.0f, 22050.0f, false}, {15000.0f, 32000.0f, false}};
     const std::vector<float> in = noise(4000, 5);
-    for (const Case& c : cases) {
-        for (bool viaSetter : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << c.frequency << " Hz at " << c.sampleRate << (viaSetter ? ", set later" : ""));
-            TarvioMono band = viaSetter ? TarvioMono(1000.0f, c.sampleRate, 50.0f) : TarvioMono(c.frequency, c.sampleRate, 50.0f);
+    for (const Case& c : cases)
+    {
+        for (bool viaSetter : {false, true})
+        {
+            SCOPED_TRACE(::testing::Message()
+                         << c.frequency << " Hz at " << c.sampleRate << (viaSetter ? ", set later" : ""));
+            TarvioMono band =
+                viaSetter ? TarvioMono(1000.0f, c.sampleRate, 50.0f) : TarvioMono(c.frequency, c.sampleRate, 50.0f);
             band.setFrequency(c.frequency);
             EXPECT_EQ(band.passesThrough(), c.passes);
             const std::vector<float> out = run(band, in);
@@ -304,14 +321,16 @@ TEST(TarvioMono, FlushesOnlyStatesBelowLimitAfterBlock)
     const float scale = std::ldexp(1.0f, 40);
     // At fs/12 the centre coefficient is −cos(π/6): after one sample the outer state is about
     // −0.87·v and the inner one 0.13·v, v = x·(1 + bandCoef).
-    for (float x : {1e-31f, 6e-31f, 1e-30f, 2e-30f, 1e-29f, 1e-20f}) {
+    for (float x : {1e-31f, 6e-31f, 1e-30f, 2e-30f, 1e-29f, 1e-20f})
+    {
         SCOPED_TRACE(x);
         TarvioMono big(4000.0f, 48000.0f, 1000.0f);
         run(big, {x * scale});
         TarvioMono band(4000.0f, 48000.0f, 1000.0f);
         run(band, {x});
-        for (auto [state, reference] : {std::pair{band.innerState(), big.innerState()},
-                                        std::pair{band.outerState(), big.outerState()}}) {
+        for (auto [state, reference] :
+             {std::pair{band.innerState(), big.innerState()}, std::pair{band.outerState(), big.outerState()}})
+        {
             const float unflushed = reference / scale;
             EXPECT_EQ(state, std::fabs(unflushed) < 1e-30f ? 0.0f : unflushed);
         }
@@ -328,7 +347,8 @@ TEST(TarvioMono, EmptyBlockWritesNothingAndKeepsRunningValues)
     const float gain = band.gain();
     ASSERT_NE(inner, 0.0f);
     float sentinel[2] = {7.0f, 7.0f};
-    for (int n : {0, -3}) {
+    for (int n : {0, -3})
+    {
         band.m_pProcess(&band, sentinel, sentinel, n);
     }
     EXPECT_EQ(sentinel[0], 7.0f);
@@ -345,7 +365,8 @@ TEST(TarvioMono, RecoversFromNonFiniteInput)
     const std::vector<float> next = sine(1000.0, 48000.0, 1000, 0.3);
     TarvioMono fresh(1000.0f, 48000.0f, 50.0f);
     const std::vector<float> expected = run(fresh, next);
-    for (float bad : {kNaN, kInf, -kInf, 3e38f}) {
+    for (float bad : {kNaN, kInf, -kInf, 3e38f})
+    {
         SCOPED_TRACE(bad);
         TarvioMono band(1000.0f, 48000.0f, 50.0f);
         std::vector<float> block = sine(1000.0, 48000.0, 256, 0.3);
@@ -364,15 +385,19 @@ TEST(TarvioMono, NonFiniteGainLawFieldsFallBackToDefaults)
     const std::vector<float> in = sine(1000.0, 48000.0, 4000, 0.05);
     TarvioMono reference(1000.0f, 48000.0f, 50.0f);
     const std::vector<float> expected = run(reference, in);
-    for (float bad : {kNaN, kInf, -kInf}) {
-        for (int field = 0; field < 4; ++field) {
-            for (bool thenReset : {false, true}) {
+    for (float bad : {kNaN, kInf, -kInf})
+    {
+        for (int field = 0; field < 4; ++field)
+        {
+            for (bool thenReset : {false, true})
+            {
                 SCOPED_TRACE(::testing::Message() << "field " << field << " = " << bad << (thenReset ? ", reset" : ""));
                 TarvioMono band(1000.0f, 48000.0f, 50.0f);
                 float* fields[] = {&band.m_fFloorGain, &band.m_fUpperThreshold, &band.m_fLowerThreshold,
                                    &band.m_fSlope};
                 *fields[field] = bad;
-                if (thenReset) {
+                if (thenReset)
+                {
                     band.reset();  // takes the floor gain as the running gain
                 }
                 EXPECT_EQ(run(band, in), expected);
@@ -391,18 +416,21 @@ TEST(TarvioMono, OutOfRangeSettingsStayStable)
         float frequency, sampleRate, bandwidth;
     };
     const Case cases[] = {
-        {24000.0f, 48000.0f, 100.0f}, {23999.0f, 48000.0f, 100.0f}, {48000.0f, 48000.0f, 100.0f},
-        {1e30f, 48000.0f, 100.0f},    {-500.0f, 48000.0f, 100.0f},  {1000.0f, 48000.0f, 24000.0f},
-        {1000.0f, 48000.0f, 30000.0f}, {1000.0f, 48000.0f, 0.0f},   {1000.0f, 48000.0f, -50.0f},
-        {1000.0f, 48000.0f, 1e30f},   {10.0f, 352800.0f, 0.5f},     {1000.0f, 0.0f, 50.0f},
+        {24000.0f, 48000.0f, 100.0f},  {23999.0f, 48000.0f, 100.0f}, {48000.0f, 48000.0f, 100.0f},
+        {1e30f, 48000.0f, 100.0f},     {-500.0f, 48000.0f, 100.0f},  {1000.0f, 48000.0f, 24000.0f},
+        {1000.0f, 48000.0f, 30000.0f}, {1000.0f, 48000.0f, 0.0f},    {1000.0f, 48000.0f, -50.0f},
+        {1000.0f, 48000.0f, 1e30f},    {10.0f, 352800.0f, 0.5f},     {1000.0f, 0.0f, 50.0f},
         {1000.0f, -48000.0f, 50.0f},
     };
     std::vector<float> in = noise(100000, 4, 0.5f);
-    for (size_t i = 0; i < in.size(); ++i) {
+    for (size_t i = 0; i < in.size(); ++i)
+    {
         in[i] += (i % 2 == 0) ? 0.5f : -0.5f;
     }
-    for (const Case& c : cases) {
-        for (bool viaSetters : {false, true}) {
+    for (const Case& c : cases)
+    {
+        for (bool viaSetters : {false, true})
+        {
             SCOPED_TRACE(::testing::Message() << c.frequency << " Hz at " << c.sampleRate << " Hz, width "
                                               << c.bandwidth << (viaSetters ? ", set later" : ""));
             TarvioMono band = viaSetters ? TarvioMono(1000.0f, c.sampleRate, 50.0f)
@@ -413,9 +441,12 @@ TEST(TarvioMono, OutOfRangeSettingsStayStable)
             band.m_fLowerThreshold = FLT_MAX;
             band.reset();
             float peak = 0.0f;
-            for (size_t from = 0; from < in.size(); from += 1000) {
-                std::vector<float> block(in.begin() + static_cast<long>(from), in.begin() + static_cast<long>(from) + 1000);
-                for (float y : run(band, block)) {
+            for (size_t from = 0; from < in.size(); from += 1000)
+            {
+                std::vector<float> block(in.begin() + static_cast<long>(from),
+                                         in.begin() + static_cast<long>(from) + 1000);
+                for (float y : run(band, block))
+                {
                     peak = std::isfinite(y) ? std::max(peak, std::fabs(y)) : FLT_MAX;
                 }
             }
@@ -426,7 +457,8 @@ TEST(TarvioMono, OutOfRangeSettingsStayStable)
     }
 }
 
-namespace {
+namespace
+{
 
 // Golden model: the band's recipe written out plainly, one field per value, in the order the
 // arithmetic runs. The inner section works on its coefficient's distance from −1.
@@ -449,7 +481,8 @@ struct PlainNotch
     }
     void process(const float* in, float* out, int n)
     {
-        for (int i = 0; i < n; ++i) {
+        for (int i = 0; i < n; ++i)
+        {
             const float x = in[i];
             const float t = (x - outer) * band;
             const float y = outer + t;
@@ -462,17 +495,24 @@ struct PlainNotch
             out[i] = d * gain + h;
             const float e = (x - h) - d * 0.01f;
             envelope = std::fabs(e) * (1.0f - 0.993f) + 0.993f * envelope;
-            if (envelope <= lower) {
+            if (envelope <= lower)
+            {
                 gain = floorGain;
-            } else if (envelope <= upper) {
+            }
+            else if (envelope <= upper)
+            {
                 gain = static_cast<float>(static_cast<double>(envelope * slope) - 0.06168539);
                 gain = gain < floorGain ? floorGain : gain;
-            } else {
+            }
+            else
+            {
                 gain = 0.5f;
             }
         }
-        for (float* state : {&inner, &outer}) {
-            if (std::fabs(*state) < 1e-30f) {
+        for (float* state : {&inner, &outer})
+        {
+            if (std::fabs(*state) < 1e-30f)
+            {
                 *state = 0.0f;
             }
         }
@@ -508,7 +548,8 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
         {"product law, lowest band", 192000.0f, 10.0f, 0.5f, 3.0f, 0.333f, 0.187228f, -60.0f, 5.0, 20.0f, 1.0f, -40.0f,
          false},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         TarvioMono band(c.f0, c.fs, c.bw);
         PlainNotch plain(c.f0, c.fs, c.bw);
@@ -519,7 +560,8 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
         // Up and down in level, then silence long enough for the states to fall below the flush.
         const int frames = 340000;
         std::vector<float> in(static_cast<size_t>(frames), 0.0f);
-        for (int i = 0; i < 40000; ++i) {
+        for (int i = 0; i < 40000; ++i)
+        {
             const double level = c.toneAmplitude * std::sin(kPi * i / 40000.0);
             in[i] = static_cast<float>(level * std::sin(2.0 * kPi * c.f0 * i / c.fs));
         }
@@ -527,11 +569,14 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
         std::mt19937 rng(9);
         std::uniform_int_distribution<int> length(0, 700);
         int block = 0;
-        for (int pos = 0; pos < frames; ++block) {
+        for (int pos = 0; pos < frames; ++block)
+        {
             const bool later = pos > 20000;
-            const float floorGain = static_cast<float>(0.5 * std::pow(10.0, (later ? c.laterFloorDb : c.floorDb) / 20.0));
+            const float floorGain =
+                static_cast<float>(0.5 * std::pow(10.0, (later ? c.laterFloorDb : c.floorDb) / 20.0));
             band.m_fFloorGain = plain.floorGain = floorGain;
-            if (later) {
+            if (later)
+            {
                 band.setFrequency(c.laterFrequency);
                 band.setBandwidth(c.laterBandwidth);
                 plain.setFrequency(c.laterFrequency);
@@ -546,7 +591,8 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
             pos += n;
         }
         EXPECT_EQ(got, expected);
-        if (c.endsFlushed) {
+        if (c.endsFlushed)
+        {
             EXPECT_EQ(band.innerState(), 0.0f) << "the silence ends in flushed states";
             EXPECT_EQ(band.outerState(), 0.0f);
         }
@@ -573,7 +619,8 @@ TEST(TarvioMono, EnvelopeLeavesSubnormalsUnderTheDenormalGuard)
         run(guarded, in, out);
     }
     EXPECT_EQ(guarded.envelope(), 0.0f);
-    for (size_t i = 0; i < 4800; ++i) {
+    for (size_t i = 0; i < 4800; ++i)
+    {
         ASSERT_EQ(out[i], expected[i]) << i;
     }
 }

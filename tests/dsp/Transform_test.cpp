@@ -4,7 +4,8 @@
 
 #include <cmath>
 
-namespace {
+namespace
+{
 
 constexpr int kLinear = 0;
 constexpr int kLog = 1;
@@ -20,11 +21,12 @@ TEST(Transform, MapsForwardAndBack)
         float tolerance;
     };
     const Case cases[] = {
-        {kLinear, 0.0f, 20.0f, 1e-3f},   {kLinear, 50.0f, 10010.0f, 1e-3f}, {kLinear, 100.0f, 20000.0f, 1e-3f},
-        {kLog, 0.0f, 20.0f, 1e-3f},      {kLog, 100.0f, 20000.0f, 1e-1f},
-        {kLog, 50.0f, static_cast<float>(std::sqrt(20.0 * 20000.0)), 1e-2f},
+        {kLinear, 0.0f, 20.0f, 1e-3f},      {kLinear, 50.0f, 10010.0f, 1e-3f},
+        {kLinear, 100.0f, 20000.0f, 1e-3f}, {kLog, 0.0f, 20.0f, 1e-3f},
+        {kLog, 100.0f, 20000.0f, 1e-1f},    {kLog, 50.0f, static_cast<float>(std::sqrt(20.0 * 20000.0)), 1e-2f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(::testing::Message() << (c.isLog ? "log" : "linear") << " at " << c.x);
         Transform map(0.0f, 100.0f, 20.0f, 20000.0f, c.isLog);
         EXPECT_NEAR(map.forward(c.x), c.y, c.tolerance);
@@ -36,14 +38,16 @@ TEST(Transform, LogSpacingGivesEqualRatios)
 {
     Transform map(0.0f, 100.0f, 20.0f, 20000.0f, kLog);
     const float step = map.forward(10.0f) / map.forward(0.0f);
-    for (float x = 10.0f; x < 100.0f; x += 10.0f) {
+    for (float x = 10.0f; x < 100.0f; x += 10.0f)
+    {
         EXPECT_NEAR(map.forward(x + 10.0f) / map.forward(x), step, 1e-4f * step) << x;
     }
 }
 
 TEST(Transform, EmptyXRangeHasSlopeOne)
 {
-    for (int isLog : {kLinear, kLog}) {
+    for (int isLog : {kLinear, kLog})
+    {
         SCOPED_TRACE(isLog);
         Transform map(5.0f, 5.0f, 10.0f, 1000.0f, isLog);
         const float expected = isLog ? std::pow(10.0f, 1.0f + 2.0f) : 12.0f;  // y0 plus 2 units
@@ -55,7 +59,8 @@ TEST(Transform, EmptyXRangeHasSlopeOne)
 
 TEST(Transform, SetRangeKeepsVariantAndXBounds)
 {
-    for (int isLog : {kLinear, kLog}) {
+    for (int isLog : {kLinear, kLog})
+    {
         SCOPED_TRACE(isLog);
         Transform map(0.0f, 1.0f, 1.0f, 10.0f, isLog);
         map.setRange(-3.5f, 12.25f, 100.0f, 10000.0f);
@@ -86,7 +91,8 @@ TEST(Transform, DegenerateRangesGiveFiniteAnswers)
         {"log, inverse of 0", kLog, 1.0f, 1000.0f, 0.0f},
         {"log, inverse of a negative y", kLog, 1.0f, 1000.0f, -2.0f},
     };
-    for (const Case& c : cases) {
+    for (const Case& c : cases)
+    {
         SCOPED_TRACE(c.name);
         Transform map(0.0f, 10.0f, c.y0, c.y1, c.isLog);
         EXPECT_TRUE(std::isfinite(map.forward(3.0f)));

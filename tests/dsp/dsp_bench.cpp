@@ -6,10 +6,10 @@
 // "notch/<path>/<channels>" times the three notch bands of every channel on each path, "plain"
 // being band by band through each notch's processing entry.
 #include "dsp/Analyse.h"
+#include "dsp/DenormalGuard.h"
 #include "dsp/Fft.h"
 #include "dsp/SpectrumPair.h"
 #include "dsp/TarvioMonoLanes.h"
-#include "dsp/DenormalGuard.h"
 
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
@@ -172,8 +172,8 @@ void fftwAnalyse(benchmark::State& state)
     std::vector<float> imA(size, 0.0f), imB(size, 0.0f), window(size, 0.0f), previous(size / 2, 0.0f);
     std::vector<float> rowA(size / 2 + 1, 0.0f), rowB(size / 2 + 1, 0.0f);
     for (int i = 0; i < n; ++i)
-        window[size_t(i)] = float((0.42 - 0.5 * std::cos(6.283185307179586 * i / n) +
-                                   0.08 * std::cos(12.566370614359172 * i / n)) / n);
+        window[size_t(i)] =
+            float((0.42 - 0.5 * std::cos(6.283185307179586 * i / n) + 0.08 * std::cos(12.566370614359172 * i / n)) / n);
     fftwf_plan plan = splitPlan(n, a.p, b.p);
     const std::vector<float> x = noise(kAnalysisBlock, 4u);
     auto power = [n](float* row, const float* re, const float* im) {
@@ -285,8 +285,7 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-20s %10s %10s %8s %10s %8s\n", "ns, ours/fftw", "ours", "fftw", "ratio", "fftw-fast",
-                    "ratio");
+        std::printf("\n%-20s %10s %10s %8s %10s %8s\n", "ns, ours/fftw", "ours", "fftw", "ratio", "fftw-fast", "ratio");
         for (const std::string& name : m_order)
         {
             if (name.rfind("ours/", 0) != 0)
@@ -294,7 +293,8 @@ public:
             const double time = m_times[name];
             const double plain = timeOf("fftw/" + name.substr(5));
             const double fast = timeOf("fftw-fast/" + name.substr(5));
-            std::printf("%-20s %10.1f %10.1f %8.2f", name.substr(5).c_str(), time, plain, plain > 0.0 ? time / plain : 0.0);
+            std::printf("%-20s %10.1f %10.1f %8.2f", name.substr(5).c_str(), time, plain,
+                        plain > 0.0 ? time / plain : 0.0);
             if (fast > 0.0)
                 std::printf(" %10.1f %8.2f", fast, time / fast);
             std::printf("\n");

@@ -67,12 +67,12 @@ TEST(CBitmapTable, LoadOptions)
 
     const uint32_t ids[] = {1003, 1001, 1003};
     table.load(ids, 3, 1001, false);
-    EXPECT_EQ(3, table.getCount()); // the repeated id adds nothing
+    EXPECT_EQ(3, table.getCount());  // the repeated id adds nothing
     EXPECT_TRUE(table.getBitmap(1001)->getNoAlpha());
     EXPECT_TRUE(table.getBitmap(1003)->getNoAlpha());
     EXPECT_EQ(1003, table.getBitmap(1003)->getResourceId());
 
-    table.load(ids, 2, -1, true); // loading again replaces the table
+    table.load(ids, 2, -1, true);  // loading again replaces the table
     EXPECT_FALSE(table.getBitmap(1001)->getNoAlpha());
     EXPECT_EQ(table.getBitmap(1001), table.getBackground());
 }
@@ -97,5 +97,5 @@ TEST(CBitmapTable, CompareIdsOrdersAscending)
     EXPECT_EQ(-1, CBitmapTable::compareIds(1001, 1002));
     EXPECT_EQ(1, CBitmapTable::compareIds(1002, 1001));
     EXPECT_EQ(0, CBitmapTable::compareIds(7, 7));
-    EXPECT_EQ(-1, CBitmapTable::compareIds(INT32_MIN, 1)); // no wrap-around of the difference
+    EXPECT_EQ(-1, CBitmapTable::compareIds(INT32_MIN, 1));  // no wrap-around of the difference
 }

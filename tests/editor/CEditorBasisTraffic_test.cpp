@@ -22,7 +22,7 @@ struct TrafficFixture : testing::Test
 {
     CRecordingEffect effect;
     COpcodesBasis table{kEntries};
-    CTestEditor* editor = nullptr; // owned by the effect
+    CTestEditor* editor = nullptr;  // owned by the effect
     std::vector<COwned<CControl>> views;
     platform::ScopedMessageBoxRecorder boxes;
 
@@ -54,22 +54,22 @@ struct TrafficFixture : testing::Test
         editor->valueChanged(control(index));
     }
 };
-} // namespace
+}  // namespace
 
 TEST_F(TrafficFixture, ChangesGoToAutomationOrToTheTableByEntry)
 {
     build({controlRecord(0, 10), controlRecord(1, 11), controlRecord(2, 3, 2), controlRecord(3, -1)});
     editor->record(1).normalised = 0;
     userSets(0, 0.25f);
-    userSets(1, 5.0f);         // natural units, normalised before they leave
-    userSets(2, 0.0f);         // a fixed-value control sends its own value, whatever it holds
-    userSets(3, 1.0f);         // bound to nothing
+    userSets(1, 5.0f);  // natural units, normalised before they leave
+    userSets(2, 0.0f);  // a fixed-value control sends its own value, whatever it holds
+    userSets(3, 1.0f);  // bound to nothing
     const std::vector<SentValue> expected = {
         {SentValue::kAutomated, 10, 0.25f}, {SentValue::kTableOnly, 11, 0.5f}, {SentValue::kAutomated, 3, 0.2f}};
     EXPECT_EQ(expected, effect.sent);
     EXPECT_TRUE(boxes.boxes().empty());
 
-    auto stranger = makeOwned<CControl>(CRect(0, 0, 1, 1), editor, 7); // a tag beyond the records
+    auto stranger = makeOwned<CControl>(CRect(0, 0, 1, 1), editor, 7);  // a tag beyond the records
     editor->valueChanged(stranger.get());
     EXPECT_EQ(3u, effect.sent.size());
 }
@@ -94,13 +94,13 @@ TEST_F(TrafficFixture, HostValuesReachEveryBoundControlInItsUnits)
     editor->setParameter(4, 0.3f);
     EXPECT_FLOAT_EQ(0.3f, control(0)->getValue());
     EXPECT_FLOAT_EQ(0.3f, control(1)->getValue());
-    EXPECT_FLOAT_EQ(3.0f, control(2)->getValue()); // natural units
+    EXPECT_FLOAT_EQ(3.0f, control(2)->getValue());  // natural units
     EXPECT_TRUE(control(0)->isDirty());
     EXPECT_FLOAT_EQ(0.0f, control(4)->getValue());
 
     table.setValue(5, 2.0f);
     editor->setParameter(5, table.getNormalized(5));
-    EXPECT_EQ(1.0f, control(3)->getValue()); // its group position is the entry's value
+    EXPECT_EQ(1.0f, control(3)->getValue());  // its group position is the entry's value
     table.setValue(5, 3.0f);
     editor->setParameter(5, table.getNormalized(5));
     EXPECT_EQ(0.0f, control(3)->getValue());
@@ -123,11 +123,11 @@ TEST_F(TrafficFixture, UserViewInAControlSlotIsNeverTreatedAsAControl)
     build({controlRecord(0, 1)});
     auto user = makeOwned<CView>(CRect(0, 0, 5, 5));
     editor->setControlView(0, user.get());
-    editor->setParameter(1, 0.7f); // would write through a bad cast
+    editor->setParameter(1, 0.7f);  // would write through a bad cast
     editor->record(0).polled = 1;
     table.markChanged(1);
     editor->idle();
-    EXPECT_EQ(user.get(), editor->findControl("")); // the record has no name: found by ""
+    EXPECT_EQ(user.get(), editor->findControl(""));  // the record has no name: found by ""
 }
 
 TEST_F(TrafficFixture, TrackOffsetMovesPerTrackControlsBothWays)
@@ -136,9 +136,9 @@ TEST_F(TrafficFixture, TrackOffsetMovesPerTrackControlsBothWays)
     build({controlRecord(0, 5), controlRecord(1, 4)});
     table.setValue(8, 6.0f);
     editor->setTrackOffset(3);
-    EXPECT_FLOAT_EQ(0.6f, control(0)->getValue()); // shown from entry 8 at once
+    EXPECT_FLOAT_EQ(0.6f, control(0)->getValue());  // shown from entry 8 at once
     editor->setParameter(5, 0.9f);
-    EXPECT_FLOAT_EQ(0.6f, control(0)->getValue()); // entry 5 no longer reaches it
+    EXPECT_FLOAT_EQ(0.6f, control(0)->getValue());  // entry 5 no longer reaches it
     userSets(0, 0.1f);
     userSets(1, 0.2f);
     const std::vector<SentValue> expected = {{SentValue::kAutomated, 8, 0.1f}, {SentValue::kAutomated, 4, 0.2f}};
@@ -167,8 +167,8 @@ TEST_F(TrafficFixture, IdleRefreshesPolledControlsOncePerChangeAndAsksForData)
     build({controlRecord(0, 1), controlRecord(1, 11), controlRecord(2, 2), controlRecord(3, 12)});
     for (int i = 0; i < 4; ++i)
         editor->record(i).polled = 1;
-    editor->record(1).normalised = 0;              // natural, style 1 entry: refreshed
-    editor->record(2).normalised = 0;              // natural, style 0 entry: not refreshed
+    editor->record(1).normalised = 0;  // natural, style 1 entry: refreshed
+    editor->record(2).normalised = 0;  // natural, style 0 entry: not refreshed
     for (int entry : {1, 2, 11, 12})
         table.clearChanged(entry);
     table.setValue(1, 4.0f);
@@ -181,7 +181,7 @@ TEST_F(TrafficFixture, IdleRefreshesPolledControlsOncePerChangeAndAsksForData)
     EXPECT_FLOAT_EQ(0.4f, control(0)->getValue());
     EXPECT_FLOAT_EQ(6.0f, control(1)->getValue());
     EXPECT_FLOAT_EQ(0.0f, control(2)->getValue());
-    EXPECT_FLOAT_EQ(0.0f, control(3)->getValue()); // entry 12 did not change
+    EXPECT_FLOAT_EQ(0.0f, control(3)->getValue());  // entry 12 did not change
     EXPECT_FALSE(table.isChanged(1));
     EXPECT_FALSE(table.isChanged(11));
     EXPECT_TRUE(table.isChanged(2));
@@ -189,7 +189,7 @@ TEST_F(TrafficFixture, IdleRefreshesPolledControlsOncePerChangeAndAsksForData)
     EXPECT_EQ(2, table.m_nEditorBusy.load());
 
     control(0)->setValue(0.9f);
-    editor->idle(); // no new change: the control keeps what it holds
+    editor->idle();  // no new change: the control keeps what it holds
     EXPECT_FLOAT_EQ(0.9f, control(0)->getValue());
 }
 
@@ -208,7 +208,7 @@ TEST_F(TrafficFixture, TextsAreBoundedAndLocaleFree)
         if (c.expected != nullptr)
             EXPECT_STREQ(c.expected, text);
         else
-            EXPECT_EQ(41u, std::strlen(text)); // 39 digits, point and decimal: still in the buffer
+            EXPECT_EQ(41u, std::strlen(text));  // 39 digits, point and decimal: still in the buffer
     }
     char out[kValueTextSize] = {};
     char in[] = "as typed";

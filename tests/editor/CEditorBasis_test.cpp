@@ -15,7 +15,8 @@
 
 // The test program embeds the plain descriptions of fixtures/ as BINARY 2000 (first.xml),
 // 2001 (main.xml), 2002 (broken.xml), 2003 (cut.xml), 2004 (nobitmaps.xml), 2005
-// (missing.xml) and 2006 (unnamed.xml), main.xml enciphered under the description key as 2010, and the PNGs 1001 (45 x 51), 1003 (3 x 2) and 1004 (not a PNG).
+// (missing.xml) and 2006 (unnamed.xml), main.xml enciphered under the description key as 2010, and the PNGs 1001 (45 x
+// 51), 1003 (3 x 2) and 1004 (not a PNG).
 
 namespace
 {
@@ -58,7 +59,7 @@ struct EditorFixture : testing::Test
     CPlainEditor* makeEditor(int32_t first, int32_t main, int32_t last)
     {
         const GuiResourceRecord record{first, main, last, "ui.bin"};
-        return new CPlainEditor(&effect, &opcodes, &record); // owned by the effect
+        return new CPlainEditor(&effect, &opcodes, &record);  // owned by the effect
     }
 
     std::string entryName(int index) const { return opcodes.m_pOpcodes[std::size_t(index)].name; }
@@ -71,7 +72,7 @@ void expectRect(const ERect& r, int height, int width)
     EXPECT_EQ(height, r.bottom);
     EXPECT_EQ(width, r.right);
 }
-} // namespace
+}  // namespace
 
 TEST_F(EditorFixture, ConstructionRegistersWithTheEffectAndCopiesTheRecord)
 {
@@ -98,11 +99,11 @@ TEST_F(EditorFixture, LoadResourcesTakesTheMainDescriptionOver)
     EXPECT_EQ(1000.0f, opcodes.getValue(1));
     EXPECT_STREQ("Hz", opcodes.m_pOpcodes[1].label);
     EXPECT_EQ(1, opcodes.m_pOpcodes[2].controlIndex);
-    EXPECT_EQ("", entryName(3)); // beyond the description: the constructor's entry
+    EXPECT_EQ("", entryName(3));  // beyond the description: the constructor's entry
 
     expectRect(editor->editorRect(), 51, 45);
     EXPECT_EQ(1001, editor->getBackgroundId());
-    EXPECT_EQ(0, editor->getBitmaps().getCount()); // released after sizing
+    EXPECT_EQ(0, editor->getBitmaps().getCount());  // released after sizing
 
     ASSERT_EQ(3, editor->getNumControlDescs());
     const ControlDesc* gain = editor->findControlDesc("gain");
@@ -124,8 +125,8 @@ TEST_F(EditorFixture, DescriptionsBeforeTheMainOneAreParsedInOrder)
         int height, width;
     };
     const Case cases[] = {
-        {2000, 2000, "first", 2, 3}, // first.xml names "background" first: its id 1003 stays
-        {2005, 2000, "gain", 51, 45}, // first above last: only the main description
+        {2000, 2000, "first", 2, 3},   // first.xml names "background" first: its id 1003 stays
+        {2005, 2000, "gain", 51, 45},  // first above last: only the main description
     };
     for (const Case& c : cases)
     {
@@ -183,7 +184,7 @@ TEST_F(EditorFixture, ParseFailureShowsErrorTwentyOneAndTakesNothingOver)
     opcodes.setValue(0, 0.5f);
     CPlainEditor* editor = makeEditor(2002, 2002, 2002);
     EXPECT_EQ(0, editor->loadResources());
-    ASSERT_EQ(2u, boxes.boxes().size()); // the parse with flags 0, then the main parse
+    ASSERT_EQ(2u, boxes.boxes().size());  // the parse with flags 0, then the main parse
     for (const platform::MessageBoxRecord& box : boxes.boxes())
     {
         EXPECT_EQ("Error 21", box.text);
@@ -226,12 +227,12 @@ TEST_F(EditorFixture, FlagsSelectWhatIsTakenOver)
     opcodes.setValue(0, -6.0f);
     opcodes.m_pOpcodes[0].max = 99.0f;
 
-    editor->loadGuiDescription(2005, 0); // parse only: the background id changes alone
+    editor->loadGuiDescription(2005, 0);  // parse only: the background id changes alone
     EXPECT_EQ(1500, editor->getBackgroundId());
     EXPECT_EQ(3, editor->getNumControlDescs());
     EXPECT_EQ(-6.0f, opcodes.getValue(0));
 
-    editor->loadGuiDescription(2001, kDescOpcodes); // keeps the current values and records
+    editor->loadGuiDescription(2001, kDescOpcodes);  // keeps the current values and records
     EXPECT_EQ(-6.0f, opcodes.getValue(0));
     EXPECT_EQ(99.0f, opcodes.m_pOpcodes[0].max);
 
@@ -247,7 +248,7 @@ TEST_F(EditorFixture, FlagsSelectWhatIsTakenOver)
     editor->loadGuiDescription(2001, kDescBitmaps);
     EXPECT_EQ(1001, editor->getBackgroundId());
     EXPECT_EQ(45, editor->getBitmaps().getBackground()->getWidth());
-    EXPECT_NE(nullptr, editor->getBitmaps().getBitmap(1500)); // declared by 2005 before
+    EXPECT_NE(nullptr, editor->getBitmaps().getBitmap(1500));  // declared by 2005 before
     EXPECT_EQ(1, editor->getNumControlDescs());
 }
 

@@ -13,14 +13,14 @@ namespace
 {
 constexpr int kOpenCloseRounds = 60;
 constexpr int kControlsResource = 2007;
-} // namespace
+}  // namespace
 
 TEST(EditorThreads, OpenAndCloseWhileAnotherThreadSetsParameters)
 {
     CRecordingEffect effect;
     COpcodesBasis table{3};
     const GuiResourceRecord record{kControlsResource, kControlsResource, kControlsResource, "ui.bin"};
-    auto* editor = new CTestEditor(&effect, &table, &record); // owned by the effect
+    auto* editor = new CTestEditor(&effect, &table, &record);  // owned by the effect
     editor->m_nVstParameters = 2;
     editor->loadResources();
     HWND parent = makeParentWindow();

@@ -18,8 +18,8 @@ std::vector<uint8_t> fromHex(const std::string& hex)
     return bytes;
 }
 
-std::string run(void (*stream)(const Cast256Key&, std::istream&, std::ostream&),
-                const Cast256Key& key, const std::string& input)
+std::string run(void (*stream)(const Cast256Key&, std::istream&, std::ostream&), const Cast256Key& key,
+                const std::string& input)
 {
     std::istringstream in(input);
     std::ostringstream out;
@@ -33,7 +33,7 @@ std::string blockOf(const uint8_t* bytes)
 }
 
 const std::vector<uint8_t> kKey128 = fromHex("2342bb9efa38542c0af75647f29f615d");
-} // namespace
+}  // namespace
 
 // The published vectors: an all-zero plaintext under keys of 128, 192 and 256 bits.
 TEST(Cast256Block, PublishedVectorsBothDirections)
@@ -46,8 +46,7 @@ TEST(Cast256Block, PublishedVectorsBothDirections)
     const Case cases[] = {
         {"2342bb9efa38542c0af75647f29f615d", "c842a08972b43d20836c91d1b7530f6b"},
         {"2342bb9efa38542cbed0ac83940ac298bac77a7717942863", "1b386c0210dcadcbdd0e41aa08a7a7e8"},
-        {"2342bb9efa38542cbed0ac83940ac2988d7c47ce264908461cc1b5137ae6b604",
-         "4f6a2038286897b9c9870136553317fa"},
+        {"2342bb9efa38542cbed0ac83940ac2988d7c47ce264908461cc1b5137ae6b604", "4f6a2038286897b9c9870136553317fa"},
     };
     for (const Case& c : cases)
     {
@@ -108,8 +107,7 @@ TEST(Cast256Stream, DeciphersWholeBlocksAndZeroFillsTheLast)
     const std::string seventeen = run(cast256DecryptStream, key, vector + "\x5a");
     ASSERT_EQ(32u, seventeen.size());
     EXPECT_EQ(std::string(16, '\0'), seventeen.substr(0, 16));
-    EXPECT_EQ(run(cast256DecryptStream, key, std::string("\x5a") + std::string(15, '\0')),
-              seventeen.substr(16));
+    EXPECT_EQ(run(cast256DecryptStream, key, std::string("\x5a") + std::string(15, '\0')), seventeen.substr(16));
 }
 
 TEST(Cast256Stream, EmptyOrFailedInputWritesNothing)

@@ -17,9 +17,9 @@
 
 namespace
 {
-constexpr uint32_t kLit = 0xFF00FF00u;  // meter_on.png
-constexpr uint32_t kDark = 0xFF282828u; // meter_off.png
-constexpr uint32_t kRed = 0xFFFF0000u;  // strip.png, images top to bottom
+constexpr uint32_t kLit = 0xFF00FF00u;   // meter_on.png
+constexpr uint32_t kDark = 0xFF282828u;  // meter_off.png
+constexpr uint32_t kRed = 0xFFFF0000u;   // strip.png, images top to bottom
 constexpr uint32_t kGreen = 0xFF00FF00u;
 constexpr uint32_t kBlue = 0xFF0000FFu;
 
@@ -52,29 +52,26 @@ struct PixelFixture : testing::Test
     void SetUp() override { ASSERT_TRUE(platform::acquireGdiplus()); }
     void TearDown() override { platform::releaseGdiplus(); }
 };
-} // namespace
+}  // namespace
 
 TEST_F(PixelFixture, PeakMeterFallsByHalfPerSecondAndHoldsItsPeak)
 {
     CBitmap lit{CResourceDescription(1005)};
     CBitmap dark{CResourceDescription(1006)};
     ASSERT_EQ(100, lit.getHeight());
-    auto meter = makeOwned<CVuMeterPH>(CRect(0, 0, 60, 100), &lit, &dark, 100, 2); // vertical, 100 LEDs
+    auto meter = makeOwned<CVuMeterPH>(CRect(0, 0, 60, 100), &lit, &dark, 100, 2);  // vertical, 100 LEDs
     meter->setClock(fakeClock);
     struct Step
     {
         uint32_t clock;  // ms
         float level;
-        int litFrom;     // first lit row of the bar
-        int peakRow;     // top row of the peak marker
+        int litFrom;  // first lit row of the bar
+        int peakRow;  // top row of the peak marker
     };
     // 1.0 at once; falling input: 0.5 after a second, 0.25 after two; the peak of 1.0 is held
     // for the hold second, then falls to 0.707 of itself per second.
     const Step steps[] = {
-        {0, 1.0f, 0, 0},
-        {1000, 0.0f, 50, 0},
-        {2000, 0.0f, 75, 0},
-        {3000, 0.0f, 88, 29}, // 0.125 shown; the peak 0.707
+        {0, 1.0f, 0, 0}, {1000, 0.0f, 50, 0}, {2000, 0.0f, 75, 0}, {3000, 0.0f, 88, 29},  // 0.125 shown; the peak 0.707
     };
     g_nClock = 0;
     meter->elapsedSeconds();
@@ -95,7 +92,7 @@ TEST_F(PixelFixture, PeakMeterFallsByHalfPerSecondAndHoldsItsPeak)
             EXPECT_EQ(inBar || inPeak ? kLit : kDark, pixels[std::size_t(row * 60 + 30)]) << "row " << row;
         }
     }
-    meter->setPeakHold(false); // no marker any more
+    meter->setPeakHold(false);  // no marker any more
     EXPECT_EQ(0.0f, meter->getPeak());
     COffscreenContext context(nullptr, 60, 100);
     meter->draw(&context);
@@ -111,7 +108,7 @@ TEST_F(PixelFixture, PeakMeterFallsByHalfPerSecondAndHoldsItsPeak)
 
 TEST_F(PixelFixture, AnimLogKnobShowsTheStripImageOfItsPosition)
 {
-    CBitmap strip{CResourceDescription(1007)}; // three 10 x 10 images
+    CBitmap strip{CResourceDescription(1007)};  // three 10 x 10 images
     auto knob = makeOwned<CAnimLogKnob>(CRect(0, 0, 10, 10), nullptr, 0, 3, 10, &strip, CPoint(0, 0), 2.0f);
     struct Case
     {

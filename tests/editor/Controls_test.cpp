@@ -35,31 +35,31 @@ uint32_t testClock()
 }
 
 const CRect kKnobSize(0, 0, 40, 40);
-} // namespace
+}  // namespace
 
 TEST(LogKnob, StoresPositionsAndAnswersValues)
 {
     CCountingListener listener;
-    auto knob = makeOwned<CLogKnob>(kKnobSize, &listener, 0, nullptr, nullptr, CPoint(0, 0), 1.0f); // base 1: 2
+    auto knob = makeOwned<CLogKnob>(kKnobSize, &listener, 0, nullptr, nullptr, CPoint(0, 0), 1.0f);  // base 1: 2
     knob->setValue(0.5f);
     EXPECT_NEAR(0.5849625f, knob->getPosition(), 1e-5f);
     EXPECT_NEAR(0.5f, knob->getValue(), 1e-6f);
     knob->setValue(3.0f);
-    EXPECT_EQ(1.0f, knob->getValue()); // clamped
+    EXPECT_EQ(1.0f, knob->getValue());  // clamped
     knob->setValue(0.5f);
     knob->setDefaultValue(0.25f);
 
-    knob->setLogBase(10.0f); // values stay, positions move
+    knob->setLogBase(10.0f);  // values stay, positions move
     EXPECT_NEAR(0.5f, knob->getValue(), 1e-5f);
     EXPECT_NEAR(0.25f, knob->getDefaultValue(), 1e-5f);
     EXPECT_NEAR(std::log10(5.5f), knob->getPosition(), 1e-5f);
 
     const float position = knob->getPosition();
-    knob->setMax(2.0f); // the position stays, the value changes
+    knob->setMax(2.0f);  // the position stays, the value changes
     EXPECT_EQ(position, knob->getPosition());
     EXPECT_NE(0.5f, knob->getValue());
 
-    knob->setMin(2.0f); // empty range: everything is the minimum, never NaN
+    knob->setMin(2.0f);  // empty range: everything is the minimum, never NaN
     knob->setValue(7.0f);
     EXPECT_EQ(2.0f, knob->getValue());
 }
@@ -70,23 +70,23 @@ TEST(LogKnob, LinearDragsAndTheResetClick)
     auto knob = makeOwned<CLogKnob>(kKnobSize, &listener, 0, nullptr, nullptr, CPoint(0, 0), 2.0f);
     knob->setDefaultValue(0.75f);
     const long left = kLButton;
-    const long linear = kLButton | kAlt; // circular without a frame; alt swaps to linear
+    const long linear = kLButton | kAlt;  // circular without a frame; alt swaps to linear
 
     CPoint p(20, 220);
     knob->onMouseDown(p, left);
     EXPECT_EQ(1, listener.begins);
     CPoint same(20, 220);
     knob->onMouseMoved(same, linear);
-    EXPECT_TRUE(listener.values.empty()); // no move: no change, no call
+    EXPECT_TRUE(listener.values.empty());  // no move: no change, no call
     CPoint up(20, 120);
-    knob->onMouseMoved(up, linear); // 100 of 200 pixels: half the positions
+    knob->onMouseMoved(up, linear);  // 100 of 200 pixels: half the positions
     EXPECT_NEAR(0.5f, knob->getPosition(), 1e-6f);
     EXPECT_NEAR(std::pow(2.0f, 0.5f) - 1.0f, listener.values.back(), 1e-6f);
     CPoint top(20, 0);
-    knob->onMouseMoved(top, linear); // past the top: held at the bound
+    knob->onMouseMoved(top, linear);  // past the top: held at the bound
     EXPECT_EQ(1.0f, knob->getPosition());
     CPoint back(20, 20);
-    knob->onMouseMoved(back, linear); // leaves the bound at once
+    knob->onMouseMoved(back, linear);  // leaves the bound at once
     EXPECT_NEAR(0.9f, knob->getPosition(), 1e-6f);
     knob->onMouseUp(back, left);
     EXPECT_EQ(1, listener.ends);
@@ -95,7 +95,7 @@ TEST(LogKnob, LinearDragsAndTheResetClick)
     knob->onMouseDown(shifted, left);
     knob->setValue(0.0f);
     CPoint fine(0, 150);
-    knob->onMouseMoved(fine, linear | kShift); // 300 pixels for the whole range with shift
+    knob->onMouseMoved(fine, linear | kShift);  // 300 pixels for the whole range with shift
     EXPECT_NEAR(0.5f, knob->getPosition(), 1e-6f);
     knob->onMouseUp(fine, left);
 
@@ -104,7 +104,7 @@ TEST(LogKnob, LinearDragsAndTheResetClick)
     knob->onMouseDown(any, kLButton | kControl);
     EXPECT_NEAR(0.75f, knob->getValue(), 1e-6f);
     EXPECT_EQ(calls + 1, listener.values.size());
-    EXPECT_EQ(2, listener.begins); // the reset begins no gesture
+    EXPECT_EQ(2, listener.begins);  // the reset begins no gesture
 }
 
 TEST(AnimLogKnob, DrawsWithoutAStripAndNeverLoops)
@@ -141,20 +141,21 @@ TEST(NumberEdit, NaturalValuesTextsAndNormalisedExchange)
 
     edit->setMin(0.0f);
     edit->setMax(100.0f);
-    edit->setValueTextConvert([](float value, char* text, void*) { std::snprintf(text, 256, "%g Hz", value); }, nullptr);
+    edit->setValueTextConvert([](float value, char* text, void*) { std::snprintf(text, 256, "%g Hz", value); },
+                              nullptr);
     edit->setValue(0.5f);
-    EXPECT_FLOAT_EQ(50.0f, edit->getNaturalValue()); // the text follows the value when read
+    EXPECT_FLOAT_EQ(50.0f, edit->getNaturalValue());  // the text follows the value when read
     char text[256];
     edit->getText(text);
     EXPECT_STREQ("50 Hz", text);
 
     edit->setText("150");
-    edit->applyText(); // unclamped until read
+    edit->applyText();  // unclamped until read
     EXPECT_FLOAT_EQ(1.0f, edit->getValue());
 
     edit->setMin(3.0f);
     edit->setMax(3.0f);
-    EXPECT_EQ(0.0f, edit->getValue()); // empty range: 0, never NaN
+    EXPECT_EQ(0.0f, edit->getValue());  // empty range: 0, never NaN
 
     char input[256] = "12,345";
     char output[256] = {};
@@ -175,22 +176,22 @@ TEST(VuMeterPH, ClockMapAndReferences)
     blind->draw(nullptr);
     EXPECT_EQ(0.0f, blind->getOldValue());
 
-    CBitmap lit{CResourceDescription(1005)}; // 60 x 100
+    CBitmap lit{CResourceDescription(1005)};  // 60 x 100
     auto meter = makeOwned<CVuMeterPH>(CRect(0, 0, 60, 100), &lit, nullptr, 100, 2);
     meter->setClock(testClock);
     g_nNow = 1000;
-    meter->elapsedSeconds(); // the clock starts here
-    EXPECT_EQ(2, lit.getNbReference()); // the meter holds its own reference
+    meter->elapsedSeconds();             // the clock starts here
+    EXPECT_EQ(2, lit.getNbReference());  // the meter holds its own reference
     g_nNow = 2000;
     EXPECT_FLOAT_EQ(1.0f, meter->elapsedSeconds());
-    g_nNow = 1500; // the clock's difference is modulo 2^32
+    g_nNow = 1500;  // the clock's difference is modulo 2^32
     EXPECT_NEAR(4294967.0f, meter->elapsedSeconds(), 1.0f);
 
     const float pairs[] = {1.0f, 1.0f, 0.5f, 0.1f, 0.0f, 0.0f};
     meter->setMapTable(pairs, 0);
     meter->setValue(0.55f);
-    EXPECT_FLOAT_EQ(0.55f, meter->getValue()); // no map yet
-    meter->setMapTable(pairs, 101);            // more pairs than LEDs: ignored
+    EXPECT_FLOAT_EQ(0.55f, meter->getValue());  // no map yet
+    meter->setMapTable(pairs, 101);             // more pairs than LEDs: ignored
     meter->setMapTable(pairs, 3);
     meter->setValue(0.55f);
     EXPECT_FLOAT_EQ(0.75f, meter->getValue());
@@ -201,7 +202,7 @@ TEST(VuMeterPH, ClockMapAndReferences)
 TEST(AboutBox, HitsItsBoxOrEverythingWhileShownAndCutsLongLines)
 {
     auto box = makeOwned<CAboutBox>(CRect(10, 10, 20, 20), nullptr, 0, nullptr, CRect(0, 0, 45, 51), CPoint(0, 0));
-    EXPECT_TRUE(box->hitTest(CPoint(20, 20), kLButton)); // edges included
+    EXPECT_TRUE(box->hitTest(CPoint(20, 20), kLButton));  // edges included
     EXPECT_FALSE(box->hitTest(CPoint(21, 20), kLButton));
     EXPECT_FALSE(box->hitTest(CPoint(15, 15), kRButton));
     box->setValue(1.0f);
@@ -212,7 +213,7 @@ TEST(AboutBox, HitsItsBoxOrEverythingWhileShownAndCutsLongLines)
     EXPECT_EQ(127u, std::strlen(box->getTextLine(0).text));
     std::string accents;
     for (int i = 0; i < 70; ++i)
-        accents += "\xC3\xA9"; // 140 bytes: cut before a letter, not inside it
+        accents += "\xC3\xA9";  // 140 bytes: cut before a letter, not inside it
     box->setTextLine(1, accents.c_str(), CRect(0, 0, 40, 10), CColor{}, 0);
     EXPECT_EQ(126u, std::strlen(box->getTextLine(1).text));
     EXPECT_FALSE(box->getTextLine(1).enabled);

@@ -15,14 +15,12 @@ TEST(LogScale, MapsValuesOntoLogarithmicPositionsAndBack)
         float position;
     };
     const Case cases[] = {
-        {2.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},       // log2(1.5)
-        {2.0f, 0.0f, 1.0f, 0.0f, 0.0f},             // ends map onto themselves
-        {2.0f, 0.0f, 1.0f, 1.0f, 1.0f},
-        {10.0f, 0.0f, 1.0f, 0.1f, 0.2787536f},      // log10(1 + 0.9)
-        {1.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},       // base 1, 0 or below is base 2
-        {0.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},
-        {-3.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},
-        {2.0f, 10.0f, 20.0f, 15.0f, 19.001408f},      // log2(5 / k + 2^10), k = 10 / (2^20 - 2^10)
+        {2.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},                                            // log2(1.5)
+        {2.0f, 0.0f, 1.0f, 0.0f, 0.0f},                                                  // ends map onto themselves
+        {2.0f, 0.0f, 1.0f, 1.0f, 1.0f},          {10.0f, 0.0f, 1.0f, 0.1f, 0.2787536f},  // log10(1 + 0.9)
+        {1.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},                                            // base 1, 0 or below is base 2
+        {0.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},    {-3.0f, 0.0f, 1.0f, 0.5f, 0.5849625f},
+        {2.0f, 10.0f, 20.0f, 15.0f, 19.001408f},  // log2(5 / k + 2^10), k = 10 / (2^20 - 2^10)
     };
     for (const Case& c : cases)
     {
@@ -65,18 +63,14 @@ TEST(AnimStripOffset, PicksTheImageAtOrBelowThePosition)
         int offset;
     };
     const Case cases[] = {
-        {0.0f, 49, 91, 0},
-        {1.0f, 49, 91, 49 * 90},   // the last image
-        {0.5f, 49, 91, 49 * 45},
-        {0.505f, 10, 3, 10},       // 10.1 pixels: the second image
-        {0.499f, 10, 3, 0},        // 9.98 pixels: still the first
-        {-0.2f, 10, 3, 0},         // below 0: the first image
-        {1.5f, 10, 3, 20},         // beyond 1: the last image, never past the strip
-        {0.7f, 0, 3, 0},           // no image height: no endless search
-        {0.7f, -4, 3, 0},
-        {0.7f, 10, 1, 0},          // a single image
-        {0.7f, 10, 0, 0},
-        {std::nanf(""), 10, 3, 0},
+        {0.0f, 49, 91, 0},       {1.0f, 49, 91, 49 * 90},  // the last image
+        {0.5f, 49, 91, 49 * 45}, {0.505f, 10, 3, 10},      // 10.1 pixels: the second image
+        {0.499f, 10, 3, 0},                                // 9.98 pixels: still the first
+        {-0.2f, 10, 3, 0},                                 // below 0: the first image
+        {1.5f, 10, 3, 20},                                 // beyond 1: the last image, never past the strip
+        {0.7f, 0, 3, 0},                                   // no image height: no endless search
+        {0.7f, -4, 3, 0},        {0.7f, 10, 1, 0},         // a single image
+        {0.7f, 10, 0, 0},        {std::nanf(""), 10, 3, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.offset, animStripOffset(c.position, c.height, c.count))

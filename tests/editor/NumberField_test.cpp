@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 TEST(NumberField, TypedTextReadsWithPointOrCommaAndClamps)
@@ -26,7 +26,7 @@ TEST(NumberField, TypedTextReadsWithPointOrCommaAndClamps)
         {"50000", 10.0f, 20000.0f, 20000.0f, 1.0f},
         {"5", 10.0f, 20000.0f, 10.0f, 0.0f},
         {" -2.5x", -5.0f, 5.0f, -2.5f, 0.25f},
-        {"7", 3.0f, 3.0f, 3.0f, 0.0f},          // an empty range answers 0, never NaN
+        {"7", 3.0f, 3.0f, 3.0f, 0.0f},  // an empty range answers 0, never NaN
     };
     for (const Case& c : cases)
     {
@@ -56,18 +56,18 @@ TEST(EditorText, FixedFormatIsBoundedAndIgnoresTheLocale)
         int decimals;
         const char* expected;
     };
-    for (const Case c : {Case{12.34f, 1, "12.3"}, Case{-0.04f, 1, "-0.0"}, Case{3.14159f, 2, "3.14"},
-                         Case{1e38f, 1, nullptr}})
+    for (const Case c :
+         {Case{12.34f, 1, "12.3"}, Case{-0.04f, 1, "-0.0"}, Case{3.14159f, 2, "3.14"}, Case{1e38f, 1, nullptr}})
     {
         const std::size_t length = formatFixed(c.value, c.decimals, text, sizeof text);
         if (c.expected != nullptr)
             EXPECT_STREQ(c.expected, text);
         else
-            EXPECT_EQ(40u, length); // 39 digits and ".0" fit the buffer
+            EXPECT_EQ(40u, length);  // 39 digits and ".0" fit the buffer
         EXPECT_EQ(std::strlen(text), length);
     }
     char small[4];
-    EXPECT_EQ(0u, formatFixed(12.34f, 1, small, sizeof small)); // "12.3" needs 5 bytes
+    EXPECT_EQ(0u, formatFixed(12.34f, 1, small, sizeof small));  // "12.3" needs 5 bytes
     EXPECT_STREQ("", small);
     EXPECT_EQ(0u, formatFixed(INFINITY, 1, text, sizeof text));
     EXPECT_EQ(0u, formatFixed(std::nanf(""), 1, text, sizeof text));
@@ -90,11 +90,11 @@ TEST(EditorText, DescriptionTextsBecomeValidUtf8)
     };
     const Case cases[] = {
         {"Line\nbreak", true, "Line\nbreak"},
-        {"caf\xC3\xA9", true, "caf\xC3\xA9"},               // valid UTF-8 kept
-        {"caf\xE9 \xE8t\xE9", true, "caf\xC3\xA9 \xC3\xA8t\xC3\xA9"}, // escaped letters: Windows-1252
-        {"\xE9\xC3\xA9", true, "\xC3\xA9\xC3\xA9"},         // an escape next to a UTF-8 letter
-        {"\x80 \x81", true, "\xE2\x82\xAC \xEF\xBF\xBD"},   // euro sign; a hole of the code page
-        {"caf\xE9", false, "caf\xC3\xA9"},                  // system code page (Windows-1252)
+        {"caf\xC3\xA9", true, "caf\xC3\xA9"},                          // valid UTF-8 kept
+        {"caf\xE9 \xE8t\xE9", true, "caf\xC3\xA9 \xC3\xA8t\xC3\xA9"},  // escaped letters: Windows-1252
+        {"\xE9\xC3\xA9", true, "\xC3\xA9\xC3\xA9"},                    // an escape next to a UTF-8 letter
+        {"\x80 \x81", true, "\xE2\x82\xAC \xEF\xBF\xBD"},              // euro sign; a hole of the code page
+        {"caf\xE9", false, "caf\xC3\xA9"},                             // system code page (Windows-1252)
         {"", true, ""},
     };
     for (const Case& c : cases)

@@ -13,7 +13,7 @@ std::string inTemplate(const std::string& controls)
 
 const char kResources[] = "<resources><png name=\"bg\"/><bitmap name=\"knob\"/><icon name=\"led\" id=\"40\"/>"
                           "<cursor name=\"hand\"/></resources>";
-} // namespace
+}  // namespace
 
 TEST(XmlParserResources, IdsTypesAndFirstDeclarationWins)
 {
@@ -92,8 +92,8 @@ TEST(XmlParserControls, SizeReadsAsFarAsItMatches)
         int32_t x, y, width, height;
     };
     const Case cases[] = {
-        {"1,2,3,4", 1, 2, 3, 4},     {"5,6", 5, 6, 0, 0},   {"7 ,8,9,10", 7, 0, 0, 0},
-        {"x,1,2,3", 0, 0, 0, 0},     {"1,2,3,4,5", 1, 2, 3, 4}, {"-1,+2, 3,\t4", -1, 2, 3, 4},
+        {"1,2,3,4", 1, 2, 3, 4}, {"5,6", 5, 6, 0, 0},       {"7 ,8,9,10", 7, 0, 0, 0},
+        {"x,1,2,3", 0, 0, 0, 0}, {"1,2,3,4,5", 1, 2, 3, 4}, {"-1,+2, 3,\t4", -1, 2, 3, 4},
     };
     for (const Case& c : cases)
     {
@@ -111,8 +111,12 @@ TEST(XmlParserControls, SizeReadsAsFarAsItMatches)
 TEST(XmlParserControls, DrawModeCutsTheFractionOfTheWholeNumber)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"-2.9", -2},           {"2.9", 2},           {"16777217.5", 16777217}, // beyond float digits
-        {"3e9", 2147483647},    {"-3e9", -2147483647 - 1}, {"x", 0},
+        {"-2.9", -2},
+        {"2.9", 2},
+        {"16777217.5", 16777217},  // beyond float digits
+        {"3e9", 2147483647},
+        {"-3e9", -2147483647 - 1},
+        {"x", 0},
     };
     for (const auto& [text, drawMode] : cases)
     {
@@ -168,19 +172,18 @@ TEST(XmlParserControls, TracksPastTheEndOfTheListStopThere)
 {
     DescriptionReading r;
     r.read("<parameters><p name=\"a\"/><p name=\"N\" nTracks=\"1\"/></parameters>");
-    r.read("<parameters><p name=\"N\" nTracks=\"5\"/></parameters>"); // N, then N1..N4 appended
+    r.read("<parameters><p name=\"N\" nTracks=\"5\"/></parameters>");  // N, then N1..N4 appended
     r.read(inTemplate("<knob parameter=\"N3\"/>"));
     const std::vector<OpcodeDesc> d = r.opcodes();
     ASSERT_EQ(6u, d.size());
     EXPECT_EQ(-1, d[3].controlIndex);
-    EXPECT_EQ(0, d[4].controlIndex); // N3
-    EXPECT_EQ(0, d[5].controlIndex); // N4, the end of the list
+    EXPECT_EQ(0, d[4].controlIndex);  // N3
+    EXPECT_EQ(0, d[5].controlIndex);  // N4, the end of the list
 }
 
 TEST(XmlParserControls, ParameterDeclaredAfterItsControlBindsOnTheSecondReading)
 {
-    const std::string text = inTemplate("<knob parameter=\"gain\"/>") +
-                             "<parameters><p name=\"gain\"/></parameters>";
+    const std::string text = inTemplate("<knob parameter=\"gain\"/>") + "<parameters><p name=\"gain\"/></parameters>";
     DescriptionReading r;
     testing::internal::CaptureStdout();
     r.read(text);
@@ -204,9 +207,9 @@ TEST(XmlParserControls, ContainersAreNumberedPerText)
         std::vector<std::pair<std::string, int32_t>> seen;
         for (const ControlDesc& c : r.controls())
             seen.emplace_back(c.name, c.container);
-        EXPECT_EQ((std::vector<std::pair<std::string, int32_t>>{
-                      {"c1", 1}, {"in1", 1}, {"out", -1}, {"c2", 2}, {"C", -1}}),
-                  seen);
+        EXPECT_EQ(
+            (std::vector<std::pair<std::string, int32_t>>{{"c1", 1}, {"in1", 1}, {"out", -1}, {"c2", 2}, {"C", -1}}),
+            seen);
     }
 }
 
@@ -233,7 +236,7 @@ TEST(XmlParserControls, TemplateElementsHoldControlsAtAnyDepth)
     const std::vector<ControlDesc> c = r.controls();
     ASSERT_EQ(2u, c.size());
     EXPECT_STREQ("k", c[0].name);
-    EXPECT_STREQ("template", c[1].type); // a template inside a template is also a control
+    EXPECT_STREQ("template", c[1].type);  // a template inside a template is also a control
 }
 
 TEST(XmlParserControls, LongValuesAreCutToTheirFields)

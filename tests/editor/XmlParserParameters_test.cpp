@@ -11,7 +11,7 @@ std::string inParameters(const std::string& declarations)
 {
     return "<parameters>" + declarations + "</parameters>";
 }
-} // namespace
+}  // namespace
 
 TEST(XmlParserParameters, NameOnlyTakesTheDefaults)
 {
@@ -51,7 +51,7 @@ TEST(XmlParserParameters, EveryAttribute)
     EXPECT_EQ(-12.5f, d.min);
     EXPECT_EQ(20.0f, d.max);
     EXPECT_EQ(0.25f, d.step);
-    EXPECT_EQ(1.0f, float(d.value)); // only the digits before a decimal comma
+    EXPECT_EQ(1.0f, float(d.value));  // only the digits before a decimal comma
     EXPECT_EQ(1.0f, d.defaultValue);
     EXPECT_EQ(4100, d.size);
     EXPECT_EQ(-2, d.nTracks);
@@ -76,7 +76,7 @@ TEST(XmlParserParameters, ValueConversions)
         {"min=\"-.25e1\" size=\"3.9\"", -2.5f, 3},
         {"min=\"1e2x\" size=\"-0\"", 100.0f, 0},
         {"min=\"+-1\" size=\"+-1\"", 0.0f, 0},
-        {"min=\"1e39\" size=\"1\"", 0.0f, 1}, // beyond the float range
+        {"min=\"1e39\" size=\"1\"", 0.0f, 1},  // beyond the float range
         // Read in double precision, then rounded to float: just above the midpoint between 1
         // and the next float, the double is the midpoint itself, which rounds to even (1).
         {"min=\"1.00000005960464477539062500000000001\" size=\"1\"", 1.0f, 1},
@@ -97,7 +97,7 @@ TEST(XmlParserParameters, FriendlyNameFallsBackToTheName)
     DescriptionReading r;
     r.read(inParameters("<p name=\"a\" friendlyName=\"\"/><p friendlyName=\"x\"/><p/>"));
     const std::vector<OpcodeDesc> d = r.opcodes();
-    ASSERT_EQ(2u, d.size()); // the two unnamed declarations share the empty name
+    ASSERT_EQ(2u, d.size());  // the two unnamed declarations share the empty name
     EXPECT_STREQ("a", d[0].friendlyName);
     EXPECT_STREQ("", d[1].name);
     EXPECT_STREQ("", d[1].friendlyName);
@@ -106,8 +106,8 @@ TEST(XmlParserParameters, FriendlyNameFallsBackToTheName)
 TEST(XmlParserParameters, StyleWords)
 {
     const std::pair<const char*, int32_t> cases[] = {
-        {"automatable", 0}, {"controlable", 1}, {"external", 2},     {"Automatable", 3},
-        {"controllable", 3}, {"", 3},           {"automatable ", 3},
+        {"automatable", 0},  {"controlable", 1}, {"external", 2}, {"Automatable", 3}, {"controllable", 3}, {"", 3},
+        {"automatable ", 3},
     };
     for (const auto& [word, style] : cases)
     {
@@ -144,7 +144,7 @@ TEST(XmlParserParameters, TracksAddNumberedCopies)
         EXPECT_EQ(5.0f, d[i].max);
         EXPECT_EQ(3, d[i].nTracks);
     }
-    EXPECT_STREQ("", d[0].label); // N1 overwritten in place
+    EXPECT_STREQ("", d[0].label);  // N1 overwritten in place
 }
 
 TEST(XmlParserParameters, TrackCountsAndParameterListsAreBoundedByTheTable)
@@ -160,7 +160,8 @@ TEST(XmlParserParameters, TrackCountsAndParameterListsAreBoundedByTheTable)
         std::size_t records;
     } const cases[] = {
         {14, "<p name=\"N\" nTracks=\"14\"/>", "", 14},
-        {14, "<p name=\"a\"/>\n<p name=\"N\" nTracks=\"15\"/>", "more tracks than the parameter table holds at line 2", 1},
+        {14, "<p name=\"a\"/>\n<p name=\"N\" nTracks=\"15\"/>", "more tracks than the parameter table holds at line 2",
+         1},
         {XmlParser::kMaxParameters, "<p name=\"N\" nTracks=\"1000000000\"/>",
          "more tracks than the parameter table holds at line 1", 0},
         {XmlParser::kMaxParameters, many, "too many parameters at line 1", std::size_t(XmlParser::kMaxParameters)},
@@ -194,8 +195,7 @@ TEST(XmlParserParameters, LaterDeclarationReplacesInPlace)
 
 TEST(XmlParserParameters, EncodingChangesTheDefaultForLaterDeclarations)
 {
-    const std::string text = inParameters("<p name=\"early\"/>") +
-                             "<encoding format=\"UTF8\" locale=\"de_CH\"/>" +
+    const std::string text = inParameters("<p name=\"early\"/>") + "<encoding format=\"UTF8\" locale=\"de_CH\"/>" +
                              inParameters("<p name=\"late\"/>");
     DescriptionReading r;
     r.read(text);
@@ -205,12 +205,12 @@ TEST(XmlParserParameters, EncodingChangesTheDefaultForLaterDeclarations)
     EXPECT_EQ(1, d[1].utf8);
     EXPECT_STREQ("de_CH", d[1].locale);
 
-    r.read(text); // the second reading reaches the earlier declaration too
+    r.read(text);  // the second reading reaches the earlier declaration too
     d = r.opcodes();
     EXPECT_EQ(1, d[0].utf8);
 
     r.read("<encoding format=\"ANSI\"/>" + inParameters("<p name=\"after\"/>"));
-    EXPECT_EQ(1, r.opcodes()[2].utf8); // nothing sets the flag back
+    EXPECT_EQ(1, r.opcodes()[2].utf8);  // nothing sets the flag back
 }
 
 TEST(XmlParserParameters, OnlyDirectChildrenDeclare)

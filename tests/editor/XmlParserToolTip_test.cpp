@@ -12,7 +12,7 @@ ControlDesc controlWithToolTip(const std::string& toolTip)
     r.read("<template><knob ToolTip=\"" + toolTip + "\"/></template>");
     return r.controls()[0];
 }
-} // namespace
+}  // namespace
 
 TEST(XmlParserToolTip, EscapesAndBoxSize)
 {
@@ -36,7 +36,7 @@ TEST(XmlParserToolTip, EscapesAndBoxSize)
         {"%a%o%u%A%O%U", "\xE4\xF6\xFC\xC4\xD6\xDC", 36 + 2, 14},
         {"\\e\\E/e/E!e!E\\a\\A/a/A", "\xE8\xC8\xE9\xC9\xEA\xCA\xE0\xC0\xE1\xC1", 60 + 2, 14},
         {"/u/U\\u\\U/o/O%e%E%I/c/C", "\xFB\xDB\xF9\xD9\xF4\xD4\xEB\xCB\xCF\xE7\xC7", 66 + 2, 14},
-        {"WW&#10;i", "WW\ni", 20 + 2, 14}, // a literal line feed splits lines, not the height
+        {"WW&#10;i", "WW\ni", 20 + 2, 14},  // a literal line feed splits lines, not the height
         {"a\\n\\nb", "a\n\nb", 6 + 2, 38},
     };
     for (const Case& c : cases)

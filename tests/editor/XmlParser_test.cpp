@@ -19,7 +19,7 @@ std::string paddedParameter(const std::string& name, std::size_t bytes)
     const std::string tail = " label=\"dB\"/>";
     return head + std::string(bytes - head.size() - tail.size(), ' ') + tail;
 }
-} // namespace
+}  // namespace
 
 TEST(XmlParserReading, EmptyStreamOnlyEmptiesTheControlList)
 {
@@ -36,7 +36,7 @@ TEST(XmlParserReading, TagsAcrossPieceBoundariesArriveWhole)
     struct Case
     {
         const char* what;
-        std::size_t firstBytes; // bytes before the second declaration
+        std::size_t firstBytes;  // bytes before the second declaration
     };
     const Case cases[] = {
         {"tag split at the 512-byte boundary", 500},
@@ -72,7 +72,7 @@ TEST(XmlParserReading, TagLongerThanTwoPiecesAtTheEndOfTheText)
         const std::vector<OpcodeDesc> records = r.opcodes();
         ASSERT_EQ(1u, records.size());
         EXPECT_STREQ("long", records[0].name);
-        EXPECT_EQ(0, records[0].index); // the end of "parameters" was read too
+        EXPECT_EQ(0, records[0].index);  // the end of "parameters" was read too
     }
 }
 
@@ -154,7 +154,7 @@ TEST(XmlParserReading, TextCutOffInsideAnElementDoesNotLeakIntoTheNextText)
 {
     DescriptionReading r;
     r.read("<parameters><p name=\"a\"/>");
-    EXPECT_EQ(-1, r.opcodes()[0].index); // the list was never numbered
+    EXPECT_EQ(-1, r.opcodes()[0].index);  // the list was never numbered
 
     r.read("<parameters><p name=\"b\"/></parameters><template><knob parameter=\"b\"/></template>");
     EXPECT_EQ((std::vector<std::string>{"a", "b"}), r.opcodeNames());

@@ -30,7 +30,7 @@ public:
 
     std::vector<std::string> events;
 };
-} // namespace
+}  // namespace
 
 TEST(expatpp, ForwardsElementEventsAcrossPieces)
 {
@@ -59,7 +59,7 @@ TEST(expatpp, ResetStartsANewDocument)
     EXPECT_FALSE(parser.feed("<a>\n\n</b>", 9, false));
     EXPECT_EQ(XML_ERROR_TAG_MISMATCH, parser.errorCode());
     EXPECT_EQ(3u, parser.currentLine());
-    EXPECT_FALSE(parser.feed("<a/>", 4, false)); // an error stays until the reset
+    EXPECT_FALSE(parser.feed("<a/>", 4, false));  // an error stays until the reset
 
     parser.resetDocument();
     EXPECT_TRUE(parser.feed("<a>\n</a>", 8, true));

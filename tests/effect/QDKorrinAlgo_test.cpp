@@ -184,7 +184,7 @@ TEST(QDKorrinAlgo, RunsSwitchedOnBandsInSeriesFromBandOne)
         int channels;
     };
     const Case cases[] = {{{false, false, true}, 1}, {{true, true, false}, 2}, {{true, false, true}, 6},
-                          {{true, true, true}, 1},   {{true, true, true}, 3},   {{true, true, true}, 6}};
+                          {{true, true, true}, 1},   {{true, true, true}, 3},  {{true, true, true}, 6}};
     const float hz[3] = {200.0f, 1500.0f, 7000.0f};
     const float dB[3] = {-30.0f, -12.0f, -60.0f};
     for (const Case& test : cases)
@@ -253,7 +253,7 @@ TEST(QDKorrinAlgo, BandSwitchesReadAnyStoredValueAsOnOrOff)
         float value;
         bool on;
     };
-    const Case cases[] = {{0.0f, false}, {0.49f, false}, {0.5f, true},    {1.0f, true},
+    const Case cases[] = {{0.0f, false}, {0.49f, false}, {0.5f, true},   {1.0f, true},
                           {2.0f, true},  {1e30f, true},  {-2.0f, false}, {-1e30f, false}};
     for (const Case& test : cases)
     {
@@ -280,7 +280,7 @@ TEST(QDKorrinAlgo, BandSettingsOutsideTheFiltersRangeKeepTheOutputBounded)
         float hz;
         float dB;
     };
-    const Case cases[] = {{22050, 20000.0f, -60.0f}, {32000, 20000.0f, -60.0f}, {44100, 1e30f, -60.0f},
+    const Case cases[] = {{22050, 20000.0f, -60.0f}, {32000, 20000.0f, -60.0f},   {44100, 1e30f, -60.0f},
                           {44100, NAN, NAN},         {44100, INFINITY, INFINITY}, {44100, -INFINITY, -INFINITY},
                           {48000, 24000.0f, 0.0f}};
     for (const Case& test : cases)
@@ -400,9 +400,9 @@ TEST(QDKorrinAlgo, MovingABandNeverBoosts)
         double toneHz;       // 0: noise
     };
     std::vector<Case> cases;
-    const float moves[][2] = {{10.0f, 1000.0f}, {10.0f, 5000.0f}, {1000.0f, 20000.0f}, {1000.0f, 200.0f},
-                              {20000.0f, 10.0f}, {50.0f, 52.0f},    {0.0f, 1000.0f},     {1000.0f, 0.0f},
-                              {0.0f, 10.0f}};
+    const float moves[][2] = {{10.0f, 1000.0f},  {10.0f, 5000.0f},  {1000.0f, 20000.0f},
+                              {1000.0f, 200.0f}, {20000.0f, 10.0f}, {50.0f, 52.0f},
+                              {0.0f, 1000.0f},   {1000.0f, 0.0f},   {0.0f, 10.0f}};
     for (int rate : {44100, 48000, 96000, 192000})
         for (const auto& move : moves)
             for (double tone : {0.0, double(std::max(move[0], 10.0f)), 1.03 * double(std::max(move[1], 10.0f))})
@@ -435,8 +435,8 @@ TEST(QDKorrinAlgo, MovingABandNeverBoosts)
         std::vector<float> window, moving;
         const float peak =
             run(algo, signal, settled(test.toHz) + algo.motion(0).fadeFrames(), inputPeak, &moving, &window);
-        const float bound = std::max({inputPeak, steadyPeak(test.rate, test.fromHz, window),
-                                      steadyPeak(test.rate, test.toHz, window)});
+        const float bound =
+            std::max({inputPeak, steadyPeak(test.rate, test.fromHz, window), steadyPeak(test.rate, test.toHz, window)});
         EXPECT_LE(20.0 * std::log10(peak / bound), 1.0);
 
         if (test.fromHz > 0.0f && test.toHz > 0.0f)
@@ -495,7 +495,7 @@ TEST(QDKorrinAlgo, ABandMovedInSmallStepsKeepsCutting)
         bool jitter;   // to and fro between the ends instead of a sweep
     };
     constexpr int kStepFrames = 512;
-    const Case cases[] = {{48000, 50.0f, 0.1f, 100, false},  {48000, 50.0f, 0.05f, 200, true},
+    const Case cases[] = {{48000, 50.0f, 0.1f, 100, false},   {48000, 50.0f, 0.05f, 200, true},
                           {44100, 1000.0f, 2.0f, 100, false}, {192000, 1000.0f, 2.0f, 400, true},
                           {48000, 50.0f, 0.01f, 200, true},   {96000, 10.0f, 0.02f, 100, false}};
     for (const Case& test : cases)
@@ -554,7 +554,10 @@ TEST(QDKorrinAlgo, SettingsArrivingDuringAMoveAreTakenInTurn)
         float nextHz;  // set 1000 frames into the move; 0: switch off
         bool steadyAtOnce;
     };
-    const Case cases[] = {{true, 1000.0f, true}, {true, 3000.0f, false}, {false, 3000.0f, false}, {true, 0.0f, false},
+    const Case cases[] = {{true, 1000.0f, true},
+                          {true, 3000.0f, false},
+                          {false, 3000.0f, false},
+                          {true, 0.0f, false},
                           {false, 0.0f, false}};
     for (const Case& test : cases)
     {

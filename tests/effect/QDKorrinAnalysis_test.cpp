@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
-#include <cmath>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -266,7 +266,8 @@ TEST(QDKorrinAnalysis, ConvertsLongChunksWhole)
     // Below the analysis rate one host chunk of 2048 frames converts to more than one analysis
     // buffer; every frame must still reach the analysers: 40 kHz frames arrive every 1024 samples.
     AnalysisRun run(32000, 8192);
-    run.feed(2.0, [](long n) { return float(std::sin(double(n) * 0.2)); }, true);
+    run.feed(
+        2.0, [](long n) { return float(std::sin(double(n) * 0.2)); }, true);
     const int framesOfTwoSeconds = 2 * kAnalysisSampleRate / 1024;
     EXPECT_NEAR(run.rowsCollected(), framesOfTwoSeconds, 3);
 }
@@ -325,10 +326,9 @@ TEST(QDKorrinAnalysis, SpectraStayBitForBitWhatTheyWere)
         int rate;
         std::uint64_t digest;
     };
-    const Case cases[] = {
-        {22050, 4106090322259528883ull}, {32000, 16597956401177002596ull},
-        {40000, 3499671023780337160ull}, {44100, 6012668588275181606ull},
-        {48000, 16159471573339597812ull}, {96000, 16501685388804171425ull}};
+    const Case cases[] = {{22050, 4106090322259528883ull},  {32000, 16597956401177002596ull},
+                          {40000, 3499671023780337160ull},  {44100, 6012668588275181606ull},
+                          {48000, 16159471573339597812ull}, {96000, 16501685388804171425ull}};
     for (const Case& c : cases)
         EXPECT_EQ(deliveredRowsDigest(c.rate, 60), c.digest) << c.rate;
 }
@@ -346,8 +346,8 @@ TEST(QDKorrinAnalysis, SpreadsTheChannelsTransformsOverShortBlocks)
         int blocksLater;
     };
     const Case cases[] = {
-        {6, 64, 48000, 5}, {1, 64, 48000, 0}, {3, 200, 48000, 2}, {6, 512, 48000, 3},
-        {6, 2048, 48000, 0}, {6, 64, 96000, 5},
+        {6, 64, 48000, 5},  {1, 64, 48000, 0},   {3, 200, 48000, 2},
+        {6, 512, 48000, 3}, {6, 2048, 48000, 0}, {6, 64, 96000, 5},
     };
     for (const Case& c : cases)
     {

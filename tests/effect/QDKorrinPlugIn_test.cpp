@@ -65,10 +65,17 @@ TEST(QDKorrinPlugIn, DisplaysParametersInTheirUnits)
         const char* text;
     };
     const Case cases[] = {
-        {kFreq2, 0.05f, "1000"},  {kFreq2, 0.12345f, "2469"}, {kFreq1, 1.0f, "20000"},  {kBandOn1, 0.5f, "On"},
-        {kBandOn1, 0.49f, "Off"}, {kClickMode, 1.0f, "On"},    {kRed1, -12.5f, "-12.50"}, {kColorTop, 3.0f, "3.00"},
+        {kFreq2, 0.05f, "1000"},
+        {kFreq2, 0.12345f, "2469"},
+        {kFreq1, 1.0f, "20000"},
+        {kBandOn1, 0.5f, "On"},
+        {kBandOn1, 0.49f, "Off"},
+        {kClickMode, 1.0f, "On"},
+        {kRed1, -12.5f, "-12.50"},
+        {kColorTop, 3.0f, "3.00"},
         // Values from a chunk are not checked: the text still fits the host's 8 bytes.
-        {kRed2, -1.0e30f, "-100000"}, {kFreq3, 3.0e38f, "1000000"},
+        {kRed2, -1.0e30f, "-100000"},
+        {kFreq3, 3.0e38f, "1000000"},
     };
     for (const Case& test : cases)
     {

@@ -160,11 +160,11 @@ TEST(CAlgoBasis, BypassDelaysByASecondUntilResumeThenByTheLatency)
         int latency;
         float expected;  // first output sample for input 0.25
     } const cases[] = {
-        {true, true, false, 0, 0.0f},     // one second of silence from the delay line
-        {true, true, true, 0, 0.25f},     // delay 0: the dry input
-        {true, true, true, 8, 0.0f},      // delayed by the latency
-        {true, false, true, 0, 1.5f},     // not bypassed: processed
-        {false, true, true, 0, 1.5f},     // no bypass path: only recorded
+        {true, true, false, 0, 0.0f},  // one second of silence from the delay line
+        {true, true, true, 0, 0.25f},  // delay 0: the dry input
+        {true, true, true, 8, 0.0f},   // delayed by the latency
+        {true, false, true, 0, 1.5f},  // not bypassed: processed
+        {false, true, true, 0, 1.5f},  // no bypass path: only recorded
     };
     for (const auto& c : cases)
     {

@@ -29,14 +29,11 @@ protected:
 TEST(COpcodesBasisDenormalize, QuantisesToStepsWithoutClamping)
 {
     const DenormalizeCase cases[] = {
-        {0.0f, 1.0f, 0.25f, 0.6f, 0.5f},
-        {0.0f, 1.0f, 0.25f, 0.1f, 0.0f},
-        {0.0f, 1.0f, 0.25f, 0.125f, 0.25f},   // 4 x 0.125 + 0.5 is exactly 1
-        {0.0f, 1.0f, 0.25f, 1.5f, 1.5f},      // no clamping
-        {0.0f, 1.0f, 0.25f, -0.5f, -0.5f},
-        {-20.0f, 20.0f, 0.0f, 0.25f, -10.0f}, // continuous
-        {-20.0f, 20.0f, 0.0f, 1.25f, 30.0f},
-        {2.0f, 4.0f, 0.5f, 0.1f, 2.0f},       // no zero snap away from 0
+        {0.0f, 1.0f, 0.25f, 0.6f, 0.5f},     {0.0f, 1.0f, 0.25f, 0.1f, 0.0f},
+        {0.0f, 1.0f, 0.25f, 0.125f, 0.25f},                                         // 4 x 0.125 + 0.5 is exactly 1
+        {0.0f, 1.0f, 0.25f, 1.5f, 1.5f},                                            // no clamping
+        {0.0f, 1.0f, 0.25f, -0.5f, -0.5f},   {-20.0f, 20.0f, 0.0f, 0.25f, -10.0f},  // continuous
+        {-20.0f, 20.0f, 0.0f, 1.25f, 30.0f}, {2.0f, 4.0f, 0.5f, 0.1f, 2.0f},        // no zero snap away from 0
         {0.0f, 10.0f, 1.0f, 0.55f, 6.0f},
     };
     for (const auto& c : cases)

@@ -10,8 +10,8 @@ using namespace test_effect;
 namespace
 {
 // Calls through the effect record, as a host does.
-VstIntPtr hostDispatch(AEffect* record, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* ptr = nullptr, float opt = 0.0f)
+VstIntPtr hostDispatch(AEffect* record, VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
+                       float opt = 0.0f)
 {
     return record->dispatcher(record, opcode, index, value, ptr, opt);
 }

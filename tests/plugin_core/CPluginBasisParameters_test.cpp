@@ -59,9 +59,8 @@ TEST_F(ParametersTest, SetParameterQuantisesHostParametersAndTellsTheEditor)
     } const cases[] = {
         {kGain, 0.25f, 0.5f, 0.25f},   // continuous 0..2
         {kMix, 0.333f, 0.33f, 0.33f},  // 100 steps
-        {kSwitch, 0.6f, 1.0f, 1.0f},
-        {kSwitch, 0.4f, 0.0f, 0.0f},
-        {kMode, 3.0f, 3.0f, 3.0f},     // table-only entries take natural values
+        {kSwitch, 0.6f, 1.0f, 1.0f},   {kSwitch, 0.4f, 0.0f, 0.0f},
+        {kMode, 3.0f, 3.0f, 3.0f},  // table-only entries take natural values
         {kLevel, 0.75f, 0.75f, 0.75f},
     };
     for (const auto& c : cases)
@@ -111,9 +110,9 @@ TEST_F(ParametersTest, AutomationReportsTheOldValueOfFewStepEntries)
         float from, to;
         std::vector<float> sent;
     } const cases[] = {
-        {kSwitch, 0.0f, 1.0f, {0.0f, 1.0f}},  // one step: old value first
-        {kGain, 0.25f, 0.75f, {0.25f, 0.75f}}, // continuous counts as no steps
-        {kMix, 0.2f, 0.4f, {0.4f}},           // 100 steps: only the new value
+        {kSwitch, 0.0f, 1.0f, {0.0f, 1.0f}},    // one step: old value first
+        {kGain, 0.25f, 0.75f, {0.25f, 0.75f}},  // continuous counts as no steps
+        {kMix, 0.2f, 0.4f, {0.4f}},             // 100 steps: only the new value
     };
     for (const auto& c : cases)
     {
@@ -144,8 +143,8 @@ TEST_F(ParametersTest, TextEntryReadsNumbersWithinTheRange)
         const char* text;
         float before, after;
     } const cases[] = {
-        {kGain, "1,5", 0.2f, 1.5f},   {kGain, "abc", 0.2f, 0.2f},  {kGain, "20", 0.2f, 2.0f},
-        {kGain, "-3", 0.2f, 0.0f},    {kGain, "nan", 0.2f, 0.2f},  {kGain, "inf", 0.2f, 0.2f},
+        {kGain, "1,5", 0.2f, 1.5f},    {kGain, "abc", 0.2f, 0.2f}, {kGain, "20", 0.2f, 2.0f},
+        {kGain, "-3", 0.2f, 0.0f},     {kGain, "nan", 0.2f, 0.2f}, {kGain, "inf", 0.2f, 0.2f},
         {kGain, " 0.5 x", 0.2f, 0.5f}, {kMode, "2", 0.0f, 2.0f},   {kGain, "", 0.2f, 0.2f},
     };
     for (const auto& c : cases)
@@ -167,10 +166,13 @@ TEST_F(ParametersTest, TextsComeFromTheTable)
     EXPECT_STREQ(text, "mix");
 
     OpcodeDesc record = table().m_pOpcodes[kGain];
-    std::snprintf(record.label, sizeof record.label, "%s", "\xC2\xB0" "C");  // UTF-8 degree sign
+    std::snprintf(record.label, sizeof record.label, "%s",
+                  "\xC2\xB0"
+                  "C");  // UTF-8 degree sign
     table().addOpcode(record);
     m_effect.getParameterLabel(kGain, text);
-    EXPECT_STREQ(text, "\xB0" "C");  // the ANSI code page's degree sign
+    EXPECT_STREQ(text, "\xB0"
+                       "C");  // the ANSI code page's degree sign
 
     table().setValue(kGain, 1.25f);
     m_effect.getParameterDisplay(kGain, text);
@@ -246,6 +248,6 @@ TEST(HalvexVersion, AcceptsOnlyTheExactVersion)
         {{2003, 5, 30, 0}, false}, {{2004, 4, 30, 0}, false}, {{0, 0, 0, 0}, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(isHalvexVersion(c.version), c.accepted) << c.version.year << "." << c.version.month << "."
-                                                          << c.version.day << "." << c.version.build;
+        EXPECT_EQ(isHalvexVersion(c.version), c.accepted)
+            << c.version.year << "." << c.version.month << "." << c.version.day << "." << c.version.build;
 }

@@ -141,9 +141,14 @@ TEST_F(ProcessingTest, ANewSampleRateRebuildsAtOnceAndTheEditorHearsEveryCall)
 TEST_F(ProcessingTest, UnusableRatesAndBlockSizesAreIgnored)
 {
     m_effect.resume();
-    const float rates[] = {0.0f, 0.5f, -44100.0f, 1.0e9f, std::numeric_limits<float>::max(),
+    const float rates[] = {0.0f,
+                           0.5f,
+                           -44100.0f,
+                           1.0e9f,
+                           std::numeric_limits<float>::max(),
                            std::numeric_limits<float>::quiet_NaN(),
-                           std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+                           std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity()};
     for (float rate : rates)
     {
         EXPECT_NO_THROW(m_effect.dispatcher(effSetSampleRate, 0, 0, nullptr, rate));
@@ -172,9 +177,8 @@ TEST_F(ProcessingTest, SpeakerArrangementsKeepOutputsAsWideAsInputs)
         bool accepted;
         int expectedInputs, expectedOutputs;
     } const cases[] = {
-        {1, 1, true, 1, 1},   {2, 2, true, 2, 2},    {3, 2, false, 2, 2},  // more than declared
-        {1, 2, false, 1, 1},  {0, 0, false, 1, 1},   {-1, 1, false, 1, 1},
-        {2, 0, false, 2, 2},  {2, -5, false, 2, 2},
+        {1, 1, true, 1, 1},  {2, 2, true, 2, 2},  {3, 2, false, 2, 2},  // more than declared
+        {1, 2, false, 1, 1}, {0, 0, false, 1, 1}, {-1, 1, false, 1, 1}, {2, 0, false, 2, 2}, {2, -5, false, 2, 2},
     };
     for (const auto& c : cases)
     {

@@ -88,8 +88,8 @@ TEST_F(ProgramsTest, BankAfterSetUpHoldsTheDefaultsInBigEndianOrder)
         expected.name = "Init " + std::to_string(p + 1);
         expectRecord(bank.data() + p * kProgramSize, expected);
     }
-    EXPECT_EQ(bank[0], 0x3F);  // normalised 0.5
-    EXPECT_EQ(bank[12], 0x40); // natural 2
+    EXPECT_EQ(bank[0], 0x3F);   // normalised 0.5
+    EXPECT_EQ(bank[12], 0x40);  // natural 2
     EXPECT_EQ(m_effect.getProgram(), 0);
 }
 
@@ -206,9 +206,13 @@ TEST_F(ProgramsTest, ChunksOfAnyOtherSizeAreIgnored)
         int size;
         bool preset;
     } const cases[] = {
-        {kProgramSize - 1, true},  {kProgramSize + 1, true},  {0, true},
-        {-1, true},                {kProgramSize * kNumPrograms, true},
-        {kProgramSize, false},     {kProgramSize * kNumPrograms - 1, false},
+        {kProgramSize - 1, true},
+        {kProgramSize + 1, true},
+        {0, true},
+        {-1, true},
+        {kProgramSize * kNumPrograms, true},
+        {kProgramSize, false},
+        {kProgramSize * kNumPrograms - 1, false},
         {kProgramSize * kNumPrograms + 1, false},
     };
     for (const auto& c : cases)

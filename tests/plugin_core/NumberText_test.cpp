@@ -18,9 +18,9 @@ struct ScanCase
 TEST(NumberText, ScansLikeFormatFInTheCLocale)
 {
     const ScanCase cases[] = {
-        {"1.5", true, 1.5f},       {"  -2.25dB", true, -2.25f}, {"+3", true, 3.0f},     {"1e3", true, 1000.0f},
-        {".5", true, 0.5f},        {"20 Hz", true, 20.0f},      {"abc", false, 0.0f},   {"", false, 0.0f},
-        {"-", false, 0.0f},        {"+-1", false, 0.0f},        {"nan", false, 0.0f},   {"-inf", false, 0.0f},
+        {"1.5", true, 1.5f},       {"  -2.25dB", true, -2.25f}, {"+3", true, 3.0f},   {"1e3", true, 1000.0f},
+        {".5", true, 0.5f},        {"20 Hz", true, 20.0f},      {"abc", false, 0.0f}, {"", false, 0.0f},
+        {"-", false, 0.0f},        {"+-1", false, 0.0f},        {"nan", false, 0.0f}, {"-inf", false, 0.0f},
         {"infinity", false, 0.0f}, {"1e60", false, 0.0f},       {"1,5", true, 1.0f},
     };
     for (const auto& c : cases)

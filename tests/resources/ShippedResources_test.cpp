@@ -22,7 +22,7 @@
 namespace
 {
 constexpr int kDescriptionId = 2001;
-constexpr int kMaxHostTextLength = 7; // a host's parameter text buffers hold 8 bytes
+constexpr int kMaxHostTextLength = 7;  // a host's parameter text buffers hold 8 bytes
 constexpr int kSpectrumBins = 1025;
 constexpr int kBackgroundWidth = 450;
 constexpr int kBackgroundHeight = 517;
@@ -161,13 +161,13 @@ struct EntryCase
 TEST_F(ShippedDescription, DeclaresTheFourteenEntriesInTableOrder)
 {
     const EntryCase cases[] = {
-        {kFreq1, "Freq1", 0, 1, 0.00005f, 0.005f},     {kFreq2, "Freq2", 0, 1, 0.00005f, 0.05f},
-        {kFreq3, "Freq3", 0, 1, 0.00005f, 0.25f},      {kRed1, "Red1", -60, 0, 0.1f, -30},
-        {kRed2, "Red2", -60, 0, 0.1f, -30},            {kRed3, "Red3", -60, 0, 0.1f, -30},
-        {kBandOn1, "BandOn1", 0, 1, 1, 0},             {kBandOn2, "BandOn2", 0, 1, 1, 0},
-        {kBandOn3, "BandOn3", 0, 1, 1, 0},             {kColorTop, "ColorTop", -80, 0, 1, -20},
-        {kClickMode, "ClickMode", 0, 1, 1, 0},         {kClickBand, "ClickBand", 0, 1, 1, 0},
-        {kSpectrumData, "SpectrumData", 0, 1, 0, 0},   {kSpectrumCount, "SpectrumCount", 0, 40, 1, 0},
+        {kFreq1, "Freq1", 0, 1, 0.00005f, 0.005f},   {kFreq2, "Freq2", 0, 1, 0.00005f, 0.05f},
+        {kFreq3, "Freq3", 0, 1, 0.00005f, 0.25f},    {kRed1, "Red1", -60, 0, 0.1f, -30},
+        {kRed2, "Red2", -60, 0, 0.1f, -30},          {kRed3, "Red3", -60, 0, 0.1f, -30},
+        {kBandOn1, "BandOn1", 0, 1, 1, 0},           {kBandOn2, "BandOn2", 0, 1, 1, 0},
+        {kBandOn3, "BandOn3", 0, 1, 1, 0},           {kColorTop, "ColorTop", -80, 0, 1, -20},
+        {kClickMode, "ClickMode", 0, 1, 1, 0},       {kClickBand, "ClickBand", 0, 1, 1, 0},
+        {kSpectrumData, "SpectrumData", 0, 1, 0, 0}, {kSpectrumCount, "SpectrumCount", 0, 40, 1, 0},
     };
     ASSERT_EQ(reading().opcodes.size(), std::size_t(kNumOpcodes));
     for (const EntryCase& c : cases)
@@ -256,15 +256,21 @@ struct BoundCase
 {
     const char* name;
     const char* type;
-    int parameter; // -1 none
+    int parameter;  // -1 none
 };
 
 TEST_F(ShippedDescription, HasTheControlsTheProductEditorLooksUp)
 {
     const BoundCase cases[] = {
-        {"Legende", "User", -1},          {"Spectrum", "User", -1},        {"Spectrogram", "User", -1},
-        {"EditFreq1", "edit", kFreq1},    {"EditFreq2", "edit", kFreq2},   {"EditFreq3", "edit", kFreq3},
-        {"EditRed1", "edit", kRed1},      {"EditRed2", "edit", kRed2},     {"EditRed3", "edit", kRed3},
+        {"Legende", "User", -1},
+        {"Spectrum", "User", -1},
+        {"Spectrogram", "User", -1},
+        {"EditFreq1", "edit", kFreq1},
+        {"EditFreq2", "edit", kFreq2},
+        {"EditFreq3", "edit", kFreq3},
+        {"EditRed1", "edit", kRed1},
+        {"EditRed2", "edit", kRed2},
+        {"EditRed3", "edit", kRed3},
         {"ButtonClick1", "WinRadioButton", kClickBand},
         {"ButtonClick2", "WinRadioButton", kClickBand},
         {"ButtonClick3", "WinRadioButton", kClickBand},
@@ -378,4 +384,4 @@ TEST(ShippedBitmaps, BackgroundIsOpaque)
         seeThrough += pixels[4 * i + 3] != 255;
     EXPECT_EQ(seeThrough, 0);
 }
-} // namespace
+}  // namespace

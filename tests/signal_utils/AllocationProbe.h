@@ -26,7 +26,10 @@ public:
     ScopedAllocationFailure& operator=(const ScopedAllocationFailure&) = delete;
 };
 
-inline long liveBlocks() { return g_liveBlocks.load(); }
+inline long liveBlocks()
+{
+    return g_liveBlocks.load();
+}
 
 struct SweepResult
 {
@@ -93,9 +96,21 @@ void operator delete(void* block) noexcept
     std::free(block);
 }
 
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete[](void* block) noexcept { operator delete(block); }
-void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
-void operator delete[](void* block, std::size_t) noexcept { operator delete(block); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete[](void* block) noexcept
+{
+    operator delete(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
 
 #pragma GCC diagnostic pop

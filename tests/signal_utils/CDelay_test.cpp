@@ -87,7 +87,8 @@ TEST_P(DelayStreamTest, FrameByFrame)
     const auto& [capacity, delay, blocks] = GetParam();
     mirrow::CDelay<float> line(kChannels, capacity);
     line.setDelay(delay);
-    const int total = std::accumulate(blocks.begin(), blocks.end(), 0, [](int sum, int frames) { return sum + std::max(frames, 0); });
+    const int total =
+        std::accumulate(blocks.begin(), blocks.end(), 0, [](int sum, int frames) { return sum + std::max(frames, 0); });
     for (int i = 0; i < total; ++i)
     {
         float frame[kChannels] = {streamSample(0, i), streamSample(1, i)};

@@ -183,7 +183,8 @@ TEST_P(ResamplerDesignTest, TableHasTheStatedProperties)
         ASSERT_EQ(table[j], 0.0) << "entry " << j;
 
     const double ratio = double(inRate) / outRate;
-    const double fc = ratio >= 1.0 ? (0.9 - (1.0 - 1.0 / (ratio * ratio)) * (1.0 - filter.getCutoff()) * 0.3) / ratio : 0.9;
+    const double fc =
+        ratio >= 1.0 ? (0.9 - (1.0 - 1.0 / (ratio * ratio)) * (1.0 - filter.getCutoff()) * 0.3) / ratio : 0.9;
     EXPECT_NEAR(table[0], fc, 1e-7);
     if (ratio < 1.0)
     {
@@ -221,7 +222,8 @@ TEST(ResamplerFilterTest, HalfLengthStaysInRangeForAnyRatio)
     };
     for (const auto& [ratio, cutoff, halfLength] :
          {Case{1.0, 0.0, 4}, Case{1e9, 1.0, 31}, Case{0.0, 1.0, 32}, Case{-1.0, 0.1, 32}, Case{-1e30, 1.0, 32},
-          Case{std::numeric_limits<double>::quiet_NaN(), 0.1, 4}, Case{std::numeric_limits<double>::infinity(), 1.0, 32}})
+          Case{std::numeric_limits<double>::quiet_NaN(), 0.1, 4},
+          Case{std::numeric_limits<double>::infinity(), 1.0, 32}})
     {
         CResamplerFilter filter;
         filter.setup(ratio, cutoff, 5);
@@ -238,8 +240,8 @@ TEST(ResamplerTest, GreatestCommonDivisor)
         int b;
         int gcd;
     };
-    for (const auto& [a, b, gcd] : {Case{32000, 40000, 8000}, Case{40000, 44100, 100}, Case{7, 7, 7},
-                                    Case{1, 40000, 1}, Case{0, 5, 5}, Case{-3, 6, 6}})
+    for (const auto& [a, b, gcd] : {Case{32000, 40000, 8000}, Case{40000, 44100, 100}, Case{7, 7, 7}, Case{1, 40000, 1},
+                                    Case{0, 5, 5}, Case{-3, 6, 6}})
         EXPECT_EQ(CResampler::gcd(a, b), gcd) << a << ", " << b;
 }
 
@@ -257,8 +259,7 @@ TEST(ResamplerTest, RatesBelowOneAreRefused)
         EXPECT_THROW(kept.configure(1, inRate, outRate, 0.1f), std::invalid_argument);
         EXPECT_EQ(kept.getOutStep(), 5);
         const Signal input{sine(400, 1000.0, 32000)};
-        EXPECT_EQ(convertAll(kept, input, {400}, 2048)[0],
-                  ReferenceFilter(0.8, 0.1, 5).convert(input[0], 4, 5));
+        EXPECT_EQ(convertAll(kept, input, {400}, 2048)[0], ReferenceFilter(0.8, 0.1, 5).convert(input[0], 4, 5));
     }
 }
 
@@ -283,7 +284,8 @@ protected:
         const Signal output = convertAll(resampler, input, pieces, maxOut);
         for (int k = 0; k < channels; ++k)
         {
-            const std::vector<float> expected = reference.convert(input[k], resampler.getInStep(), resampler.getOutStep());
+            const std::vector<float> expected =
+                reference.convert(input[k], resampler.getInStep(), resampler.getOutStep());
             ASSERT_EQ(output[k].size(), expected.size()) << "channel " << k;
             for (std::size_t i = 0; i < expected.size(); ++i)
                 ASSERT_NEAR(output[k][i], expected[i], 1e-6f) << "channel " << k << " frame " << i;

@@ -24,13 +24,10 @@ TEST_P(VersionRangeTest, AcceptsOnlyTheLibraryVersion)
 INSTANTIATE_TEST_SUITE_P(Records, VersionRangeTest,
                          testing::Values(VersionCase{{2007, 10, 15, 0}, true},
                                          // above the maximum, each field deciding in turn
-                                         VersionCase{{2007, 10, 15, 1}, false},
-                                         VersionCase{{2007, 10, 16, 0}, false},
-                                         VersionCase{{2007, 11, 1, 0}, false},
-                                         VersionCase{{2008, 1, 1, 0}, false},
+                                         VersionCase{{2007, 10, 15, 1}, false}, VersionCase{{2007, 10, 16, 0}, false},
+                                         VersionCase{{2007, 11, 1, 0}, false}, VersionCase{{2008, 1, 1, 0}, false},
                                          // below the minimum; a later field cannot outweigh an earlier one
-                                         VersionCase{{2007, 10, 14, 99}, false},
-                                         VersionCase{{2007, 9, 30, 5}, false},
+                                         VersionCase{{2007, 10, 14, 99}, false}, VersionCase{{2007, 9, 30, 5}, false},
                                          VersionCase{{2006, 12, 31, 0}, false},
                                          // fields are signed
                                          VersionCase{{2007, 10, 15, -1}, false},

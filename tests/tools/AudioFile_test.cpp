@@ -35,7 +35,9 @@ struct RoundTripCase
     int nFrames;
 };
 
-class AudioFileRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+class AudioFileRoundTrip : public ::testing::TestWithParam<RoundTripCase>
+{
+};
 
 TEST_P(AudioFileRoundTrip, WritesFloatWavAndReadsItBackExactly)
 {
@@ -72,4 +74,4 @@ TEST(AudioFile, ReportsUnreadableAndUnwritablePaths)
     EXPECT_FALSE(CAudioFile::write(tempPath("empty.wav"), AudioData{}, error));
     EXPECT_FALSE(error.empty());
 }
-}
+}  // namespace

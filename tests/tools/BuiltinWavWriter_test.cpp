@@ -14,7 +14,8 @@ TEST(BuiltinWavWriter, WritesFloatWavThatLibsndfileReads)
 {
     AudioData audio;
     audio.nSampleRate = 48000;
-    audio.channels = {{0.0f, 0.5f, -1.0f, 1.5f, 1e-3f}, {1.0f, -0.25f, 0.125f, -2.0f, 0.0f}, {3.0f, 2.0f, 1.0f, 0.0f, -1.0f}};
+    audio.channels = {
+        {0.0f, 0.5f, -1.0f, 1.5f, 1e-3f}, {1.0f, -0.25f, 0.125f, -2.0f, 0.0f}, {3.0f, 2.0f, 1.0f, 0.0f, -1.0f}};
     const std::string path = testDirectory().file("builtin.wav");
     std::string error;
     ASSERT_TRUE(CAudioFile::write(path, audio, error)) << error;
@@ -43,4 +44,4 @@ TEST(BuiltinWavWriter, ReadingIsRefusedWithAMessage)
     EXPECT_FALSE(CAudioFile::read("any.wav", audio, error));
     EXPECT_NE(error.find("--demo"), std::string::npos);
 }
-}
+}  // namespace

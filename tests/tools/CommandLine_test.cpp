@@ -21,7 +21,9 @@ struct RejectCase
     const char* pMessagePart;
 };
 
-class CommandLineRejects : public ::testing::TestWithParam<RejectCase> {};
+class CommandLineRejects : public ::testing::TestWithParam<RejectCase>
+{
+};
 
 TEST_P(CommandLineRejects, WithAMessageNamingTheFault)
 {
@@ -104,8 +106,8 @@ TEST(CommandLine, DefaultsAndTwoPluginBench)
     EXPECT_EQ(options.nChannels, 2);
     EXPECT_FALSE(options.bRateGiven);
     EXPECT_EQ(options.nRuns, 1);
-    ASSERT_TRUE(CCommandLine::parse(split("bench a.so --param 6=1 --peer m.so --peer-param 10=0.15 --runs 5"), options,
-                                    error))
+    ASSERT_TRUE(
+        CCommandLine::parse(split("bench a.so --param 6=1 --peer m.so --peer-param 10=0.15 --runs 5"), options, error))
         << error;
     EXPECT_EQ(options.peer, "m.so");
     EXPECT_EQ(options.parameters, (std::vector<std::pair<int, float>>{{6, 1.0f}}));
@@ -115,4 +117,4 @@ TEST(CommandLine, DefaultsAndTwoPluginBench)
     EXPECT_EQ(options.nSeed, 4294967295u);
     EXPECT_EQ(options.nProgram, -1);
 }
-}
+}  // namespace

@@ -80,7 +80,8 @@ TEST(DemoSignal, SweepRisesFromLowToHighFrequencies)
     const size_t window = 4410;
     // Early on the energy is at low frequencies, at the end near the top.
     EXPECT_GT(amplitudeAt(s, 22.0, rate, 0, window), amplitudeAt(s, 5000.0, rate, 0, window));
-    EXPECT_GT(amplitudeAt(s, 18000.0, rate, s.size() - window, window), amplitudeAt(s, 100.0, rate, s.size() - window, window));
+    EXPECT_GT(amplitudeAt(s, 18000.0, rate, s.size() - window, window),
+              amplitudeAt(s, 100.0, rate, s.size() - window, window));
     EXPECT_LE(peakOf(s), CDemoSignal::kLevel);
 }
 
@@ -120,4 +121,4 @@ TEST(DemoSignal, EmptyLengthsGiveEmptyChannels)
     EXPECT_EQ(audio.numChannels(), 2);
     EXPECT_EQ(audio.numFrames(), 0);
 }
-}
+}  // namespace

@@ -45,14 +45,19 @@ std::string nameOf(const ::testing::TestParamInfo<Module>& info)
 }
 
 const Module kFixture{"Fixture", FIXTURE_PLUGIN, {"unique id: ", "parameters: "}};
-const Module kProduct{"Product", PRODUCT_PLUGIN, {"effect name: Sorvane", "vendor: Veldmark International",
-                                                  "unique id: 'QMZ6' (0x514d5a36)", "category: effect (1)", "inputs: 6",
-                                                  "outputs: 6", "latency: 0 samples", "parameters: 11", "programs: 10",
-                                                  "    0  Init 1", "    9  Init 10"}};
-const Module kLsp{"Lsp", LSP_PLUGIN, {"effect name: Compressor Stereo", "inputs: 2", "outputs: 2", "parameters: 35",
-                                      "flags: 0x31 (editor, replacing, chunks)"}};
-const Module kDpf{"Dpf", DPF_PLUGIN, {"effect name: 3 Band EQ", "vendor: DISTRHO", "unique id: 'D3EQ' (0x44334551)",
-                                      "parameters: 6", "programs: 1", "category: effect (1)"}};
+const Module kProduct{"Product",
+                      PRODUCT_PLUGIN,
+                      {"effect name: Sorvane", "vendor: Veldmark International", "unique id: 'QMZ6' (0x514d5a36)",
+                       "category: effect (1)", "inputs: 6", "outputs: 6", "latency: 0 samples", "parameters: 11",
+                       "programs: 10", "    0  Init 1", "    9  Init 10"}};
+const Module kLsp{"Lsp",
+                  LSP_PLUGIN,
+                  {"effect name: Compressor Stereo", "inputs: 2", "outputs: 2", "parameters: 35",
+                   "flags: 0x31 (editor, replacing, chunks)"}};
+const Module kDpf{"Dpf",
+                  DPF_PLUGIN,
+                  {"effect name: 3 Band EQ", "vendor: DISTRHO", "unique id: 'D3EQ' (0x44334551)", "parameters: 6",
+                   "programs: 1", "category: effect (1)"}};
 
 class HostOnModule : public ::testing::TestWithParam<Module>
 {
@@ -83,17 +88,17 @@ TEST_P(HostOnModule, ValidatePassesEveryCheckAndSummarises)
     ASSERT_TRUE(std::regex_search(run.output, summary, std::regex("\n(\\d+) passed, (\\d+) failed\n$"))) << run.output;
     EXPECT_EQ(summary[2], "0");
     const std::regex passLine("\nPASS ");
-    const auto passes = std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), passLine),
-                                      std::sregex_iterator());
+    const auto passes =
+        std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), passLine), std::sregex_iterator());
     EXPECT_EQ(std::to_string(passes), summary[1].str());
 }
 
 TEST_P(HostOnModule, ProcessWritesTheDemoAtTheAskedShape)
 {
     const std::string out = tempPath(std::string(GetParam().pLabel) + "_demo.wav");
-    const HostRun run = runHost("process " + shellQuoted(path()) +
-                                " --demo sine:1000 --rate 48000 --block 100 --channels 2 --seconds 0.5 --out " +
-                                shellQuoted(out));
+    const HostRun run =
+        runHost("process " + shellQuoted(path()) +
+                " --demo sine:1000 --rate 48000 --block 100 --channels 2 --seconds 0.5 --out " + shellQuoted(out));
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     AudioData audio;
     std::string error;
@@ -133,7 +138,8 @@ TEST(HostProcess, NeutralEqualiserKeepsTheSineLevel)
     if (!fs::exists(DPF_PLUGIN))
         GTEST_SKIP() << DPF_PLUGIN << " is not installed";
     const std::string out = tempPath("eq.wav");
-    const HostRun run = runHost("process " + shellQuoted(DPF_PLUGIN) + " --demo sine:1000 --seconds 0.25 --out " + shellQuoted(out));
+    const HostRun run =
+        runHost("process " + shellQuoted(DPF_PLUGIN) + " --demo sine:1000 --seconds 0.25 --out " + shellQuoted(out));
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     EXPECT_NE(run.output.find("output peak -6.0"), std::string::npos) << run.output;
 }
@@ -142,19 +148,26 @@ TEST(HostProcess, BankAndPresetFilesRestoreTheState)
 {
     if (!fs::exists(LSP_PLUGIN))
         GTEST_SKIP() << LSP_PLUGIN << " is not installed";
-    const std::string base = "process " + shellQuoted(LSP_PLUGIN) + " --demo noise --seconds 0.1 --out " + shellQuoted(tempPath("s.wav"));
+    const std::string base =
+        "process " + shellQuoted(LSP_PLUGIN) + " --demo noise --seconds 0.1 --out " + shellQuoted(tempPath("s.wav"));
     const std::string bankDefault = tempPath("default.bank");
     const std::string bank = tempPath("first.bank");
     const std::string preset = tempPath("first.preset");
     ASSERT_EQ(runHost(base + " --save-bank " + shellQuoted(bankDefault)).nExitCode, 0);
-    ASSERT_EQ(runHost(base + " --param 1=0.8 --param 11=0.3 --save-bank " + bank + " --save-preset " + shellQuoted(preset)).nExitCode, 0);
+    ASSERT_EQ(
+        runHost(base + " --param 1=0.8 --param 11=0.3 --save-bank " + bank + " --save-preset " + shellQuoted(preset))
+            .nExitCode,
+        0);
     ASSERT_FALSE(fileBytes(bank).empty());
     EXPECT_NE(fileBytes(bank), fileBytes(bankDefault)) << "the parameters must reach the chunk";
 
     const std::string bankAgain = tempPath("again.bank");
     const std::string presetAgain = tempPath("again.preset");
-    ASSERT_EQ(runHost(base + " --load-bank " + shellQuoted(bank) + " --save-bank " + shellQuoted(bankAgain)).nExitCode, 0);
-    ASSERT_EQ(runHost(base + " --load-preset " + shellQuoted(preset) + " --save-preset " + shellQuoted(presetAgain)).nExitCode, 0);
+    ASSERT_EQ(runHost(base + " --load-bank " + shellQuoted(bank) + " --save-bank " + shellQuoted(bankAgain)).nExitCode,
+              0);
+    ASSERT_EQ(runHost(base + " --load-preset " + shellQuoted(preset) + " --save-preset " + shellQuoted(presetAgain))
+                  .nExitCode,
+              0);
     EXPECT_EQ(fileBytes(bankAgain), fileBytes(bank));
     EXPECT_EQ(fileBytes(presetAgain), fileBytes(preset));
 }
@@ -163,11 +176,14 @@ TEST(HostBench, TimesTwoModulesSideBySide)
 {
     if (!fs::exists(LSP_PLUGIN) || !fs::exists(DPF_PLUGIN))
         GTEST_SKIP() << "needs both Debian modules";
-    const HostRun run = runHost("bench " + shellQuoted(LSP_PLUGIN) + " " + shellQuoted(DPF_PLUGIN) + " --seconds 0.5 --block 256");
+    const HostRun run =
+        runHost("bench " + shellQuoted(LSP_PLUGIN) + " " + shellQuoted(DPF_PLUGIN) + " --seconds 0.5 --block 256");
     ASSERT_EQ(run.nExitCode, 0) << run.output;
     EXPECT_NE(run.output.find("86 blocks of 256 frames, 2 channels at 44100 Hz"), std::string::npos) << run.output;
-    const std::regex line(": [0-9.]+ ms CPU per second of audio \\([0-9.]+ % of real time; [0-9.]+ ms wall\\), worst block [0-9.]+ us");
-    EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), line), std::sregex_iterator()), 2)
+    const std::regex line(
+        ": [0-9.]+ ms CPU per second of audio \\([0-9.]+ % of real time; [0-9.]+ ms wall\\), worst block [0-9.]+ us");
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), line), std::sregex_iterator()),
+              2)
         << run.output;
 }
 
@@ -183,7 +199,8 @@ TEST(HostBench, ComparesWithAOneChannelPeerRunPerChannel)
     const std::regex worst("worst block [0-9.]+ us \\([0-9.]+ % of its [0-9.]+ us, block [0-9]+ of run [1-3]\\); per "
                            "channel min [0-9.]+ ms, median [0-9.]+ ms; worst block over the runs' minima [0-9.]+ us "
                            "\\([0-9.]+ %, block [0-9]+\\)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), worst), std::sregex_iterator()), 2)
+    EXPECT_EQ(std::distance(std::sregex_iterator(run.output.begin(), run.output.end(), worst), std::sregex_iterator()),
+              2)
         << run.output;
     EXPECT_TRUE(std::regex_search(run.output, std::regex("per channel, .* / .*: min [0-9.]+, median [0-9.]+")))
         << run.output;
@@ -214,8 +231,8 @@ TEST(HostProcess, RateAndChannelsMustAgreeWithTheInputFile)
     };
     for (const auto& c : cases)
     {
-        const HostRun run = runHost("process " + shellQuoted(FIXTURE_PLUGIN) + " --in " + shellQuoted(in) + " " + c.pOption +
-                                    " --out " + shellQuoted(out));
+        const HostRun run = runHost("process " + shellQuoted(FIXTURE_PLUGIN) + " --in " + shellQuoted(in) + " " +
+                                    c.pOption + " --out " + shellQuoted(out));
         EXPECT_EQ(run.nExitCode, c.nExitCode) << c.pOption << "\n" << run.output;
         EXPECT_NE(run.output.find(c.pMessagePart), std::string::npos) << c.pOption << "\n" << run.output;
     }
@@ -243,7 +260,9 @@ void PrintTo(const ErrorCase& error, std::ostream* pOut)
     *pOut << error.args;
 }
 
-class HostErrors : public ::testing::TestWithParam<ErrorCase> {};
+class HostErrors : public ::testing::TestWithParam<ErrorCase>
+{
+};
 
 TEST_P(HostErrors, ExitWithTwoAndSayWhy)
 {
@@ -260,18 +279,18 @@ const std::string kDpfDemo = kDpfProcess + " --demo hum --seconds 0.1 --out " + 
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, HostErrors,
-    ::testing::Values(ErrorCase{"MissingModule", "info /nonexistent/effect.so", "cannot load /nonexistent/effect.so"},
-                      ErrorCase{"NotAModule", "info /bin/sh", "cannot load /bin/sh"},
-                      ErrorCase{"NoSubcommand", "", "usage:"},
-                      ErrorCase{"ParameterOutsideTheEffect", kDpfDemo + " --param 6=0.5", "the effect has 6 parameters"},
-                      ErrorCase{"ProgramOutsideTheBank", kDpfDemo + " --program 1", "the effect has 1 programs"},
-                      ErrorCase{"ChunkForAnEffectWithout", kDpfDemo + " --load-bank /bin/sh", "keeps its state in no chunk"},
-                      ErrorCase{"MissingChunkFile", kDpfDemo + " --load-preset /nonexistent/p.bin", "cannot open /nonexistent/p.bin"},
-                      ErrorCase{"MissingInput", kDpfProcess + " --in /nonexistent/in.wav --out " + kUnused,
-                                "cannot read /nonexistent/in.wav"},
-                      ErrorCase{"UnwritableOutput", kDpfProcess + " --demo hum --seconds 0.1 --out /nonexistent/o.wav",
-                                "cannot write /nonexistent/o.wav"},
-                      ErrorCase{"MissingInputWithARate", kDpfProcess + " --in /nonexistent/in.wav --rate 8000 --out " + kUnused,
-                                "cannot read"}),
+    ::testing::Values(
+        ErrorCase{"MissingModule", "info /nonexistent/effect.so", "cannot load /nonexistent/effect.so"},
+        ErrorCase{"NotAModule", "info /bin/sh", "cannot load /bin/sh"}, ErrorCase{"NoSubcommand", "", "usage:"},
+        ErrorCase{"ParameterOutsideTheEffect", kDpfDemo + " --param 6=0.5", "the effect has 6 parameters"},
+        ErrorCase{"ProgramOutsideTheBank", kDpfDemo + " --program 1", "the effect has 1 programs"},
+        ErrorCase{"ChunkForAnEffectWithout", kDpfDemo + " --load-bank /bin/sh", "keeps its state in no chunk"},
+        ErrorCase{"MissingChunkFile", kDpfDemo + " --load-preset /nonexistent/p.bin", "cannot open /nonexistent/p.bin"},
+        ErrorCase{"MissingInput", kDpfProcess + " --in /nonexistent/in.wav --out " + kUnused,
+                  "cannot read /nonexistent/in.wav"},
+        ErrorCase{"UnwritableOutput", kDpfProcess + " --demo hum --seconds 0.1 --out /nonexistent/o.wav",
+                  "cannot write /nonexistent/o.wav"},
+        ErrorCase{"MissingInputWithARate", kDpfProcess + " --in /nonexistent/in.wav --rate 8000 --out " + kUnused,
+                  "cannot read"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.pName); });
-}
+}  // namespace

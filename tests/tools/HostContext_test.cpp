@@ -86,4 +86,4 @@ TEST(HostContext, AnswersTextsCapabilitiesAndProcessLevel)
     }
     EXPECT_EQ(call(&effect, audioMasterGetCurrentProcessLevel), 1);
 }
-}
+}  // namespace

@@ -23,7 +23,9 @@ struct ChunkCase
     const char* pExpected;
 };
 
-class ChunkCompareCases : public ::testing::TestWithParam<ChunkCase> {};
+class ChunkCompareCases : public ::testing::TestWithParam<ChunkCase>
+{
+};
 
 TEST_P(ChunkCompareCases, DescribesTheDifference)
 {
@@ -144,4 +146,4 @@ TEST(CpuClock, CountsWorkButNotSleep)
             dSink = dSink + std::sqrt(static_cast<double>(i));
     EXPECT_GE(processCpuSeconds() - dBeforeWork, 0.02);
 }
-}
+}  // namespace

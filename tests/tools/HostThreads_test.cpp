@@ -9,7 +9,9 @@
 
 namespace
 {
-class HostThreads : public ::testing::TestWithParam<const char*> {};
+class HostThreads : public ::testing::TestWithParam<const char*>
+{
+};
 
 TEST_P(HostThreads, ParameterChangesWhileAnotherThreadProcesses)
 {
@@ -37,5 +39,6 @@ std::string moduleName(const ::testing::TestParamInfo<const char*>& info)
     return kModuleNames[info.index];
 }
 
-INSTANTIATE_TEST_SUITE_P(Modules, HostThreads, ::testing::Values(FIXTURE_PLUGIN, PRODUCT_PLUGIN, DPF_PLUGIN), moduleName);
-}
+INSTANTIATE_TEST_SUITE_P(Modules, HostThreads, ::testing::Values(FIXTURE_PLUGIN, PRODUCT_PLUGIN, DPF_PLUGIN),
+                         moduleName);
+}  // namespace

@@ -18,7 +18,9 @@ void PrintTo(const FaultCase& fault, std::ostream* pOut)
     *pOut << fault.pFault;
 }
 
-class ValidatorFaults : public ::testing::TestWithParam<FaultCase> {};
+class ValidatorFaults : public ::testing::TestWithParam<FaultCase>
+{
+};
 
 TEST(ValidatorFaults, TheSoundEffectPassesEveryCheck)
 {
@@ -29,7 +31,8 @@ TEST(ValidatorFaults, TheSoundEffectPassesEveryCheck)
 
 TEST_P(ValidatorFaults, TheCheckForThePlantedFaultFails)
 {
-    const HostRun run = runHostWithEnvironment("VSTHOST_FAULT", GetParam().pFault, std::string("validate ") + FAULTY_PLUGIN);
+    const HostRun run =
+        runHostWithEnvironment("VSTHOST_FAULT", GetParam().pFault, std::string("validate ") + FAULTY_PLUGIN);
     EXPECT_EQ(run.nExitCode, 1) << run.output;
     EXPECT_NE(run.output.find(std::string("\nFAIL ") + GetParam().pFailingCheck), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find(" passed, 0 failed\n"), std::string::npos) << run.output;
@@ -41,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"subnormal-silence", "process at 44100 Hz: defaults: 5514 subnormal of 22050 samples"},
                       FaultCase{"ignores-chunks", "state round trip, bank: after other values"},
                       FaultCase{"unstable-chunks", "state round trip, preset: chunk after restoring differs"},
-                      FaultCase{"accepts-any-arrangement", "mismatched speaker arrangement refused: accepted 3 in and 3 out"},
+                      FaultCase{"accepts-any-arrangement",
+                                "mismatched speaker arrangement refused: accepted 3 in and 3 out"},
                       FaultCase{"not-in-place", "separate and in-place buffers: in-place output differs"},
                       FaultCase{"nan-on-long-blocks", "blocks longer than announced: longer blocks: "},
                       FaultCase{"unnormalised-values", "parameter fuzz: parameter 0 set to"},
@@ -55,4 +59,4 @@ INSTANTIATE_TEST_SUITE_P(
                 name += *p;
         return name;
     });
-}
+}  // namespace

@@ -56,8 +56,7 @@ void fillRgb(cairo_t* cr, Rgb colour, double alpha = 1.0)
     cairo_fill(cr);
 }
 
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb colour, double width = 1.0,
-          double alpha = 1.0)
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, Rgb colour, double width = 1.0, double alpha = 1.0)
 {
     cairo_set_line_width(cr, width);
     paint::setColour(cr, colour, alpha);
@@ -98,8 +97,7 @@ void paintHeader(cairo_t* cr)
     const double height = 38.0;
     cairo_pattern_t* fill = cairo_pattern_create_linear(0.0, 0.0, 0.0, height);
     cairo_pattern_add_color_stop_rgb(fill, 0.0, kHeaderTop.r / 255, kHeaderTop.g / 255, kHeaderTop.b / 255);
-    cairo_pattern_add_color_stop_rgb(fill, 1.0, kHeaderBottom.r / 255, kHeaderBottom.g / 255,
-                                     kHeaderBottom.b / 255);
+    cairo_pattern_add_color_stop_rgb(fill, 1.0, kHeaderBottom.r / 255, kHeaderBottom.g / 255, kHeaderBottom.b / 255);
     cairo_rectangle(cr, 0.0, 0.0, kBackgroundWidth, height);
     cairo_set_source(cr, fill);
     cairo_fill(cr);
@@ -110,8 +108,7 @@ void paintHeader(cairo_t* cr)
 
     const double brandEnd = spacedText(cr, "SORVANE", 16.0, 27.0, 19.0, 2.2, {246, 246, 248});
     paint::text(cr, "ADAPTIVE NOTCH FILTER", brandEnd + 12.0, 26.5, 8.5, false, Align::kLeft, kHeaderText);
-    paint::text(cr, "Veldmark International", kBackgroundWidth - 16.0, 26.5, 9.5, false, Align::kRight,
-                kHeaderText);
+    paint::text(cr, "Veldmark International", kBackgroundWidth - 16.0, 26.5, 9.5, false, Align::kRight, kHeaderText);
 }
 
 // The dark area around the three displays, with their axes.
@@ -181,8 +178,7 @@ void paintAnalysisArea(cairo_t* cr, const CDescriptionLayout& layout)
         char label[8];
         std::snprintf(label, sizeof label, "%d", db);
         line(cr, legend.x - 4.0, y, legend.x - 1.0, y, kScale);
-        paint::text(cr, label, pointer.right() + 3.0, y + 3.0, kScaleTextSize, false, Align::kLeft,
-                    kDisplayText);
+        paint::text(cr, label, pointer.right() + 3.0, y + 3.0, kScaleTextSize, false, Align::kLeft, kDisplayText);
     }
     const double half = kPointerHeight / 2.0;
     const double trackX = pointer.x + 9.5;
@@ -203,8 +199,8 @@ void paintKnobScale(cairo_t* cr, const ControlDesc& knob)
         const bool major = f == 20 || f == 100 || f == 1000 || f == 10000 || f == 20000;
         const double r0 = 26.5;
         const double r1 = major ? 30.5 : 28.5;
-        line(cr, cx + r0 * std::sin(a), cy - r0 * std::cos(a), cx + r1 * std::sin(a), cy - r1 * std::cos(a),
-             kScale, major ? 1.3 : 1.0);
+        line(cr, cx + r0 * std::sin(a), cy - r0 * std::cos(a), cx + r1 * std::sin(a), cy - r1 * std::cos(a), kScale,
+             major ? 1.3 : 1.0);
     }
     const double r = 33.0;
     const double d = r * std::sqrt(0.5);
@@ -273,10 +269,8 @@ void paintBand(cairo_t* cr, const CDescriptionLayout& layout, int band)
     line(cr, panel.x + 6.0, dividerY + 1.0, panel.right() - 6.0, dividerY + 1.0, {255, 255, 255});
 
     const double captionY = knob.y - 10.0;
-    paint::text(cr, "FREQUENCY", knob.x + kKnobSize / 2.0, captionY, kCaptionSize, true, Align::kCentre,
-                kPanelCaption);
-    paint::text(cr, "DEPTH", fader.x + fader.width / 2.0, captionY, kCaptionSize, true, Align::kCentre,
-                kPanelCaption);
+    paint::text(cr, "FREQUENCY", knob.x + kKnobSize / 2.0, captionY, kCaptionSize, true, Align::kCentre, kPanelCaption);
+    paint::text(cr, "DEPTH", fader.x + fader.width / 2.0, captionY, kCaptionSize, true, Align::kCentre, kPanelCaption);
 
     paintKnobScale(cr, knob);
     paintFaderScale(cr, fader, layout.parameterOf(fader));
@@ -285,7 +279,7 @@ void paintBand(cairo_t* cr, const CDescriptionLayout& layout, int band)
     for (const Box* edit : {&editFreq, &editRed})
         frameAround(cr, {edit->x, edit->y, edit->w - 1.0, edit->h - 1.0}, {168, 170, 178});
 }
-} // namespace
+}  // namespace
 
 void paintBackground(cairo_t* cr, const CDescriptionLayout& layout)
 {

@@ -81,7 +81,7 @@ void paintKnobImage(cairo_t* cr, double position)
     cairo_line_to(cr, x1, y1);
     cairo_stroke(cr);
 }
-} // namespace
+}  // namespace
 
 void paintKnobStrip(cairo_t* cr)
 {

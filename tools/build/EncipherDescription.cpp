@@ -51,7 +51,7 @@ int fail(const char* what, const std::string& detail)
     std::fprintf(stderr, "sorvane_encipher: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
     return 1;
 }
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv)
 {

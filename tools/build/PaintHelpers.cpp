@@ -43,11 +43,10 @@ double radians(double degrees)
 {
     return degrees * std::numbers::pi / 180.0;
 }
-} // namespace paint
+}  // namespace paint
 
 CCairoImage::CCairoImage(int width, int height)
-    : m_pSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)),
-      m_pContext(cairo_create(m_pSurface))
+    : m_pSurface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height)), m_pContext(cairo_create(m_pSurface))
 {
     if (cairo_status(m_pContext) != CAIRO_STATUS_SUCCESS)
     {

@@ -9,7 +9,7 @@ namespace paint
 {
 struct Rgb
 {
-    double r, g, b; // 0..255
+    double r, g, b;  // 0..255
 };
 
 enum class Align
@@ -24,7 +24,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double rad
 // Text in the sans face with its baseline at y; x is the left end, centre or right end.
 void text(cairo_t* cr, const char* s, double x, double y, double size, bool bold, Align align, Rgb colour);
 double radians(double degrees);
-} // namespace paint
+}  // namespace paint
 
 // An ARGB image and a context drawing into it; transparent when made.
 class CCairoImage

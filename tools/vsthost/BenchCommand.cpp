@@ -84,8 +84,8 @@ struct BenchSubject
     double dWorstSeconds = 0.0;          // longest block (all instances) of any run, wall time
     long long nWorstBlock = 0;
     int nWorstRun = 0;
-    std::vector<double> blockMinimum;    // per block number: its shortest time over the runs
-    size_t nResidentBytes = 0;           // what the first instance added when opened and resumed
+    std::vector<double> blockMinimum;  // per block number: its shortest time over the runs
+    size_t nResidentBytes = 0;         // what the first instance added when opened and resumed
 };
 
 // Fresh instances for a run (the previous run's closed first), so that every run processes the
@@ -119,8 +119,8 @@ bool openInstances(BenchSubject& subject, int nInstances, int nRate, int nBlock,
             const size_t residentAfter = residentBytes();
             subject.nResidentBytes = residentAfter > residentBefore ? residentAfter - residentBefore : 0;
         }
-        subject.buffers.push_back(std::make_unique<CAudioBuffers>(
-            std::max(nChannels, instance.numInputs()), std::max(nChannels, instance.numOutputs()), nBlock));
+        subject.buffers.push_back(std::make_unique<CAudioBuffers>(std::max(nChannels, instance.numInputs()),
+                                                                  std::max(nChannels, instance.numOutputs()), nBlock));
         subject.instances.push_back(std::move(pInstance));
     }
     return true;
@@ -146,8 +146,7 @@ BlockTimes processSubject(BenchSubject& subject, int nBlock)
 {
     return measure([&] {
         for (size_t k = 0; k < subject.instances.size(); ++k)
-            subject.instances[k]->processReplacing(subject.buffers[k]->inputs(), subject.buffers[k]->outputs(),
-                                                   nBlock);
+            subject.instances[k]->processReplacing(subject.buffers[k]->inputs(), subject.buffers[k]->outputs(), nBlock);
     });
 }
 

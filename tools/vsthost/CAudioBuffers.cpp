@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-CAudioBuffers::CAudioBuffers(int numInputs, int numOutputs, int capacity, bool inPlace)
-    : m_nCapacity(capacity)
+CAudioBuffers::CAudioBuffers(int numInputs, int numOutputs, int capacity, bool inPlace) : m_nCapacity(capacity)
 {
     const int nShared = inPlace ? std::min(numInputs, numOutputs) : 0;
     const int nBuffers = std::max(numInputs + numOutputs - nShared, 1);

@@ -11,10 +11,7 @@ struct AudioData
     std::vector<std::vector<float>> channels;
 
     int numChannels() const noexcept { return static_cast<int>(channels.size()); }
-    long long numFrames() const noexcept
-    {
-        return channels.empty() ? 0 : static_cast<long long>(channels[0].size());
-    }
+    long long numFrames() const noexcept { return channels.empty() ? 0 : static_cast<long long>(channels[0].size()); }
 };
 
 // Reads and writes audio files. Writing always produces a 32-bit float WAV. Reading any

@@ -13,7 +13,7 @@ std::string joined(const std::vector<std::string>& items)
         text += "; and " + std::to_string(items.size() - CCheckReport::kMaxListed) + " more";
     return text;
 }
-}
+}  // namespace
 
 void CCheckReport::run(const std::string& name, const std::function<void(CCheckOutcome&)>& check)
 {

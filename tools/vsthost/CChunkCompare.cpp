@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-std::string CChunkCompare::describeDifference(const void* pFirst, size_t firstSize,
-                                              const void* pSecond, size_t secondSize)
+std::string CChunkCompare::describeDifference(const void* pFirst, size_t firstSize, const void* pSecond,
+                                              size_t secondSize)
 {
     if (firstSize != secondSize)
         return "sizes " + std::to_string(firstSize) + " and " + std::to_string(secondSize);
@@ -22,6 +22,6 @@ std::string CChunkCompare::describeDifference(const void* pFirst, size_t firstSi
         return {};
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%02x and %02x", pA[firstOffset], pB[firstOffset]);
-    return std::to_string(nDiffering) + (nDiffering == 1 ? " byte differs" : " bytes differ") +
-           ", first at offset " + std::to_string(firstOffset) + " (" + bytes + ")";
+    return std::to_string(nDiffering) + (nDiffering == 1 ? " byte differs" : " bytes differ") + ", first at offset " +
+           std::to_string(firstOffset) + " (" + bytes + ")";
 }

@@ -10,7 +10,7 @@ namespace
 {
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr uint32_t kNoiseSeed = 0x5EED1234u;
-}
+}  // namespace
 
 bool CDemoSignal::parse(const std::string& text, CDemoSignal& signal, std::string& error)
 {
@@ -60,8 +60,7 @@ AudioData CDemoSignal::generate(int sampleRate, int numChannels, long long numFr
 {
     AudioData audio;
     audio.nSampleRate = sampleRate;
-    audio.channels.assign(static_cast<size_t>(numChannels),
-                          std::vector<float>(static_cast<size_t>(numFrames), 0.0f));
+    audio.channels.assign(static_cast<size_t>(numChannels), std::vector<float>(static_cast<size_t>(numFrames), 0.0f));
     if (numChannels < 1 || numFrames < 1)
         return audio;
     std::vector<float>& first = audio.channels[0];
@@ -98,16 +97,16 @@ AudioData CDemoSignal::generate(int sampleRate, int numChannels, long long numFr
             for (long long i = 0; i < numFrames; ++i)
             {
                 const double dTime = static_cast<double>(i) / dRate;
-                const double dPhase = kTwoPi * kSweepStartHz * dDuration / dLogRatio *
-                                      (std::exp(dTime * dLogRatio / dDuration) - 1.0);
+                const double dPhase =
+                    kTwoPi * kSweepStartHz * dDuration / dLogRatio * (std::exp(dTime * dLogRatio / dDuration) - 1.0);
                 first[static_cast<size_t>(i)] = static_cast<float>(kLevel * std::sin(dPhase));
             }
         }
         break;
     case Kind::Noise:
         for (int c = 0; c < numChannels; ++c)
-            fillNoise(audio.channels[static_cast<size_t>(c)].data(), numFrames,
-                      kNoiseSeed + static_cast<uint32_t>(c), kLevel);
+            fillNoise(audio.channels[static_cast<size_t>(c)].data(), numFrames, kNoiseSeed + static_cast<uint32_t>(c),
+                      kLevel);
         return audio;
     }
     for (int c = 1; c < numChannels; ++c)

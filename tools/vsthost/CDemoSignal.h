@@ -28,7 +28,13 @@ public:
     static constexpr int kHumHarmonics = 8;
 
 private:
-    enum class Kind { Sweep, Hum, Noise, Sine };
+    enum class Kind
+    {
+        Sweep,
+        Hum,
+        Noise,
+        Sine
+    };
     Kind m_eKind = Kind::Sine;
     double m_dFrequency = 1000.0;
 };

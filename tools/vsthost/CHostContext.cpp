@@ -25,10 +25,11 @@ constexpr VstIntPtr kCanDoNo = -1;
 
 // Capabilities this host declines outright; every other question answers "don't know" (0).
 constexpr const char* kDeclinedCapabilities[] = {
-    "sendVstEvents", "sendVstMidiEvent", "sendVstTimeInfo", "receiveVstEvents",
-    "receiveVstMidiEvent", "receiveVstTimeInfo", "sizeWindow", "offline", "openFileSelector",
-    "closeFileSelector", "editFile", "shellCategory", "supportShell", "startStopProcess",
-    "acceptIOChanges", "reportConnectionChanges", "asyncProcessing",
+    "sendVstEvents",       "sendVstMidiEvent",   "sendVstTimeInfo", "receiveVstEvents",
+    "receiveVstMidiEvent", "receiveVstTimeInfo", "sizeWindow",      "offline",
+    "openFileSelector",    "closeFileSelector",  "editFile",        "shellCategory",
+    "supportShell",        "startStopProcess",   "acceptIOChanges", "reportConnectionChanges",
+    "asyncProcessing",
 };
 
 VstIntPtr copyText(void* pPointer, const char* pText, size_t limit)
@@ -40,7 +41,7 @@ VstIntPtr copyText(void* pPointer, const char* pText, size_t limit)
     pOut[limit - 1] = '\0';
     return 1;
 }
-}
+}  // namespace
 
 CHostContext::CHostContext() noexcept : m_fSampleRate(44100.0f), m_nBlockSize(512)
 {
@@ -93,8 +94,7 @@ CHostContext* CHostContext::find(AEffect* pEffect) noexcept
     return t_pConstructing;
 }
 
-CHostContext::ScopedConstruction::ScopedConstruction(CHostContext& context) noexcept
-    : m_pPrevious(t_pConstructing)
+CHostContext::ScopedConstruction::ScopedConstruction(CHostContext& context) noexcept : m_pPrevious(t_pConstructing)
 {
     t_pConstructing = &context;
 }
@@ -114,8 +114,8 @@ CHostContext::ScopedAudioThread::~ScopedAudioThread()
     t_bAudioThread = m_bPrevious;
 }
 
-VstIntPtr VSTCALLBACK CHostContext::callback(AEffect* pEffect, VstInt32 opcode, VstInt32 index,
-                                             VstIntPtr value, void* pPointer, float option)
+VstIntPtr VSTCALLBACK CHostContext::callback(AEffect* pEffect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                             void* pPointer, float option)
 {
     // The version is the one question a module may ask before any context exists.
     if (opcode == audioMasterVersion)
@@ -140,8 +140,7 @@ VstIntPtr VSTCALLBACK CHostContext::callback(AEffect* pEffect, VstInt32 opcode, 
     }
 }
 
-VstIntPtr CHostContext::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* pPointer,
-                               float option)
+VstIntPtr CHostContext::answer(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* pPointer, float option)
 {
     (void)value;
     if (opcode >= 0 && opcode < kNumCountedOpcodes)

@@ -27,8 +27,8 @@ public:
     CHostContext& operator=(const CHostContext&) = delete;
 
     // The callback handed to the module's entry point.
-    static VstIntPtr VSTCALLBACK callback(AEffect* pEffect, VstInt32 opcode, VstInt32 index,
-                                          VstIntPtr value, void* pPointer, float option);
+    static VstIntPtr VSTCALLBACK callback(AEffect* pEffect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                          void* pPointer, float option);
 
     // Routes the callback's requests from this effect to this context. Requests made while
     // the effect is being created (before the host knows its record) go to the context that

@@ -12,14 +12,22 @@ VstInt32 arrangementType(int channels)
 {
     switch (channels)
     {
-    case 0: return kSpeakerArrEmpty;
-    case 1: return kSpeakerArrMono;
-    case 2: return kSpeakerArrStereo;
-    case 3: return kSpeakerArr30Cine;
-    case 4: return kSpeakerArr40Music;
-    case 5: return kSpeakerArr50;
-    case 6: return kSpeakerArr51;
-    default: return kSpeakerArrUserDefined;
+    case 0:
+        return kSpeakerArrEmpty;
+    case 1:
+        return kSpeakerArrMono;
+    case 2:
+        return kSpeakerArrStereo;
+    case 3:
+        return kSpeakerArr30Cine;
+    case 4:
+        return kSpeakerArr40Music;
+    case 5:
+        return kSpeakerArr50;
+    case 6:
+        return kSpeakerArr51;
+    default:
+        return kSpeakerArrUserDefined;
     }
 }
 
@@ -41,7 +49,7 @@ std::vector<unsigned char> makeArrangement(int channels)
     }
     return block;
 }
-}
+}  // namespace
 
 CPluginInstance::CPluginInstance() : m_pHost(std::make_unique<CHostContext>()) {}
 
@@ -89,8 +97,7 @@ void CPluginInstance::destroy() noexcept
     m_pEffect = nullptr;
 }
 
-VstIntPtr CPluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* pPointer,
-                                    float option)
+VstIntPtr CPluginInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value, void* pPointer, float option)
 {
     return m_pEffect->dispatcher(m_pEffect, opcode, index, value, pPointer, option);
 }
@@ -185,8 +192,7 @@ bool CPluginInstance::setSpeakerArrangement(int numIn, int numOut)
 {
     std::vector<unsigned char> input = makeArrangement(numIn);
     std::vector<unsigned char> output = makeArrangement(numOut);
-    return dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(input.data()),
-                    output.data()) != 0;
+    return dispatch(effSetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(input.data()), output.data()) != 0;
 }
 
 void CPluginInstance::processReplacing(float** inputs, float** outputs, int frames)

@@ -46,8 +46,8 @@ public:
     bool canReplace() const noexcept { return (m_pEffect->flags & effFlagsCanReplacing) != 0; }
     bool resumed() const noexcept { return m_bResumed; }
 
-    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0,
-                       void* pPointer = nullptr, float option = 0.0f);
+    VstIntPtr dispatch(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* pPointer = nullptr,
+                       float option = 0.0f);
 
     void open();
     // effOpen, then the sample rate and block size, as a host starts an effect.
@@ -63,7 +63,10 @@ public:
     EffectText parameterLabel(int index) { return text(effGetParamLabel, index, kVstMaxParamStrLen); }
     EffectText parameterDisplay(int index) { return text(effGetParamDisplay, index, kVstMaxParamStrLen); }
     // The name of program k without selecting it; nAnswer 0 when the effect cannot.
-    EffectText programNameIndexed(int program) { return text(effGetProgramNameIndexed, program, kVstMaxProgNameLen, -1); }
+    EffectText programNameIndexed(int program)
+    {
+        return text(effGetProgramNameIndexed, program, kVstMaxProgNameLen, -1);
+    }
 
     float getParameter(int index);
     void setParameter(int index, float value);

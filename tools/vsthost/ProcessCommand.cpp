@@ -41,8 +41,7 @@ bool loadInput(const HostOptions& options, AudioData& input)
     if (!CDemoSignal::parse(options.demo, signal, error))
         return fail(error);
     const double dSeconds = options.dSeconds > 0.0 ? options.dSeconds : kDefaultDemoSeconds;
-    input = signal.generate(options.nSampleRate, options.nChannels,
-                            std::llround(dSeconds * options.nSampleRate));
+    input = signal.generate(options.nSampleRate, options.nChannels, std::llround(dSeconds * options.nSampleRate));
     return true;
 }
 
@@ -97,7 +96,7 @@ double decibels(double level)
 {
     return level > 0.0 ? 20.0 * std::log10(level) : -INFINITY;
 }
-}
+}  // namespace
 
 int runProcess(const HostOptions& options)
 {
@@ -120,13 +119,13 @@ int runProcess(const HostOptions& options)
         !instance.setSpeakerArrangement(nChannels, nChannels))
         std::printf("note: the effect refused a %d-channel speaker arrangement\n", nChannels);
     if (nChannels > instance.numOutputs())
-        std::printf("note: the effect has %d outputs; output channels from %d on are silent\n",
-                    instance.numOutputs(), instance.numOutputs() + 1);
+        std::printf("note: the effect has %d outputs; output channels from %d on are silent\n", instance.numOutputs(),
+                    instance.numOutputs() + 1);
     if (!applySettings(options, instance))
         return kExitError;
 
-    CAudioBuffers buffers(std::max(nChannels, instance.numInputs()),
-                          std::max(nChannels, instance.numOutputs()), nBlock);
+    CAudioBuffers buffers(std::max(nChannels, instance.numInputs()), std::max(nChannels, instance.numOutputs()),
+                          nBlock);
     AudioData output;
     output.nSampleRate = input.nSampleRate;
     output.channels.assign(static_cast<size_t>(nChannels), {});
@@ -154,8 +153,8 @@ int runProcess(const HostOptions& options)
     CSampleStats stats;
     for (const std::vector<float>& channel : output.channels)
         stats.add(channel.data(), static_cast<long long>(channel.size()));
-    std::printf("processed %lld frames of %d channels at %d Hz in blocks of %d into %s\n", nFrames,
-                nChannels, input.nSampleRate, nBlock, options.outPath.c_str());
+    std::printf("processed %lld frames of %d channels at %d Hz in blocks of %d into %s\n", nFrames, nChannels,
+                input.nSampleRate, nBlock, options.outPath.c_str());
     std::printf("output peak %.2f dBFS, rms %.2f dBFS\n", decibels(stats.peak()), decibels(stats.rms()));
     for (double hz : options.levelsAt)
         std::printf("level at %g Hz: input %.1f dBFS, output %.1f dBFS\n", hz,

@@ -82,7 +82,8 @@ void checkParameterTexts(const ValidateSetup& setup, CCheckOutcome& outcome)
             outcome.fail(what + " starts at " + std::to_string(pInstance->getParameter(i)));
     }
     if (nOverLimit)
-        outcome.note(std::to_string(nOverLimit) + " texts longer than " + std::to_string(kVstMaxParamStrLen - 1) + " characters");
+        outcome.note(std::to_string(nOverLimit) + " texts longer than " + std::to_string(kVstMaxParamStrLen - 1) +
+                     " characters");
 }
 
 void checkPrograms(const ValidateSetup& setup, CCheckOutcome& outcome)
@@ -121,7 +122,8 @@ void checkPrograms(const ValidateSetup& setup, CCheckOutcome& outcome)
         outcome.note(std::to_string(nRenamed) + " of " + std::to_string(nPrograms) + " programs took a new name");
     }
     if (nOverLimit)
-        outcome.note(std::to_string(nOverLimit) + " names longer than " + std::to_string(kVstMaxProgNameLen - 1) + " characters");
+        outcome.note(std::to_string(nOverLimit) + " names longer than " + std::to_string(kVstMaxProgNameLen - 1) +
+                     " characters");
 }
 
 // Processes a short signal and expects clean output.
@@ -193,7 +195,7 @@ void checkBlockSizeWhileResumed(const ValidateSetup& setup, CCheckOutcome& outco
                        setup.nSeed + static_cast<uint32_t>(nSize));
     }
 }
-}
+}  // namespace
 
 void runLifecycleChecks(ValidateSetup& setup, CCheckReport& report)
 {

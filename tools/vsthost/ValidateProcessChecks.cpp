@@ -39,8 +39,10 @@ void checkBlockSizes(const ValidateSetup& setup, CCheckOutcome& outcome)
         const auto pInstance = startInstance(setup, kValidateRate, nSize);
         pInstance->resume();
         CAudioBuffers buffers = makeBuffers(*pInstance, nSize);
-        const long long nFrames = std::max<long long>(kMinBlockRunFrames, static_cast<long long>(nSize) * kBlocksPerSizeRun);
-        const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), nFrames, setup.nSeed + static_cast<uint32_t>(nSize));
+        const long long nFrames =
+            std::max<long long>(kMinBlockRunFrames, static_cast<long long>(nSize) * kBlocksPerSizeRun);
+        const AudioData input =
+            makeTestSignal(kValidateRate, buffers.numInputs(), nFrames, setup.nSeed + static_cast<uint32_t>(nSize));
         expectClean(outcome, processSignal(*pInstance, buffers, input, {nSize}), "blocks of " + std::to_string(nSize));
     }
 }
@@ -152,7 +154,7 @@ void checkMismatchedArrangement(const ValidateSetup& setup, CCheckOutcome& outco
     const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), kMinBlockRunFrames, setup.nSeed + 7);
     expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), "processing after the refusal");
 }
-}
+}  // namespace
 
 void runProcessChecks(ValidateSetup& setup, CCheckReport& report)
 {
@@ -167,7 +169,10 @@ void runProcessChecks(ValidateSetup& setup, CCheckReport& report)
         checkAnnouncedBlockSize(setup, outcome, {512, 1024, 513, 4096}, "longer blocks");
     });
     report.run("separate and in-place buffers", [&](CCheckOutcome& outcome) { checkBufferLayouts(setup, outcome); });
-    report.run("random automation in 32-sample blocks", [&](CCheckOutcome& outcome) { checkAutomation(setup, outcome); });
-    report.run("speaker arrangements of 1 to 6 channels", [&](CCheckOutcome& outcome) { checkArrangements(setup, outcome); });
-    report.run("mismatched speaker arrangement refused", [&](CCheckOutcome& outcome) { checkMismatchedArrangement(setup, outcome); });
+    report.run("random automation in 32-sample blocks",
+               [&](CCheckOutcome& outcome) { checkAutomation(setup, outcome); });
+    report.run("speaker arrangements of 1 to 6 channels",
+               [&](CCheckOutcome& outcome) { checkArrangements(setup, outcome); });
+    report.run("mismatched speaker arrangement refused",
+               [&](CCheckOutcome& outcome) { checkMismatchedArrangement(setup, outcome); });
 }

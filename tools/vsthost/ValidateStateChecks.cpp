@@ -40,8 +40,8 @@ void compareValues(CCheckOutcome& outcome, const std::vector<float>& expected, c
 {
     for (size_t i = 0; i < expected.size() && i < actual.size(); ++i)
         if (!(std::fabs(expected[i] - actual[i]) <= kValueTolerance))
-            outcome.fail(what + ": parameter " + std::to_string(i) + " is " + std::to_string(actual[i]) +
-                         ", was " + std::to_string(expected[i]));
+            outcome.fail(what + ": parameter " + std::to_string(i) + " is " + std::to_string(actual[i]) + ", was " +
+                         std::to_string(expected[i]));
 }
 
 // The values an effect reads after taking a chunk: the reference for every comparison, since an
@@ -72,7 +72,8 @@ void checkRoundTrip(const ValidateSetup& setup, CCheckOutcome& outcome, bool pre
     randomizeParameters(*pInstance, random);
     compareValues(outcome, restored, restoreAndRead(*pInstance, chunk, preset), "after other values");
     const std::vector<unsigned char> again = pInstance->getChunk(preset);
-    const std::string difference = CChunkCompare::describeDifference(chunk.data(), chunk.size(), again.data(), again.size());
+    const std::string difference =
+        CChunkCompare::describeDifference(chunk.data(), chunk.size(), again.data(), again.size());
     if (!difference.empty())
         outcome.fail("chunk after restoring differs: " + difference);
 
@@ -83,8 +84,23 @@ void checkRoundTrip(const ValidateSetup& setup, CCheckOutcome& outcome, bool pre
 
 std::vector<std::string> fuzzTexts(CRandom& random)
 {
-    std::vector<std::string> texts = {"", "0", "1", "0.5", "-1", "2", "1e30", "-1e30", "nan", "inf", "-inf",
-                                      "abc", "1,5", "On", "off", "  7 ", std::string(kLongTextLength, '9')};
+    std::vector<std::string> texts = {"",
+                                      "0",
+                                      "1",
+                                      "0.5",
+                                      "-1",
+                                      "2",
+                                      "1e30",
+                                      "-1e30",
+                                      "nan",
+                                      "inf",
+                                      "-inf",
+                                      "abc",
+                                      "1,5",
+                                      "On",
+                                      "off",
+                                      "  7 ",
+                                      std::string(kLongTextLength, '9')};
     std::string printable;
     std::string binary;
     for (int i = 0; i < 40; ++i)
@@ -160,8 +176,9 @@ void checkChunkFuzz(const ValidateSetup& setup, CCheckOutcome& outcome)
     {
         const bool bPreset = round % 2 == 1;
         const size_t real = bPreset ? preset.size() : bank.size();
-        const size_t sizes[] = {0, 1, 3, 4, real ? real - 1 : 0, real, real, real + 1, 2 * real,
-                                static_cast<size_t>(random.below(static_cast<int>(kMaxFuzzChunk)))};
+        const size_t sizes[] = {
+            0,    1,    3,        4,        real ? real - 1 : 0,
+            real, real, real + 1, 2 * real, static_cast<size_t>(random.below(static_cast<int>(kMaxFuzzChunk)))};
         const size_t size = sizes[static_cast<size_t>(random.below(static_cast<int>(std::size(sizes))))];
         pInstance->setChunk(randomBytes(random, size), bPreset);
         for (const float fValue : readParameters(*pInstance))
@@ -185,7 +202,7 @@ void checkChunkFuzz(const ValidateSetup& setup, CCheckOutcome& outcome)
     const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), kRecoveryFrames, setup.nSeed + 14);
     expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}), "processing after the fuzz");
 }
-}
+}  // namespace
 
 void runStateChecks(ValidateSetup& setup, CCheckReport& report)
 {

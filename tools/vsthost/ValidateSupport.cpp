@@ -40,8 +40,8 @@ std::unique_ptr<CPluginInstance> startInstance(const ValidateSetup& setup, float
 
 CAudioBuffers makeBuffers(const CPluginInstance& instance, int capacity, bool inPlace, int channels)
 {
-    return CAudioBuffers(std::max(instance.numInputs(), channels), std::max(instance.numOutputs(), channels),
-                         capacity, inPlace);
+    return CAudioBuffers(std::max(instance.numInputs(), channels), std::max(instance.numOutputs(), channels), capacity,
+                         inPlace);
 }
 
 AudioData makeTestSignal(int rate, int channels, long long frames, uint32_t seed)

@@ -59,7 +59,7 @@ void checkParallelParameters(const ValidateSetup& setup, CCheckOutcome& outcome)
         outcome.fail(std::to_string(nOutside) + " parameter reads outside 0..1");
     outcome.note(std::to_string(nChanges) + " changes");
 }
-}
+}  // namespace
 
 void runThreadChecks(ValidateSetup& setup, CCheckReport& report)
 {

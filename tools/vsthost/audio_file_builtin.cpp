@@ -26,7 +26,7 @@ void putTag(std::vector<unsigned char>& bytes, const char* tag)
 {
     bytes.insert(bytes.end(), tag, tag + 4);
 }
-}
+}  // namespace
 
 bool CAudioFile::canRead() noexcept
 {

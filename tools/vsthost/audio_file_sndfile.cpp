@@ -15,7 +15,7 @@ struct SndfileCloser
 using SndfilePtr = std::unique_ptr<SNDFILE, SndfileCloser>;
 
 constexpr sf_count_t kFramesPerPass = 4096;
-}
+}  // namespace
 
 bool CAudioFile::canRead() noexcept
 {

@@ -9,10 +9,9 @@ constexpr double kSecondsPerTick = 100e-9;
 
 double ticks(const FILETIME& time) noexcept
 {
-    return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) |
-                               time.dwLowDateTime);
+    return static_cast<double>((static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
-} // namespace
+}  // namespace
 
 double processCpuSeconds() noexcept
 {

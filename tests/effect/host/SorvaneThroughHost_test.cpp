@@ -137,8 +137,8 @@ TEST(SorvaneThroughHost, HumHarmonicsAreCutAtTheirBandsToTheirDepth)
         ASSERT_TRUE(hasShapeOf(output, input)) << rate;
         for (const Band& band : bands)
         {
-            const double cut = toneLevelDb(output.channels[0], rate, band.hz) -
-                               toneLevelDb(input.channels[0], rate, band.hz);
+            const double cut =
+                toneLevelDb(output.channels[0], rate, band.hz) - toneLevelDb(input.channels[0], rate, band.hz);
             EXPECT_NEAR(cut, band.depthDb, 3.0) << rate << " Hz, band at " << band.hz;
         }
         for (double untouched : {100.0, 200.0, 400.0})
@@ -206,18 +206,21 @@ TEST(SorvaneThroughHost, BandBacksOffWhileTheInBandSignalIsLoud)
         for (const Case& test : cases)
         {
             const AudioData input = writeInput(sine(rate, band.hz, test.amplitude), "tone_in");
-            const AudioData output = runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
+            const AudioData output =
+                runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
             ASSERT_TRUE(hasShapeOf(output, input)) << rate << " Hz, amplitude " << test.amplitude;
-            const double cut = toneLevelDb(output.channels[0], rate, band.hz) -
-                               toneLevelDb(input.channels[0], rate, band.hz);
+            const double cut =
+                toneLevelDb(output.channels[0], rate, band.hz) - toneLevelDb(input.channels[0], rate, band.hz);
             EXPECT_NEAR(cut, test.expectedCutDb, test.tolerance) << rate << " Hz, amplitude " << test.amplitude;
         }
 
         // In between the cut backs off partly.
         const AudioData input = writeInput(sine(rate, band.hz, 1.5), "tone_in");
-        const AudioData output = runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
+        const AudioData output =
+            runHost("--in " + shellQuoted(outputPath("tone_in")), rate, bandParams(0, band), "tone_out");
         ASSERT_TRUE(hasShapeOf(output, input)) << rate;
-        const double cut = toneLevelDb(output.channels[0], rate, band.hz) - toneLevelDb(input.channels[0], rate, band.hz);
+        const double cut =
+            toneLevelDb(output.channels[0], rate, band.hz) - toneLevelDb(input.channels[0], rate, band.hz);
         EXPECT_GT(cut, band.depthDb + 3.0) << rate;
         EXPECT_LT(cut, -1.0) << rate;
     }
@@ -227,7 +230,8 @@ TEST(SorvaneThroughHost, ChunksRoundTripByteForByte)
 {
     const std::string bank = outputPath("bank_a"), preset = outputPath("preset_a");
     runHost("--demo sine:440", 48000,
-            bandParams(1, {2500.0, -12.5}) + " --param 9=0.25 --save-bank " + bank + ".bin --save-preset " + preset + ".bin",
+            bandParams(1, {2500.0, -12.5}) + " --param 9=0.25 --save-bank " + bank + ".bin --save-preset " + preset +
+                ".bin",
             "chunk_out");
     runHost("--demo sine:440", 48000,
             " --load-bank " + bank + ".bin --save-bank " + outputPath("bank_b") + ".bin --save-preset " +

@@ -11,8 +11,7 @@ class AudioEffectXTest : public ::testing::Test
 protected:
     void SetUp() override { probeLog().clear(); }
 
-    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                   float opt = 0.0f)
+    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
     {
         AEffect* pRecord = m_effect.getAeffect();
         return pRecord->dispatcher(pRecord, opcode, index, value, ptr, opt);
@@ -65,8 +64,7 @@ TEST(AudioEffectXDefaults, ExtendedRequestsAnswerTheDefaults)
     VstSpeakerArrangement dummy{};
     VstSpeakerArrangement* pIn = &dummy;
     VstSpeakerArrangement* pOut = &dummy;
-    EXPECT_EQ(pRecord->dispatcher(pRecord, effGetSpeakerArrangement, 0,
-                                  reinterpret_cast<VstIntPtr>(&pIn), &pOut, 0.0f),
+    EXPECT_EQ(pRecord->dispatcher(pRecord, effGetSpeakerArrangement, 0, reinterpret_cast<VstIntPtr>(&pIn), &pOut, 0.0f),
               0);
     EXPECT_EQ(pIn, nullptr);
     EXPECT_EQ(pOut, nullptr);
@@ -84,7 +82,12 @@ TEST_F(AudioEffectXTest, ExtendedRequestsReachTheirOperations)
         {"vendor specific", effVendorSpecific, 7, 9, 3.0f, 5, {"vendorSpecific 7 9 3"}},
         {"can do", effCanDo, 0, 0, 0.0f, 1, {"canDo 1,5"}},
         {"events", effProcessEvents, 0, 0, 0.0f, 1, {}},
-        {"rate and block size", effSetBlockSizeAndSampleRate, 0, 256, 96000.0f, 0,
+        {"rate and block size",
+         effSetBlockSizeAndSampleRate,
+         0,
+         256,
+         96000.0f,
+         0,
          {"setBlockSize 256", "setSampleRate 96000"}},
     };
     for (const Routing& c : cases)
@@ -245,4 +248,4 @@ TEST_F(ArrangementTest, DeallocateClearsThePointer)
     EXPECT_TRUE(m_effect.deallocateArrangement(&m_pA));
     EXPECT_FALSE(m_effect.deallocateArrangement(nullptr));
 }
-} // namespace
+}  // namespace

@@ -25,8 +25,7 @@ protected:
         EXPECT_EQ(liveProbeEditors(), 0);
     }
 
-    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr,
-                   float opt = 0.0f)
+    VstIntPtr call(VstInt32 opcode, VstInt32 index = 0, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
     {
         return m_pRecord->dispatcher(m_pRecord, opcode, index, value, ptr, opt);
     }
@@ -50,12 +49,12 @@ TEST_F(AudioEffectTest, RecordStartsInitialised)
     EXPECT_EQ(m_pRecord->numParams, CProbeEffect::kParams);
     EXPECT_EQ(m_pRecord->flags, 0);
     EXPECT_EQ(m_pRecord->initialDelay, 0);
-    for (const auto* pEntry : {reinterpret_cast<const void*>(m_pRecord->dispatcher),
-                               reinterpret_cast<const void*>(m_pRecord->process),
-                               reinterpret_cast<const void*>(m_pRecord->setParameter),
-                               reinterpret_cast<const void*>(m_pRecord->getParameter),
-                               reinterpret_cast<const void*>(m_pRecord->processReplacing),
-                               reinterpret_cast<const void*>(m_pRecord->processDoubleReplacing)})
+    for (const auto* pEntry :
+         {reinterpret_cast<const void*>(m_pRecord->dispatcher), reinterpret_cast<const void*>(m_pRecord->process),
+          reinterpret_cast<const void*>(m_pRecord->setParameter),
+          reinterpret_cast<const void*>(m_pRecord->getParameter),
+          reinterpret_cast<const void*>(m_pRecord->processReplacing),
+          reinterpret_cast<const void*>(m_pRecord->processDoubleReplacing)})
         EXPECT_NE(pEntry, nullptr);
     EXPECT_EQ(m_pEffect->getSampleRate(), 44100.0f);
     EXPECT_EQ(m_pEffect->getBlockSize(), 1024);
@@ -146,8 +145,7 @@ TEST_F(AudioEffectTest, TextRequestsStayWithinTheHostLimit)
         char buffer[300];
         std::memset(buffer, '#', sizeof buffer);
         EXPECT_EQ(call(c.opcode, 1, 0, buffer), c.answer) << c.name;
-        EXPECT_EQ(std::string(buffer), std::string(static_cast<std::size_t>(c.limit) - 1, 'x'))
-            << c.name;
+        EXPECT_EQ(std::string(buffer), std::string(static_cast<std::size_t>(c.limit) - 1, 'x')) << c.name;
         EXPECT_EQ(buffer[c.limit], '#') << c.name;
         EXPECT_EQ(call(c.opcode, 1, 0, nullptr), 0) << c.name;
     }
@@ -187,8 +185,7 @@ TEST_F(AudioEffectTest, ChunkRequestsAreForwarded)
     EXPECT_EQ(call(effGetChunk, 1, 0, &pData), 8);
     EXPECT_EQ(call(effSetChunk, 1, 8, m_pEffect->m_chunk), 7);
     EXPECT_EQ(call(effSetChunk, 0, 16, m_pEffect->m_chunk), 7);
-    EXPECT_EQ(probeLog(), (Log{"getChunk bank", "getChunk preset", "setChunk 8 preset same",
-                               "setChunk 16 bank same"}));
+    EXPECT_EQ(probeLog(), (Log{"getChunk bank", "getChunk preset", "setChunk 8 preset same", "setChunk 16 bank same"}));
 
     probeLog().clear();
     EXPECT_EQ(call(effGetChunk, 0, 0, nullptr), 0);
@@ -202,11 +199,9 @@ TEST_F(AudioEffectTest, EditorRequestsWithoutAnEditorAnswerZero)
 {
     ERect* pRect = nullptr;
     int window = 0;
-    for (const VstInt32 opcode : {effEditGetRect, effEditOpen, effEditClose, effEditIdle,
-                                  effEditKeyDown, effEditKeyUp, effSetEditKnobMode})
-        EXPECT_EQ(call(opcode, 0, 0, opcode == effEditGetRect ? static_cast<void*>(&pRect) : &window),
-                  0)
-            << opcode;
+    for (const VstInt32 opcode :
+         {effEditGetRect, effEditOpen, effEditClose, effEditIdle, effEditKeyDown, effEditKeyUp, effSetEditKnobMode})
+        EXPECT_EQ(call(opcode, 0, 0, opcode == effEditGetRect ? static_cast<void*>(&pRect) : &window), 0) << opcode;
     EXPECT_EQ(pRect, nullptr);
 }
 
@@ -228,8 +223,7 @@ TEST_F(AudioEffectTest, EditorRequestsReachTheEditor)
     EXPECT_EQ(call(effEditKeyUp, 0, 300, nullptr, -1.0f), 1);
     EXPECT_EQ(call(effSetEditKnobMode, 0, 2), 1);
     EXPECT_EQ(call(effEditClose), 0);
-    EXPECT_EQ(probeLog(), (Log{"getRect", "open", "idle", "keyDown 97 3 4", "keyUp 0 0 0",
-                               "knobMode 2", "close"}));
+    EXPECT_EQ(probeLog(), (Log{"getRect", "open", "idle", "keyDown 97 3 4", "keyUp 0 0 0", "knobMode 2", "close"}));
 }
 
 TEST_F(AudioEffectTest, ClearingTheEditorClearsTheFlag)
@@ -405,4 +399,4 @@ TEST(Float2String, IgnoresNoRoomAndNull)
     AudioEffect::float2string(1.0f, nullptr, 8);
     EXPECT_STREQ(buffer, "abc");
 }
-} // namespace
+}  // namespace

@@ -59,8 +59,8 @@ public:
     CRecordingHost() { current() = this; }
     ~CRecordingHost() { current() = nullptr; }
 
-    static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index,
-                                          VstIntPtr value, void* /*ptr*/, float opt)
+    static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
+                                          void* /*ptr*/, float opt)
     {
         CRecordingHost* pHost = current();
         if (pHost == nullptr)
@@ -114,8 +114,8 @@ public:
 private:
     static bool logKey(const char* name, const VstKeyCode& key)
     {
-        probeLog().push_back(std::string(name) + " " + std::to_string(key.character) + " " +
-                             std::to_string(key.virt) + " " + std::to_string(key.modifier));
+        probeLog().push_back(std::string(name) + " " + std::to_string(key.character) + " " + std::to_string(key.virt) +
+                             " " + std::to_string(key.modifier));
         return true;
     }
 };
@@ -210,8 +210,7 @@ public:
     VstPlugCategory getPlugCategory() override { return hit(), kPlugCategEffect; }
     bool setSpeakerArrangement(VstSpeakerArrangement* in, VstSpeakerArrangement* out) override
     {
-        log("setSpeakerArrangement " + std::to_string(in->numChannels) + " " +
-            std::to_string(out->numChannels));
+        log("setSpeakerArrangement " + std::to_string(in->numChannels) + " " + std::to_string(out->numChannels));
         return true;
     }
     bool setBypass(bool onOff) override

@@ -19,7 +19,7 @@ enum class Factory
 
 Factory g_factory = Factory::Creates;
 int g_nFactoryCalls = 0;
-} // namespace
+}  // namespace
 
 AudioEffect* createEffectInstance(audioMasterCallback audioMaster)
 {
@@ -102,4 +102,4 @@ TEST(PluginEntry, NullHostGivesNoInstance)
     EXPECT_EQ(MAIN(nullptr), nullptr);
     EXPECT_EQ(g_nFactoryCalls, 0);
 }
-} // namespace
+}  // namespace

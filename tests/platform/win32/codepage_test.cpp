@@ -19,11 +19,11 @@ struct ToWideCase
     const char* what;
     UINT codePage;
     DWORD flags;
-    std::string source; // may hold zeros and invalid bytes
-    int sourceBytes;    // kAll: through the zero after source
-    int capacity;       // 0: size query
+    std::string source;  // may hold zeros and invalid bytes
+    int sourceBytes;     // kAll: through the zero after source
+    int capacity;        // 0: size query
     int result;
-    WString converted; // compared when result > 0 and capacity > 0
+    WString converted;  // compared when result > 0 and capacity > 0
 };
 
 class MultiByteToWide : public testing::TestWithParam<ToWideCase>
@@ -89,7 +89,7 @@ struct ToNarrowCase
     const char* defaultChar;
     int result;
     std::string converted;
-    BOOL usedDefault; // checked for the ANSI code page
+    BOOL usedDefault;  // checked for the ANSI code page
 };
 
 class WideToMultiByte : public testing::TestWithParam<ToNarrowCase>
@@ -103,9 +103,9 @@ TEST_P(WideToMultiByte, ConvertsAndCountsLikeWin32)
     std::fill(std::begin(buffer), std::end(buffer), '#');
     BOOL usedDefault = -1;
     const bool ansi = c.codePage != CP_UTF8;
-    const int result = WideCharToMultiByte(c.codePage, c.flags, c.source.c_str(), c.sourceChars,
-                                           c.capacity > 0 ? buffer : nullptr, c.capacity,
-                                           c.defaultChar, ansi ? &usedDefault : nullptr);
+    const int result =
+        WideCharToMultiByte(c.codePage, c.flags, c.source.c_str(), c.sourceChars, c.capacity > 0 ? buffer : nullptr,
+                            c.capacity, c.defaultChar, ansi ? &usedDefault : nullptr);
     EXPECT_EQ(result, c.result) << c.what;
     if (result > 0 && c.capacity > 0)
     {
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 256-character wide buffer.
 TEST(CodePages, Utf8LabelBecomesAnsiInPlace)
 {
-    char label[256] = "\xC2\xB0" // degree sign
+    char label[256] = "\xC2\xB0"  // degree sign
                       "C";
     WCHAR wide[256];
     ASSERT_EQ(MultiByteToWideChar(CP_UTF8, 0, label, kAll, wide, 256), 3);
@@ -155,4 +155,4 @@ TEST(CodePages, Utf8LabelBecomesAnsiInPlace)
     EXPECT_STREQ(label, ansiDegreeC);
 }
 
-} // namespace
+}  // namespace

@@ -101,10 +101,10 @@ TEST(BitmapSection, SelectedIntoOneContextAtATime)
 struct BlitCase
 {
     const char* what;
-    int targetHeight; // negative: top-down
+    int targetHeight;  // negative: top-down
     int sourceHeight;
     int x, y, width, height, sourceX, sourceY;
-    Pixels target; // 3 x 3 target after the copy, memory order; source holds 100 + index
+    Pixels target;  // 3 x 3 target after the copy, memory order; source holds 100 + index
 };
 
 class Blit : public testing::TestWithParam<BlitCase>
@@ -118,8 +118,7 @@ TEST_P(Blit, CopiesTheRectangle)
     CSurface source(3, c.sourceHeight);
     ASSERT_TRUE(target.valid() && source.valid());
     source.fill(100);
-    EXPECT_TRUE(BitBlt(target.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY,
-                       SRCCOPY));
+    EXPECT_TRUE(BitBlt(target.dc(), c.x, c.y, c.width, c.height, source.dc(), c.sourceX, c.sourceY, SRCCOPY));
     EXPECT_EQ(target.memory(), c.target) << c.what;
 }
 
@@ -161,4 +160,4 @@ TEST(LocalMemory, ZeroInitialisedAndFreed)
     EXPECT_EQ(LocalFree(bytes), nullptr);
 }
 
-} // namespace
+}  // namespace

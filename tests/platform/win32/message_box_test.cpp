@@ -21,9 +21,7 @@ TEST(MessageBoxRecorder, RecordsTextTitleAndStyleInOrder)
     platform::messageBox("Error 21", "QDKorrin", MB_OK);
     platform::messageBox(nullptr, nullptr, kErrorStyle);
     const std::vector<MessageBoxRecord> expected = {
-        {"Please check version: 1", "Mirrow", kErrorStyle},
-        {"Error 21", "QDKorrin", MB_OK},
-        {"", "", kErrorStyle}};
+        {"Please check version: 1", "Mirrow", kErrorStyle}, {"Error 21", "QDKorrin", MB_OK}, {"", "", kErrorStyle}};
     EXPECT_EQ(recorder.boxes(), expected);
 }
 
@@ -69,4 +67,4 @@ TEST(MessageBox, WithoutRecorderWritesTitleAndTextToStderr)
     EXPECT_EQ(output, "Assertion: Resource Not Found\n");
 }
 
-} // namespace
+}  // namespace

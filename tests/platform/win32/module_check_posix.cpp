@@ -22,9 +22,9 @@ TEST(Module, FindsItsOwnResources)
     ASSERT_NE(instance, nullptr);
     ASSERT_NE(size, nullptr);
     EXPECT_NE(instance(), platform::moduleInstance());
-    EXPECT_EQ(size(), 19); // fixtures/text.txt
+    EXPECT_EQ(size(), 19);  // fixtures/text.txt
     EXPECT_EQ(FindResourceW(nullptr, MAKEINTRESOURCEW(2001), WIDE_TEXT("BINARY")), nullptr);
     dlclose(module);
 }
 
-} // namespace
+}  // namespace

@@ -46,19 +46,18 @@ TEST_P(ResourceLookup, FindsByTypeNameAndId)
     EXPECT_EQ(resource != nullptr, c.found) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ResourceLookup,
-    testing::Values(FindCase{"description", 2001, WIDE_TEXT("BINARY"), true},
-                    FindCase{"bitmap", 1001, WIDE_TEXT("PNG"), true},
-                    FindCase{"type name ignores case", 1001, WIDE_TEXT("png"), true},
-                    FindCase{"generated file", 1004, WIDE_TEXT("PNG"), true},
-                    FindCase{"hole between ids", 1003, WIDE_TEXT("PNG"), false},
-                    FindCase{"id of another type", 2001, WIDE_TEXT("PNG"), false},
-                    FindCase{"unknown type", 1001, WIDE_TEXT("BITMAP"), false},
-                    FindCase{"type name prefix", 1001, WIDE_TEXT("PN"), false},
-                    FindCase{"integer type", 2001, MAKEINTRESOURCEW(10), false},
-                    FindCase{"id 0", 0, WIDE_TEXT("BINARY"), false}),
-    CaseName());
+INSTANTIATE_TEST_SUITE_P(Cases, ResourceLookup,
+                         testing::Values(FindCase{"description", 2001, WIDE_TEXT("BINARY"), true},
+                                         FindCase{"bitmap", 1001, WIDE_TEXT("PNG"), true},
+                                         FindCase{"type name ignores case", 1001, WIDE_TEXT("png"), true},
+                                         FindCase{"generated file", 1004, WIDE_TEXT("PNG"), true},
+                                         FindCase{"hole between ids", 1003, WIDE_TEXT("PNG"), false},
+                                         FindCase{"id of another type", 2001, WIDE_TEXT("PNG"), false},
+                                         FindCase{"unknown type", 1001, WIDE_TEXT("BITMAP"), false},
+                                         FindCase{"type name prefix", 1001, WIDE_TEXT("PN"), false},
+                                         FindCase{"integer type", 2001, MAKEINTRESOURCEW(10), false},
+                                         FindCase{"id 0", 0, WIDE_TEXT("BINARY"), false}),
+                         CaseName());
 
 TEST(Resources, ContentIsTheFileByteForByte)
 {
@@ -91,4 +90,4 @@ TEST(Resources, MissingResourceGivesNoHandleAndNoSize)
     EXPECT_EQ(SizeofResource(module, nullptr), 0u);
 }
 
-} // namespace
+}  // namespace

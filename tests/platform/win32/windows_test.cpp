@@ -16,17 +16,16 @@ class CWindowFixture : public testing::Test
 protected:
     void SetUp() override
     {
-        m_hTop = CreateWindowExA(0, "BUTTON", "top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr,
-                                 nullptr, platform::moduleInstance(), nullptr);
+        m_hTop = CreateWindowExA(0, "BUTTON", "top", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, nullptr, nullptr,
+                                 platform::moduleInstance(), nullptr);
         ASSERT_NE(m_hTop, nullptr);
     }
     void TearDown() override { DestroyWindow(m_hTop); }
 
     HWND button(DWORD kind, int id, const char* title = "b")
     {
-        return CreateWindowExA(0, "BUTTON", title, WS_CHILD | WS_VISIBLE | kind, 0, 0, 40, 20,
-                               m_hTop, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               platform::moduleInstance(), nullptr);
+        return CreateWindowExA(0, "BUTTON", title, WS_CHILD | WS_VISIBLE | kind, 0, 0, 40, 20, m_hTop,
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), platform::moduleInstance(), nullptr);
     }
 
     HWND m_hTop = nullptr;
@@ -92,12 +91,12 @@ TEST_F(CWindowFixture, ShowEnableAndFocus)
     HWND window = button(BS_PUSHBUTTON, 1);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_TRUE(ShowWindow(window, SW_HIDE)); // was visible
+    EXPECT_TRUE(ShowWindow(window, SW_HIDE));  // was visible
     EXPECT_FALSE(IsWindowVisible(window));
     EXPECT_FALSE(ShowWindow(window, SW_SHOW));
     EXPECT_TRUE(IsWindowVisible(window));
 
-    EXPECT_FALSE(EnableWindow(window, FALSE)); // was enabled
+    EXPECT_FALSE(EnableWindow(window, FALSE));  // was enabled
     EXPECT_FALSE(IsWindowEnabled(window));
     EXPECT_TRUE(EnableWindow(window, TRUE));
     EXPECT_TRUE(IsWindowEnabled(window));
@@ -145,11 +144,11 @@ TEST_F(CWindowFixture, FontGoesToTheWindow)
 
 TEST_F(CWindowFixture, ChildWithoutParentAndUnknownClassAreRefused)
 {
-    EXPECT_EQ(CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr,
-                              platform::moduleInstance(), nullptr),
-              nullptr);
-    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
-                              platform::moduleInstance(), nullptr),
+    EXPECT_EQ(
+        CreateWindowExA(0, "BUTTON", "", WS_CHILD, 0, 0, 1, 1, nullptr, nullptr, platform::moduleInstance(), nullptr),
+        nullptr);
+    EXPECT_EQ(CreateWindowExA(0, "NoSuchClass", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, platform::moduleInstance(),
+                              nullptr),
               nullptr);
 }
 
@@ -157,9 +156,8 @@ TEST_F(CWindowFixture, ChildWithoutParentAndUnknownClassAreRefused)
 TEST_F(CWindowFixture, TooltipRegistersToolsOfEitherRecordSize)
 {
     InitCommonControls();
-    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, WIDE_TEXT(""), WS_POPUP, CW_USEDEFAULT,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                               platform::moduleInstance(), nullptr);
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, WIDE_TEXT(""), WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, platform::moduleInstance(), nullptr);
     ASSERT_NE(tip, nullptr);
     HWND window = button(BS_PUSHBUTTON, 5);
     WCHAR text[] = WIDE_TEXT("Pick band");
@@ -229,10 +227,7 @@ protected:
         windowClass.lpszClassName = kClassName;
         ASSERT_NE(RegisterClassA(&windowClass), 0);
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(UnregisterClassA(kClassName, platform::moduleInstance()));
-    }
+    void TearDown() override { EXPECT_TRUE(UnregisterClassA(kClassName, platform::moduleInstance())); }
 
     HWND create(DWORD style, HWND parent, void* param = nullptr)
     {
@@ -277,9 +272,9 @@ TEST_F(RegisteredClass, UserDataAndClassRules)
     WNDCLASSA again{};
     again.lpfnWndProc = &recordingProc;
     again.hInstance = platform::moduleInstance();
-    again.lpszClassName = "standinframe"; // names ignore case
+    again.lpszClassName = "standinframe";  // names ignore case
     EXPECT_EQ(RegisterClassA(&again), 0);
-    EXPECT_FALSE(UnregisterClassA(kClassName, platform::moduleInstance())); // a window is alive
+    EXPECT_FALSE(UnregisterClassA(kClassName, platform::moduleInstance()));  // a window is alive
     DestroyWindow(frame);
 }
 
@@ -292,16 +287,13 @@ TEST_F(RegisteredClass, ButtonClickNotifiesTheParent)
     {
         DWORD kind;
         LRESULT checkAfterClick;
-    } const kinds[] = {{BS_PUSHBUTTON, BST_UNCHECKED},
-                       {BS_CHECKBOX, BST_UNCHECKED},
-                       {BS_AUTOCHECKBOX, BST_CHECKED}};
+    } const kinds[] = {{BS_PUSHBUTTON, BST_UNCHECKED}, {BS_CHECKBOX, BST_UNCHECKED}, {BS_AUTOCHECKBOX, BST_CHECKED}};
     int id = 100;
     for (const auto& k : kinds)
     {
         g_recorded.clear();
-        HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | k.kind, 0, 0, 10, 10,
-                                      frame, reinterpret_cast<HMENU>(INT_PTR(id)),
-                                      platform::moduleInstance(), nullptr);
+        HWND button = CreateWindowExA(0, "BUTTON", "", WS_CHILD | WS_VISIBLE | k.kind, 0, 0, 10, 10, frame,
+                                      reinterpret_cast<HMENU>(INT_PTR(id)), platform::moduleInstance(), nullptr);
         ASSERT_NE(button, nullptr);
         SendMessageA(button, BM_CLICK, 0, 0);
         ASSERT_EQ(g_recorded.size(), 1u) << k.kind;
@@ -319,8 +311,8 @@ TEST(CommonControls, ReportTheirVersion)
     InitCommonControls();
     HMODULE module = GetModuleHandleA("comctl32.dll");
     ASSERT_NE(module, nullptr);
-    auto getVersion = reinterpret_cast<DLLGETVERSIONPROC>(
-        reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
+    auto getVersion =
+        reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void (*)()>(GetProcAddress(module, "DllGetVersion")));
     ASSERT_NE(getVersion, nullptr);
     DLLVERSIONINFO info{};
     info.cbSize = sizeof info;
@@ -329,4 +321,4 @@ TEST(CommonControls, ReportTheirVersion)
     EXPECT_EQ(GetProcAddress(module, "NoSuchExport"), nullptr);
 }
 
-} // namespace
+}  // namespace

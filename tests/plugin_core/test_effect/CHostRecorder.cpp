@@ -17,8 +17,8 @@ CHostRecorder::~CHostRecorder()
     s_pRecorder = nullptr;
 }
 
-VstIntPtr VSTCALLBACK CHostRecorder::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index,
-                                              VstIntPtr /*value*/, void* /*ptr*/, float opt)
+VstIntPtr VSTCALLBACK CHostRecorder::callback(AEffect* /*effect*/, VstInt32 opcode, VstInt32 index, VstIntPtr /*value*/,
+                                              void* /*ptr*/, float opt)
 {
     if (s_pRecorder)
         s_pRecorder->m_calls.push_back({opcode, index, opt});

@@ -23,8 +23,8 @@ public:
     CHostRecorder(const CHostRecorder&) = delete;
     CHostRecorder& operator=(const CHostRecorder&) = delete;
 
-    static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value,
-                                          void* ptr, float opt);
+    static VstIntPtr VSTCALLBACK callback(AEffect* effect, VstInt32 opcode, VstInt32 index, VstIntPtr value, void* ptr,
+                                          float opt);
     // The recorded audioMasterAutomate calls.
     std::vector<HostCall> automation() const;
 

@@ -9,7 +9,7 @@ namespace test_effect
 {
 struct EntryFields
 {
-    float value = 0.0f;    // current and default value, natural units
+    float value = 0.0f;     // current and default value, natural units
     const char* name = "";  // name and friendly name
     int size = 4;           // 4: a plain float; otherwise a data entry of that many bytes
     int tracked = 1;

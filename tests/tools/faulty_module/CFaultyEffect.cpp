@@ -34,7 +34,7 @@ constexpr FaultName kFaultNames[] = {
 
 constexpr float kLowRateLimit = 20000.0f;
 constexpr VstInt32 kChunkBytes = CFaultyEffect::kNumParams * 4 + 4;
-}
+}  // namespace
 
 CFaultyEffect::Fault CFaultyEffect::faultFromEnvironment() noexcept
 {

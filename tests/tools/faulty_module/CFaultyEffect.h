@@ -15,17 +15,17 @@ public:
     enum class Fault
     {
         None,
-        NanAtLowRates,         // NaN output below 20 kHz
-        SubnormalSilence,      // silence comes out as a subnormal value
-        IgnoresChunks,         // setChunk changes nothing
-        UnstableChunks,        // every chunk carries a new serial number
-        AcceptsAnyArrangement, // says yes to every speaker arrangement
-        NotInPlace,            // clears the outputs before reading the inputs
-        NanOnLongBlocks,       // NaN output for blocks longer than the block size
-        UnnormalisedValues,    // getParameter answers twice the value
-        BadAutomation,         // setParameter tells the host of a parameter it does not have
-        NanAfterSecondResume,  // a resume without suspend breaks processing
-        UncheckedChunks,       // chunk values are taken as they are, gain and all
+        NanAtLowRates,          // NaN output below 20 kHz
+        SubnormalSilence,       // silence comes out as a subnormal value
+        IgnoresChunks,          // setChunk changes nothing
+        UnstableChunks,         // every chunk carries a new serial number
+        AcceptsAnyArrangement,  // says yes to every speaker arrangement
+        NotInPlace,             // clears the outputs before reading the inputs
+        NanOnLongBlocks,        // NaN output for blocks longer than the block size
+        UnnormalisedValues,     // getParameter answers twice the value
+        BadAutomation,          // setParameter tells the host of a parameter it does not have
+        NanAfterSecondResume,   // a resume without suspend breaks processing
+        UncheckedChunks,        // chunk values are taken as they are, gain and all
     };
 
     static constexpr VstInt32 kNumParams = 2;
