@@ -40,6 +40,8 @@ trap 'wineserver -k 2>/dev/null || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 </dev/null || true
 
 status=0
-(cd "$win" && ctest --output-on-failure --timeout 300 -j"$jobs") || status=1
+# One test at a time: the test processes share wine's one desktop, and a window that one test
+# opens takes the focus and the pointer from another's.
+(cd "$win" && ctest --output-on-failure --timeout 300 -j1) || status=1
 
 exit $status
