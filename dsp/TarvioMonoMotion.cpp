@@ -103,6 +103,16 @@ void TarvioMonoMotion::setSwitch(bool on) noexcept
     retarget();
 }
 
+void TarvioMonoMotion::jumpToTarget() noexcept
+{
+    applyTarget();
+    for (int c = 0; c < m_nChannels; ++c)
+    {
+        m_ppNotches[c]->reset();
+    }
+    m_ePhase = targetEngaged() ? Phase::Steady : Phase::Off;
+}
+
 bool TarvioMonoMotion::targetEngaged() const noexcept
 {
     return m_bOn && m_nChannels > 0 && static_cast<double>(m_fFrequency) < 0.5 * static_cast<double>(m_fSampleRate);

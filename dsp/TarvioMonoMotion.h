@@ -27,6 +27,9 @@ public:
 
     void setSettings(float frequency, float bandwidth) noexcept;
     void setSwitch(bool on) noexcept;
+    // Takes the setting given last at once, without a move: for a band that no audio has passed
+    // through yet, whose notches are at rest, so that nothing of an old setting can ring.
+    void jumpToTarget() noexcept;
 
     Phase phase() const noexcept { return m_ePhase; }
     bool isRunning() const noexcept { return m_ePhase != Phase::Off; }

@@ -88,6 +88,8 @@ void QDKorrinAlgo::setBandFrequency(float hz, int band)
     // The motion refuses non-finite values; the notch keeps the frequency in its stable range.
     const float f = std::max(hz, kMinFrequency);
     m_motions[band].setSettings(f, kBandwidthFraction * f);
+    if (!m_bAudioStarted)
+        m_motions[band].jumpToTarget();
 }
 
 void QDKorrinAlgo::setBandReduction(float dB, int band)
@@ -107,6 +109,8 @@ void QDKorrinAlgo::setBandOn(float value, int band)
     // neither overflow the conversion nor cancel another band in the switches' sum.
     m_pnBandOn[band] = int(std::clamp(value, 0.0f, 1.0f) + 0.5f);
     m_motions[band].setSwitch(m_pnBandOn[band] != 0);
+    if (!m_bAudioStarted)
+        m_motions[band].jumpToTarget();
 }
 
 void QDKorrinAlgo::processAudio(float** inputs, float** outputs, int frames)
@@ -125,6 +129,7 @@ void QDKorrinAlgo::processChunk(float** inputs, float** outputs, int frames)
 // run in one pass.
 void QDKorrinAlgo::filterChunk(float** inputs, float** outputs, int frames)
 {
+    m_bAudioStarted = true;
     int running[kNumBands];
     int count = 0;
     bool steady = true;

@@ -69,7 +69,8 @@ private:
     std::array<std::vector<TarvioMono*>, kNumBands> m_ppBandNotches;  // per band, every channel's
     std::vector<TarvioMonoMotion> m_motions;                          // per band
     TarvioMonoLanes m_lanes;                                          // the steady bands in one pass
-    std::vector<TarvioMono*> m_steadyBands;                           // its band table, per chunk
+    bool m_bAudioStarted = false;            // until the first chunk, band settings are taken at once
+    std::vector<TarvioMono*> m_steadyBands;  // its band table, per chunk
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
     std::vector<SpectrumHistory> m_pppRows;  // the analysers' rows while they are averaged
     ChannelArrays m_ppHistory;               // the channels' averaged rows, kSpectrumHistorySize of them

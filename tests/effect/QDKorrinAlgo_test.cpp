@@ -352,6 +352,36 @@ TEST(QDKorrinAlgo, BandsReachTheirSetDepth)
     }
 }
 
+// Settings given before any audio are taken at once: no old setting can ring, so the band cuts
+// from the start instead of after a move; once audio has run, a change moves again.
+TEST(QDKorrinAlgo, SettingsBeforeTheFirstBlockTakeEffectAtOnce)
+{
+    const int rate = 48000;
+    const float hz = 50.0f;
+    QDKorrinAlgo algo(1, rate, 1, 4096);
+    algo.resume();
+    algo.setBandFrequency(hz, 0);
+    algo.setBandReduction(-60.0f, 0);
+    algo.setBandOn(1.0f, 0);
+    ASSERT_TRUE(algo.motion(0).isSteady()) << "no move before audio";
+
+    // From rest the cut builds up with the resonance's decay time; a move would pass the tone
+    // through for its whole settle (four decay times) first.
+    const double amplitude = 0.1;
+    const long tau = long(decayFrames(rate, hz));
+    Signal tone(hz, rate, amplitude);
+    float inputPeak = 0.0f;
+    run(algo, tone, tau, inputPeak);
+    std::vector<float> early;
+    const long start = tone.frame();
+    run(algo, tone, 2 * tau, inputPeak, &early);
+    ASSERT_LT(3 * tau, long(algo.notch(0, 0).settleFrames()));
+    EXPECT_LT(20.0 * std::log10(amplitudeAt(early, start, hz, rate) / amplitude), -10.0);
+
+    algo.setBandFrequency(2.0f * hz, 0);
+    EXPECT_FALSE(algo.motion(0).isSteady()) << "a change while audio plays moves";
+}
+
 // The frames a band needs after a change before it runs its plain recipe on settled states.
 long settledFrames(int rate, float hz)
 {
