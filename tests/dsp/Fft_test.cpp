@@ -1,4 +1,5 @@
 #include "dsp/Fft.h"
+#include "dsp/FftPath.h"
 
 #include <gtest/gtest.h>
 
@@ -552,20 +553,29 @@ TEST(Fft, OutputBitsAsRecorded)
          {0xf8c04a01a992c801u, 0xe3574fe354bd7107u, 0x57d0bf70f6ab7c08u},
          {0xca113a2f6fb5a9cau, 0xdc69eaa6ec69e5b7u, 0x733c3c080cbe8dd8u}},
     };
-    for (const auto& row : recorded)
+    // Every path this processor has, and the passes that take the sizes the paths do not cover.
+    int count = 0;
+    const FftPath* const* found = fftPaths(count);
+    std::vector<const FftPath*> paths(found, found + count);
+    paths.push_back(nullptr);
+    for (const FftPath* path : paths)
     {
-        for (int kind = 0; kind < 3; ++kind)
+        for (const auto& row : recorded)
         {
-            SCOPED_TRACE(testing::Message() << "n = " << row.n << ", input " << kind);
-            const unsigned n = unsigned(row.n);
-            std::vector<float> x = deterministicInput(Input(kind), row.n, n + unsigned(kind));
-            realFft(x.data(), row.n);
-            EXPECT_EQ(bitHash(x), row.real[kind]) << "realFft";
+            for (int kind = 0; kind < 3; ++kind)
+            {
+                SCOPED_TRACE(testing::Message() << (path != nullptr ? path->name : "own passes") << ", n = " << row.n
+                                                << ", input " << kind);
+                const unsigned n = unsigned(row.n);
+                std::vector<float> x = deterministicInput(Input(kind), row.n, n + unsigned(kind));
+                realFftOn(path, x.data(), row.n);
+                EXPECT_EQ(bitHash(x), row.real[kind]) << "realFft";
 
-            std::vector<float> re = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind));
-            std::vector<float> im = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind) + 3u);
-            complexFft(re.data(), im.data(), row.n);
-            EXPECT_EQ(bitHash(im, bitHash(re)), row.complex[kind]) << "complexFft";
+                std::vector<float> re = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind));
+                std::vector<float> im = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind) + 3u);
+                complexFftOn(path, re.data(), im.data(), row.n);
+                EXPECT_EQ(bitHash(im, bitHash(re)), row.complex[kind]) << "complexFft";
+            }
         }
     }
 }
