@@ -27,7 +27,39 @@ struct TarvioMonoRunning
 };
 
 inline constexpr float kTarvioMonoPassGain = 0.5f;
+// Input beyond ±1e5 (+100 dBFS) is no signal: like a non-finite sample it passes unchanged and
+// the band starts again from rest after it, instead of ringing from states far out of scale.
+inline constexpr float kTarvioMonoInputLimit = 1e5f;
 inline constexpr double kTarvioMonoLineOffset = 0.06168539;  // fixed intercept of the gain law's line
+
+inline bool tarvioMonoUsable(float x) noexcept
+{
+    return std::fabs(x) <= kTarvioMonoInputLimit;  // false for NaN
+}
+
+// Index of the first sample of x[0..n) that is not usable, n when all are; whole chunks are
+// tested without an early exit so that the test runs in vector registers.
+inline int tarvioMonoFirstUnusable(const float* x, int n) noexcept
+{
+    constexpr int kChunk = 16;
+    int i = 0;
+    for (; i + kChunk <= n; i += kChunk)
+    {
+        bool usable = true;
+        for (int j = 0; j < kChunk; ++j)
+        {
+            usable &= tarvioMonoUsable(x[i + j]);
+        }
+        if (!usable)
+        {
+            break;
+        }
+    }
+    for (; i < n && tarvioMonoUsable(x[i]); ++i)
+    {
+    }
+    return i;
+}
 
 // One sample: returns the band's output for x and advances the running values. The inner
 // section works on its coefficient's distance from −1 (w·(c) = w·(k − 1) rearranged), so a low
