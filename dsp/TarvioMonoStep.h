@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 // The per-sample recipe of one notch band, shared by every scalar path so that they compute the
 // same floats in the same order. The coefficients and gain law are read-only during a block;
@@ -37,20 +39,22 @@ inline bool tarvioMonoUsable(float x) noexcept
     return std::fabs(x) <= kTarvioMonoInputLimit;  // false for NaN
 }
 
-// Index of the first sample of x[0..n) that is not usable, n when all are; whole chunks are
-// tested without an early exit so that the test runs in vector registers.
+// Index of the first sample of x[0..n) that is not usable, n when all are. Whole chunks are
+// tested first on the magnitudes' bit patterns (ordered as the magnitudes, NaN above infinity),
+// with no early exit, so that the test runs in vector registers.
 inline int tarvioMonoFirstUnusable(const float* x, int n) noexcept
 {
     constexpr int kChunk = 16;
+    constexpr std::int32_t kLimitBits = std::bit_cast<std::int32_t>(kTarvioMonoInputLimit);
     int i = 0;
     for (; i + kChunk <= n; i += kChunk)
     {
-        bool usable = true;
+        std::int32_t beyond = 0;  // sign bit set where a magnitude exceeds the limit
         for (int j = 0; j < kChunk; ++j)
         {
-            usable &= tarvioMonoUsable(x[i + j]);
+            beyond |= kLimitBits - (std::bit_cast<std::int32_t>(x[i + j]) & 0x7FFFFFFF);
         }
-        if (!usable)
+        if (beyond < 0)
         {
             break;
         }
