@@ -1,10 +1,10 @@
 #include "editor/CEditorBasis.h"
 
 #include "editor/CVstWButton.h"
-#include "editor/Cast256.h"
-#include "editor/ControlTypes.h"
-#include "editor/DescriptionKeys.h"  // generated from the build settings
 #include "editor/ProductName.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/ControlTypes.h"
+#include "editor/description/DescriptionKeys.h"  // generated from the build settings
 #include "platform/vst/AudioEffect.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CViewContainer.h"

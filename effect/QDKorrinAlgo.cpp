@@ -25,6 +25,9 @@ constexpr float kMinFloorGain = 0.0001f;
 constexpr float kMaxFloorGain = 0.5f;  // no cut: a reduction above 0 dB never boosts
 }  // namespace
 
+// While no band moves, every band runs in the lanes in one pass.
+static_assert(kNumBands <= kTarvioMonoMaxLaneBands, "the lanes run at most kTarvioMonoMaxLaneBands bands");
+
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
     : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize, kLatency), mirrow::CLimitSamples<float>(
                                                                               numInputs, kMaxChunk,
