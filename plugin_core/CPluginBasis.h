@@ -45,6 +45,11 @@ public:
     void getParameterLabel(VstInt32 index, char* text) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     bool string2parameter(VstInt32 index, char* text) override;
+    // Dispatcher's thread: a host parameter as a host's generic view shows it, from its entry.
+    // A two-value entry is a switch; a stepped one has its entry's step as its small step and
+    // getParameterLargeStep as its large step; a continuous one gives no steps. The label is the
+    // parameter's name, the short label as much of it as fits.
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
     bool getVendorString(char* text) override;
     VstPlugCategory getPlugCategory() override;
     // Dispatcher's thread, at any time; the mouse-wheel request goes to the editor.
@@ -57,6 +62,8 @@ public:
     void setProgram(VstInt32 program) override;
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
+    // Any category: the name of program index as edited; false outside the bank.
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
 
@@ -127,6 +134,9 @@ protected:
     // before each block (inside the hand-shake, an algorithm exists). Must not allocate; the base
     // does nothing.
     virtual void applyParameters() {}
+    // Dispatcher's thread: the large step of a stepped host parameter in natural units; ten of
+    // its steps in the base.
+    virtual float getParameterLargeStep(int index);
     // The current algorithm; null until the first rebuild that builds one. For the audio thread
     // inside processAlgo and applyParameters, and for the dispatcher's thread while no block runs.
     CAlgoBasis* algorithm() const noexcept { return m_pAlgo.get(); }
