@@ -46,8 +46,7 @@ std::unique_ptr<QDKorrinPlugIn> startPlugIn(float rate)
 class CHostFeed
 {
 public:
-    CHostFeed(float rate, long frames)
-        : m_in(kMaxChannels, std::vector<float>(std::size_t(frames))), m_out(m_in)
+    CHostFeed(float rate, long frames) : m_in(kMaxChannels, std::vector<float>(std::size_t(frames))), m_out(m_in)
     {
         unsigned noise = 7;
         for (int c = 0; c < kMaxChannels; ++c)
@@ -55,10 +54,9 @@ public:
             {
                 noise = noise * 1664525u + 1013904223u;
                 const double t = double(i) / rate;
-                m_in[std::size_t(c)][std::size_t(i)] =
-                    float(0.3 * std::sin(2.0 * 3.14159265358979 * 50.0 * t) +
-                          0.2 * std::sin(2.0 * 3.14159265358979 * 1000.0 * t + c)) +
-                    float(int(noise >> 9) - (1 << 22)) * (0.05f / float(1 << 22));
+                m_in[std::size_t(c)][std::size_t(i)] = float(0.3 * std::sin(2.0 * 3.14159265358979 * 50.0 * t) +
+                                                             0.2 * std::sin(2.0 * 3.14159265358979 * 1000.0 * t + c)) +
+                                                       float(int(noise >> 9) - (1 << 22)) * (0.05f / float(1 << 22));
             }
     }
 
