@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "speaker arrangement grown while resumed: grown to 2 channels: 8192 unwritten of "
                   "16384 samples"},
         FaultCase{"long-blocks-differ", "blocks longer than announced: longer blocks differ from the same audio in "
-                                        "announced pieces at channel 0 frame 512"}),
+                                        "announced pieces, first at channel 0 frame 512"}),
     [](const ::testing::TestParamInfo<FaultCase>& info) {
         std::string name;
         for (const char* p = info.param.pFault; *p; ++p)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -15,6 +16,7 @@ constexpr int kAutomationBlock = 32;
 constexpr long long kAutomationFrames = 44100;
 constexpr int kMaxArrangementChannels = 6;
 constexpr long long kLayoutFrames = 16384;
+constexpr double kLongBlockTolerance = 1e-5;
 
 // At every rate the defaults first, then random settings, which reach parts of the effect that
 // the defaults leave off (and settings that suit one rate but not another).
@@ -107,7 +109,19 @@ std::string firstDifference(const AudioData& first, const AudioData& second)
     return {};
 }
 
-// Longer blocks than announced must give the output of the same audio in announced pieces.
+// The largest difference between two outputs' samples.
+double largestDifference(const AudioData& first, const AudioData& second)
+{
+    double largest = 0.0;
+    for (size_t c = 0; c < first.channels.size() && c < second.channels.size(); ++c)
+        for (size_t i = 0; i < first.channels[c].size() && i < second.channels[c].size(); ++i)
+            largest = std::max(largest, std::fabs(double(first.channels[c][i]) - double(second.channels[c][i])));
+    return largest;
+}
+
+// Longer blocks than announced must give the output of the same audio in announced pieces, up to
+// the rounding of an effect that cuts blocks its own way (-100 dB); whether they are identical is
+// noted.
 void checkLongerBlocks(const ValidateSetup& setup, CCheckOutcome& outcome)
 {
     const std::vector<int> pattern = {512, 1024, 513, 4096};
@@ -119,9 +133,18 @@ void checkLongerBlocks(const ValidateSetup& setup, CCheckOutcome& outcome)
         outcome.note("two equal runs differ, so longer blocks were not compared");
         return;
     }
-    const std::string difference = firstDifference(longer, pieces);
-    if (!difference.empty())
-        outcome.fail("longer blocks differ from the same audio in announced pieces at " + difference);
+    const double largest = largestDifference(longer, pieces);
+    if (largest > kLongBlockTolerance)
+        outcome.fail("longer blocks differ from the same audio in announced pieces, first at " +
+                     firstDifference(longer, pieces));
+    else if (largest > 0.0)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1e", largest);
+        outcome.note(std::string("within ") + text + " of announced pieces");
+    }
+    else
+        outcome.note("identical to announced pieces");
 }
 
 void checkBufferLayouts(const ValidateSetup& setup, CCheckOutcome& outcome)
