@@ -3,8 +3,8 @@
 
 #include "editor/CEditorBasis.h"
 
-#include "editor/DescriptionValues.h"
 #include "editor/EditorText.h"
+#include "editor/description/DescriptionValues.h"
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/CFrame.h"

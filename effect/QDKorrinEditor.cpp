@@ -18,8 +18,6 @@ namespace
 {
 constexpr const char* kInternalName = "QDKorrin";
 constexpr float kLegendTopDb = 0.0f;
-constexpr float kLegendBottomDb = -140.0f;
-constexpr float kLegendTopShare = 1.39f;  // the legend's 140 dB against the spectrogram's 100
 constexpr float kSpectrumMinDb = -100.0f;
 constexpr float kSpectrumMaxDb = 0.0f;
 constexpr float kSpectrogramBottomDb = -100.0f;

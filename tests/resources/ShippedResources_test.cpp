@@ -1,9 +1,9 @@
 // The resources embedded into the product, read the way the editor reads them: the enciphered
 // description deciphered with the build's key and parsed in full, and the four bitmaps decoded.
 
-#include "editor/Cast256.h"
-#include "editor/DescriptionKeys.h"
-#include "editor/XmlParser.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/DescriptionKeys.h"
+#include "editor/description/XmlParser.h"
 #include "effect/QDKorrinParameters.h"
 #include "platform/vstgui/CPngImage.h"
 #include "platform/win32/module_handle.h"
