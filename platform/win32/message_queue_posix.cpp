@@ -3,6 +3,7 @@
 // monotonic clock.
 #include <chrono>
 #include <deque>
+#include <vector>
 
 #include "platform/win32/standin_test_posix.h"
 #include "platform/win32/window_records_posix.h"
@@ -91,10 +92,13 @@ void forgetWindowTimers(HWND window)
 
 int runMessages()
 {
-    std::deque<MSG> posted;
+    // Taken out first, as dispatching may post more; nothing is allocated while none wait.
+    std::vector<MSG> posted;
     {
         CStandInLock lock(standinLock());
-        posted.swap(postedMessages());
+        std::deque<MSG>& queue = postedMessages();
+        posted.assign(queue.begin(), queue.end());
+        queue.clear();
     }
     int count = 0;
     for (const MSG& message : posted)
