@@ -17,6 +17,20 @@ struct Lanes<8> : LanesOf<Float8, Int8, 8>
 
     static V allButLast(V v, V read) noexcept { return __builtin_shufflevector(v, read, 0, 1, 2, 3, 4, 5, 6, 15); }
 
+    // The halves of four lanes.
+    static V concat(Float4 low, Float4 high) noexcept
+    {
+        return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+    }
+    static Float4 low(V v) noexcept { return __builtin_shufflevector(v, v, 0, 1, 2, 3); }
+    static Float4 high(V v) noexcept { return __builtin_shufflevector(v, v, 4, 5, 6, 7); }
+
+    // v with the last lane of each half from read.
+    static V lastOfHalvesFrom(V v, V read) noexcept
+    {
+        return __builtin_shufflevector(v, read, 0, 1, 2, 11, 4, 5, 6, 15);
+    }
+
     // Pairs of rows interleaved, then pairs of pairs, then the halves of rows k and k + 4 swapped.
     static void transpose(V (&r)[8]) noexcept
     {
