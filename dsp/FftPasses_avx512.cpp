@@ -43,10 +43,10 @@ struct Lanes<16> : LanesOf<Float16, Int16, 16>
 #pragma GCC unroll 2
             for (int h = 0; h < 2; ++h)
             {
-                u[k + 2 * h] = __builtin_shufflevector(t[k + h], t[k + h + 2], 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24,
-                                                       25, 12, 13, 28, 29);
-                u[k + 2 * h + 1] = __builtin_shufflevector(t[k + h], t[k + h + 2], 2, 3, 18, 19, 6, 7, 22, 23, 10,
-                                                           11, 26, 27, 14, 15, 30, 31);
+                u[k + 2 * h] = __builtin_shufflevector(t[k + h], t[k + h + 2], 0, 1, 16, 17, 4, 5, 20, 21, 8, 9, 24, 25,
+                                                       12, 13, 28, 29);
+                u[k + 2 * h + 1] = __builtin_shufflevector(t[k + h], t[k + h + 2], 2, 3, 18, 19, 6, 7, 22, 23, 10, 11,
+                                                           26, 27, 14, 15, 30, 31);
             }
         }
         // u[4q + c]: run p holds rows 4q .. 4q + 3 of column 4p + c.
