@@ -22,10 +22,6 @@ CVuMeterPH::CVuMeterPH(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap,
     : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap), m_nNbLed(nbLed),
       m_nStyle(style), m_pMapTable(std::size_t(std::max(nbLed, 0)) + 1, MeterMapPair{0.0f, 0.0f})
 {
-    if (m_pOnBitmap != nullptr)
-        m_pOnBitmap->remember();
-    if (m_pOffBitmap != nullptr)
-        m_pOffBitmap->remember();
     const CRect view{std::min(size.left, size.right), std::min(size.top, size.bottom), std::max(size.left, size.right),
                      std::max(size.top, size.bottom)};
     m_rectOn = m_rectOff = m_rectPeak = view;
@@ -33,13 +29,7 @@ CVuMeterPH::CVuMeterPH(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap,
     m_fOldValue.store(0.0f);
 }
 
-CVuMeterPH::~CVuMeterPH()
-{
-    if (m_pOnBitmap != nullptr)
-        m_pOnBitmap->forget();
-    if (m_pOffBitmap != nullptr)
-        m_pOffBitmap->forget();
-}
+CVuMeterPH::~CVuMeterPH() = default;
 
 void CVuMeterPH::setValue(float value)
 {

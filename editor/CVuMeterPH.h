@@ -43,8 +43,8 @@ public:
     const CRect& getPeakRect() const noexcept { return m_rectPeak; }
 
 protected:
-    CBitmap* m_pOnBitmap;   // one reference held
-    CBitmap* m_pOffBitmap;  // one reference held; may be null
+    COwned<CBitmap> m_pOnBitmap;
+    COwned<CBitmap> m_pOffBitmap;  // may be null
     uint32_t m_nLastClock = 0;
     int32_t m_nNbLed;
     int32_t m_nMapCount = 0;

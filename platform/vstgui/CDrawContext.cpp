@@ -88,8 +88,6 @@ CDrawContext::CDrawContext(CFrame* frame, HDC systemContext, HWND window)
 CDrawContext::~CDrawContext()
 {
     releaseGraphics();
-    if (m_pFont != nullptr)
-        m_pFont->forget();
     if (m_bOwnsDC)
         ReleaseDC(m_hWnd, m_hDC);
 }
@@ -145,15 +143,11 @@ void CDrawContext::setFont(const CFontRef font, int32_t size, int32_t style)
 {
     if (font == nullptr)
         return;
-    CFontRef chosen = font;
     if ((size > 0 && size != font->getSize()) || (style >= 0 && style != font->getStyle()))
-        chosen =
-            new CFontDesc(font->getName(), size > 0 ? size : font->getSize(), style >= 0 ? style : font->getStyle());
+        m_pFont = makeOwned<CFontDesc>(font->getName(), size > 0 ? size : font->getSize(),
+                                       style >= 0 ? style : font->getStyle());
     else
-        chosen->remember();
-    if (m_pFont != nullptr)
-        m_pFont->forget();
-    m_pFont = chosen;
+        m_pFont = COwned<CFontDesc>(font);
 }
 
 void CDrawContext::setLineStyle(CLineStyle style)

@@ -7,6 +7,7 @@
 
 #include "platform/vstgui/CFontDesc.h"
 #include "platform/vstgui/CGeometry.h"
+#include "platform/vstgui/COwned.h"
 #include "platform/vstgui/CReferenceCounter.h"
 #include "platform/win32/gdiplus_api.h"
 #include "platform/win32/win32_api.h"
@@ -102,7 +103,7 @@ private:
     GpGraphics* m_pGraphics = nullptr;
     GpPen* m_pPen = nullptr;
     GpSolidFill* m_pBrush = nullptr;
-    CFontRef m_pFont = nullptr;  // one reference held
+    COwned<CFontDesc> m_pFont;
     CColor m_fillColor = kWhiteCColor;
     CColor m_frameColor = kBlackCColor;
     CColor m_fontColor = kWhiteCColor;

@@ -57,7 +57,7 @@ protected:
     void stepValue(float steps);
 
     CPoint m_offset;
-    CBitmap* m_pHandle = nullptr;  // one reference held
+    COwned<CBitmap> m_pHandle;
     CColor m_colorHandle = kWhiteCColor;
     CColor m_colorShadowHandle = kGreyCColor;
     CCoord m_nInset = 3;

@@ -56,7 +56,7 @@ protected:
     StringConvert m_pStringConvert = nullptr;
     StringConvertWithData m_pStringConvertWithData = nullptr;
     void* m_pUserData = nullptr;
-    CFontRef m_pFont = nullptr;  // one reference held
+    COwned<CFontDesc> m_pFont;
     CColor m_fontColor = kWhiteCColor;
     CColor m_backColor = kBlackCColor;
     CColor m_frameColor = kBlackCColor;

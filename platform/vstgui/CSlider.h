@@ -60,7 +60,7 @@ protected:
 
     CPoint m_offset;
     CPoint m_offsetHandle;
-    CBitmap* m_pHandle = nullptr;  // one reference held
+    COwned<CBitmap> m_pHandle;
     CCoord m_nMinPos;
     CCoord m_nMaxPos;
     int32_t m_nStyle;

@@ -30,5 +30,5 @@ public:
 protected:
     CRect m_toDisplay;
     CPoint m_offset;
-    CView* m_pSplashView = nullptr;  // owned
+    COwned<CView> m_pSplashView;
 };

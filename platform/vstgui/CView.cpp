@@ -8,11 +8,7 @@
 
 CView::CView(const CRect& size) : m_size(size), m_mouseableArea(size) {}
 
-CView::~CView()
-{
-    if (m_pBackground != nullptr)
-        m_pBackground->forget();
-}
+CView::~CView() = default;
 
 void CView::draw(CDrawContext* context)
 {
@@ -106,11 +102,7 @@ void CView::invalidRect(const CRect& rect)
 
 void CView::setBackground(CBitmap* background)
 {
-    if (background != nullptr)
-        background->remember();
-    if (m_pBackground != nullptr)
-        m_pBackground->forget();
-    m_pBackground = background;
+    m_pBackground = COwned<CBitmap>(background);
     setDirty(true);
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/vst/VstAbi.h"
 #include "platform/vstgui/CGeometry.h"
+#include "platform/vstgui/COwned.h"
 #include "platform/vstgui/CReferenceCounter.h"
 #include "platform/win32/win32_api.h"
 
@@ -142,7 +143,7 @@ protected:
     CRect m_mouseableArea;
     CFrame* m_pParentFrame = nullptr;
     CView* m_pParentView = nullptr;
-    CBitmap* m_pBackground = nullptr;  // one reference held
+    COwned<CBitmap> m_pBackground;
     bool m_bMouseEnabled = true;
     bool m_bTransparent = false;
     bool m_bWantsFocus = false;
