@@ -38,9 +38,6 @@ public:
     float getPeak() const noexcept { return m_ballistics.fPeak; }
     int32_t getNbLed() const noexcept { return m_nNbLed; }
     int32_t getStyle() const noexcept { return m_nStyle; }
-    const CRect& getOnRect() const noexcept { return m_rectOn; }
-    const CRect& getOffRect() const noexcept { return m_rectOff; }
-    const CRect& getPeakRect() const noexcept { return m_rectPeak; }
 
 protected:
     COwned<CBitmap> m_pOnBitmap;

@@ -36,9 +36,6 @@ public:
     // The top rows in the loudest colour, the scale rows, the rest in the background colour.
     void paint(CPixelSurface& surface) const noexcept;
 
-    int32_t getScaleTop() const noexcept { return m_nScaleTop; }
-    int32_t getScaleBottom() const noexcept { return m_nScaleBottom; }
-
 private:
     void buildPalette() noexcept;
 

@@ -34,7 +34,6 @@ CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
       m_pEditor(editor), m_windowPosition(size.left, size.top)
 {
     m_pParentFrame = this;
-    m_bAttached = true;
     CView::setDirty(false);  // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
     if (m_hParent != nullptr)

@@ -77,7 +77,6 @@ public:
     HWND getParentSystemWindow() const noexcept { return m_hParent; }
     VSTGUIEditorInterface* getEditor() const noexcept { return m_pEditor; }
     // The context painting is going on in, or null (views drawing outside paint make their own).
-    CDrawContext* getCurrentContext() const noexcept { return m_pPaintContext; }
     // The view under the mouse (frame coordinates), deepest first; null outside every view.
     CView* getViewUnderMouse() const noexcept { return m_pMouseOverView; }
     // Mouse position last seen on the window (frame coordinates).

@@ -25,12 +25,6 @@ void CSlider::setHandle(CBitmap* handle)
     setDirty(true);
 }
 
-void CSlider::setOffsetHandle(const CPoint& offset)
-{
-    m_offsetHandle = offset;
-    setDirty(true);
-}
-
 bool CSlider::isInverse() const noexcept
 {
     return isHorizontal() ? (m_nStyle & kRight) != 0 : (m_nStyle & kTop) == 0;

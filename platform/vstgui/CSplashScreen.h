@@ -25,7 +25,6 @@ public:
     virtual void unSplash();
 
     CView* getSplashView() const noexcept { return m_pSplashView; }
-    const CRect& getDisplayArea() const noexcept { return m_toDisplay; }
 
 protected:
     CRect m_toDisplay;

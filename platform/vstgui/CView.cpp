@@ -110,7 +110,6 @@ bool CView::attached(CView* parent)
 {
     m_pParentView = parent;
     m_pParentFrame = parent != nullptr ? parent->getFrame() : nullptr;
-    m_bAttached = true;
     return true;
 }
 
@@ -118,7 +117,6 @@ bool CView::removed(CView* /*parent*/)
 {
     m_pParentView = nullptr;
     m_pParentFrame = nullptr;
-    m_bAttached = false;
     return true;
 }
 

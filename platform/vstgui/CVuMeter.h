@@ -18,8 +18,6 @@ public:
     CView* newCopy() const override;
 
     virtual void setDecreaseStepValue(float step) { m_fDecreaseValue = step; }
-    virtual float getDecreaseStepValue() const { return m_fDecreaseValue; }
-    virtual void setNbLed(int32_t nbLed) { m_nNbLed = nbLed; }
 
 protected:
     COwned<CBitmap> m_pOnBitmap;
