@@ -76,6 +76,8 @@ bool CEditorBasis::open(void* parentWindow)
         return false;
     }
     createControls();
+    if (m_pOpcodes != nullptr)
+        m_pOpcodes->m_bEditorOpen.store(true, std::memory_order_release);
     return true;
 }
 
@@ -95,6 +97,8 @@ void CEditorBasis::stopControlTraffic() noexcept
 
 void CEditorBasis::releaseFrame()
 {
+    if (m_pOpcodes != nullptr)
+        m_pOpcodes->m_bEditorOpen.store(false, std::memory_order_release);
     for (int i = 0; i < m_nControlDescs; ++i)
         showControl(i);
     stopControlTraffic();

@@ -116,6 +116,8 @@ std::unique_ptr<CAlgoBasis> QDKorrinPlugIn::createAlgo(int numInputs, int sample
 void QDKorrinPlugIn::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
 {
     DenormalGuard denormals;
+    if (QDKorrinAlgo* algo = productAlgo())
+        algo->setAnalysisShown(m_pOpcodes && m_pOpcodes->m_bEditorOpen.load(std::memory_order_acquire));
     CPluginBasis::processAlgo(inputs, outputs, frames, accumulate);
     sendSpectrum();
 }

@@ -91,6 +91,7 @@ TEST(QDKorrinSetUp, HandsTheAveragedSpectraOverOnceWhileTheEditorDoesNotAsk)
     std::vector<float*> channels(6, buffer.data());
 
     COpcodesBasis& table = *plugin->getOpcodes();
+    table.m_bEditorOpen.store(true);  // a window shows the spectra; its idle passes are the test's
     EXPECT_TRUE(table.m_bDataRequest.load());
     plugin->processReplacing(channels.data(), channels.data(), 4096);
     EXPECT_FALSE(table.m_bDataRequest.load()) << "the first block answers the initial request";

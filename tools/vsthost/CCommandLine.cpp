@@ -34,6 +34,7 @@ struct OptionDesc
 {
     const char* pName;
     unsigned commands;
+    bool bFlag = false;  // takes no value
 };
 
 constexpr OptionDesc kOptions[] = {
@@ -55,6 +56,7 @@ constexpr OptionDesc kOptions[] = {
     {"--peer", kBench},
     {"--peer-param", kBench},
     {"--runs", kBench},
+    {"--editor", kBench, true},
     {"--move", kEditor},
     {"--click", kEditor},
 };
@@ -146,6 +148,8 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
     }
     else if (name == "--peer")
         options.peer = value;
+    else if (name == "--editor")
+        options.bEditorOpen = true;
     else if (name == "--runs")
     {
         if (!parseInteger(value, 1, CCommandLine::kMaxBenchRuns, number))
@@ -257,6 +261,11 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
             error = options.command + " takes no " + arg;
             return false;
         }
+        if (pOption->bFlag)
+        {
+            applyOption(arg, std::string(), options, error);
+            continue;
+        }
         if (i + 1 >= args.size())
         {
             error = arg + " needs a value";
@@ -294,7 +303,7 @@ const char* CCommandLine::usage() noexcept
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
-           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n"
+           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]] [--editor]\n"
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
            "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
 }
