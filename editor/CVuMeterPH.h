@@ -48,7 +48,7 @@ protected:
     int32_t m_nStyle;
     CPeakMeterBallistics m_ballistics;
     bool m_bMapping = false;
-    std::vector<MeterMapPair> m_pMapTable;  // room for LEDs + 1 pairs
+    std::vector<MeterMapPair> m_vMapTable;  // room for LEDs + 1 pairs
     CRect m_rectOn;
     CRect m_rectOff;
     CRect m_rectPeak;
