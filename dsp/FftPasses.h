@@ -96,15 +96,15 @@ struct Blocks
     // Element b of each block at rows[l] + b: the rows transposed into lanes.
     void loadRows(const float* const (&rows)[L::kWidth]) noexcept
     {
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int c = 0; c < 16; c += L::kWidth)
         {
             typename L::V tile[L::kWidth];
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int l = 0; l < L::kWidth; ++l)
                 tile[l] = L::load(rows[l] + c);
             L::transpose(tile);
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int l = 0; l < L::kWidth; ++l)
                 e[c + l] = tile[l];
         }
@@ -112,15 +112,15 @@ struct Blocks
 
     void storeRows(float* const (&rows)[L::kWidth]) const noexcept
     {
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int c = 0; c < 16; c += L::kWidth)
         {
             typename L::V tile[L::kWidth];
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int l = 0; l < L::kWidth; ++l)
                 tile[l] = e[c + l];
             L::transpose(tile);
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int l = 0; l < L::kWidth; ++l)
                 L::store(rows[l] + c, tile[l]);
         }
@@ -135,7 +135,7 @@ struct Blocks
 
     void select(typename L::Mask first, const Blocks& a, const Blocks& b) noexcept
     {
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int k = 0; k < 16; ++k)
             e[k] = typename L::V((typename L::Mask(a.e[k]) & first) | (typename L::Mask(b.e[k]) & ~first));
     }
@@ -184,7 +184,7 @@ template <typename L>
 typename L::Mask sixteenPointLanes(Index g, Index h, int mid) noexcept
 {
     typename L::Mask mask;
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int l = 0; l < L::kWidth; ++l)
         mask[l] = isSixteenPointBlock(std::uint64_t((reverse4(L::kWidth * h + l) << mid) + g)) ? -1 : 0;
     return mask;
@@ -193,24 +193,24 @@ typename L::Mask sixteenPointLanes(Index g, Index h, int mid) noexcept
 // ---- complexFft ----
 
 template <typename L>
-[[gnu::always_inline]] inline void complexShortStages16(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t16, const ShortTwiddles<L>& t8,
-                          const ShortTwiddles<L>& t4) noexcept
+[[gnu::always_inline]] inline void complexShortStages16(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t16,
+                                                        const ShortTwiddles<L>& t8, const ShortTwiddles<L>& t4) noexcept
 {
     using fft_steps::complexButterfly;
     const auto butterfly = [&](int a, int s, const ShortTwiddles<L>& t, int j) {
         complexButterfly(b.e[a], b.e[a + s], b.e[a + 2 * s], b.e[a + 3 * s], q.e[a], q.e[a + s], q.e[a + 2 * s],
                          q.e[a + 3 * s], t.c1[j], t.s1[j], t.c3[j], t.s3[j]);
     };
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < 4; ++j)
         butterfly(j, 4, t16, j);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < 2; ++j)
         butterfly(j, 2, t8, j);
     butterfly(0, 1, t4, 0);
     butterfly(8, 1, t4, 0);
     butterfly(12, 1, t4, 0);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int a : {0, 4, 6, 8, 12})
     {
         b.pair(a);
@@ -219,22 +219,23 @@ template <typename L>
 }
 
 template <typename L>
-[[gnu::always_inline]] inline void complexShortStages8(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t8, const ShortTwiddles<L>& t4) noexcept
+[[gnu::always_inline]] inline void complexShortStages8(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t8,
+                                                       const ShortTwiddles<L>& t4) noexcept
 {
     using fft_steps::complexButterfly;
     const auto butterfly = [&](int a, int s, const ShortTwiddles<L>& t, int j) {
         complexButterfly(b.e[a], b.e[a + s], b.e[a + 2 * s], b.e[a + 3 * s], q.e[a], q.e[a + s], q.e[a + 2 * s],
                          q.e[a + 3 * s], t.c1[j], t.s1[j], t.c3[j], t.s3[j]);
     };
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int half = 0; half < 16; half += 8)
     {
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int j = 0; j < 2; ++j)
             butterfly(half + j, 2, t8, j);
         butterfly(half, 1, t4, 0);
     }
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int a : {0, 4, 6, 8, 12, 14})
     {
         b.pair(a);
@@ -252,11 +253,11 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
     ShortTwiddles<L> t16, t8, t4;
     Twiddles tw;
     fft_steps::complexStageTwiddles(m, 4, tw);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < 4; ++j)
         t16.set(j, tw, j);
     fft_steps::complexStageTwiddles(m, 3, tw);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int j = 0; j < 2; ++j)
         t8.set(j, tw, j);
     fft_steps::complexStageTwiddles(m, 2, tw);
@@ -264,7 +265,7 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
 
     // One group's transform in lanes, stored to out (element rev(b) of the group it goes to at
     // out[0 or 1] + rev(b) * stride + W h + lane).
-    const auto group = [&](Index g, float* const (&out)[2], Index stride) {
+    const auto group = [&](Index g, float* const(&out)[2], Index stride) {
         const bool mixed = g == (Index(1) << mid) - 1;
         const bool sixteen = isSixteenPointBlock(std::uint64_t(g));
         for (Index h = 0; h < 16 / W; ++h)
@@ -272,7 +273,7 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
             Blocks<L> b, q;
             const float* rowsRe[W];
             const float* rowsIm[W];
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int l = 0; l < W; ++l)
             {
                 const Index at = reverse4(W * h + l) * rowStride + 16 * g;
@@ -298,7 +299,7 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
             {
                 complexShortStages8(b, q, t8, t4);
             }
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int e = 0; e < 16; ++e)
             {
                 const Index at = reverse4(e) * stride + W * h;
@@ -312,7 +313,7 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
         group(g, {saved[0], saved[1]}, 16);
         if (r != g)
             group(r, {re + 16 * g, im + 16 * g}, rowStride);
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int b = 0; b < 16; ++b)
         {
             std::memcpy(re + b * rowStride + 16 * r, saved[0] + 16 * b, 16 * sizeof(float));
@@ -369,10 +370,10 @@ template <typename L>
 [[gnu::always_inline]] inline void realShortStages16(Blocks<L>& b, const typename L::V (&tw)[4]) noexcept
 {
     const auto at = [&b](int o) { return [&b, o](Index k) -> typename L::V& { return b.e[o + k]; }; };
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int a : {0, 4, 6, 8, 12})
         b.pair(a);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int o : {0, 8, 12})
         fft_steps::realCorners(at(o), 1, 0);
     fft_steps::realCorners(at(0), 2, 1);
@@ -385,13 +386,13 @@ template <typename L>
 [[gnu::always_inline]] inline void realShortStages8(Blocks<L>& b) noexcept
 {
     const auto at = [&b](int o) { return [&b, o](Index k) -> typename L::V& { return b.e[o + k]; }; };
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int a : {0, 4, 6, 8, 12, 14})
         b.pair(a);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int o : {0, 8})
         fft_steps::realCorners(at(o), 1, 0);
-    #pragma GCC unroll 16
+#pragma GCC unroll 16
     for (int o : {0, 8})
         fft_steps::realCorners(at(o), 2, 1);
 }
@@ -416,7 +417,7 @@ void realBitReverseThenShortStages(float* x, int m) noexcept
         for (Index h = 0; h < 16 / W; ++h)
         {
             Blocks<L> b;
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int e = 0; e < 16; ++e)
                 b.e[e] = L::load(in + reverse4(e) * stride + W * h);
             if (mixed)
@@ -435,7 +436,7 @@ void realBitReverseThenShortStages(float* x, int m) noexcept
                 realShortStages8(b);
             }
             float* rows[W];
-            #pragma GCC unroll 16
+#pragma GCC unroll 16
             for (int l = 0; l < W; ++l)
                 rows[l] = out + reverse4(W * h + l) * outStride;
             b.storeRows(rows);
@@ -446,7 +447,7 @@ void realBitReverseThenShortStages(float* x, int m) noexcept
         group(g, x + 16 * r, rowStride, saved, 16);
         if (r != g)
             group(r, x + 16 * g, rowStride, x + 16 * r, rowStride);
-        #pragma GCC unroll 16
+#pragma GCC unroll 16
         for (int a = 0; a < 16; ++a)
             std::memcpy(x + a * rowStride + 16 * g, saved + 16 * a, 16 * sizeof(float));
     });
@@ -467,8 +468,8 @@ inline void realButterflyLanes(float* x1, float* x5, Index len4, const Twiddles&
     const V y1 = forward(0), y2 = forward(1), y3 = forward(2), y4 = forward(3);
     const V y5 = backward(0), y6 = backward(1), y7 = backward(2), y8 = backward(3);
     V v1 = y1, v2 = y2, v3 = y3, v4 = y4, v5 = y5, v6 = y6, v7 = y7, v8 = y8;
-    fft_steps::realButterfly(v1, v2, v3, v4, v5, v6, v7, v8, L::load(tw.c1 + k), L::load(tw.s1 + k),
-                             L::load(tw.c3 + k), L::load(tw.s3 + k));
+    fft_steps::realButterfly(v1, v2, v3, v4, v5, v6, v7, v8, L::load(tw.c1 + k), L::load(tw.s1 + k), L::load(tw.c3 + k),
+                             L::load(tw.s3 + k));
     const auto keep = [](V v, V read) {
         if constexpr (kAllButLast)
             return L::allButLast(v, read);

@@ -14,6 +14,7 @@ namespace
 {
 constexpr VersionRecord kCompiledHalvexVersion = kHalvexVersion;
 constexpr float kHzToFrequencyEntry = 1.0f / kFrequencyScale;
+constexpr float kFrequencyLargeStepHz = 100.0f;
 constexpr const char* kEffectName = "Sorvane";
 
 bool isSwitch(int index)
@@ -136,6 +137,12 @@ void QDKorrinPlugIn::applyParameters()
     for (int band = 0; band < kNumBands; ++band)
         if (m_pOpcodes->isChanged(kBandOn1 + band))
             algo->setBandOn(m_pOpcodes->getValueAndClear(kBandOn1 + band), band);
+}
+
+float QDKorrinPlugIn::getParameterLargeStep(int index)
+{
+    return isFrequency(index) ? kFrequencyLargeStepHz * kHzToFrequencyEntry
+                              : CPluginBasis::getParameterLargeStep(index);
 }
 
 void QDKorrinPlugIn::createEditor()

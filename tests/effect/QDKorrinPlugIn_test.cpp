@@ -168,21 +168,19 @@ TEST(QDKorrinPlugIn, RebuildsItsAlgorithmWhenTheConfigurationChanges)
     EXPECT_EQ(plugin.m_nAlgosBuilt, 3) << "the same rate again";
 
     plugin.processReplacing(channels.data(), channels.data(), 4096);
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 4) << "a block longer than the block size";
-    EXPECT_EQ(plugin.getBlockSize(), 4096);
     plugin.resume();
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 5) << "and once more at the next resume";
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 3) << "a block longer than the block size runs in pieces";
 
     plugin.setBlockSize(256);
     plugin.resume();
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 6);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 4);
 
     VstSpeakerArrangement stereo{};
     stereo.type = 1;
     stereo.numChannels = 2;
     EXPECT_TRUE(plugin.setSpeakerArrangement(&stereo, &stereo));
     plugin.resume();
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 7);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 5);
     EXPECT_EQ(plugin.algo()->channelCount(), 2);
     EXPECT_EQ(plugin.getAeffect()->initialDelay, 0);
 }
