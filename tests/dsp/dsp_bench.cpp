@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -34,24 +35,30 @@ std::vector<float> noise(int n, unsigned seed)
     return v;
 }
 
-// FFTW wants its own aligned arrays for its fastest plans.
+// Arrays on 64-byte boundaries, for FFTW's fastest plans and ours alike (fftwf_alloc_real gives
+// only 32).
 struct FftwArray
 {
-    explicit FftwArray(int n) : p(fftwf_alloc_real(size_t(n))) {}
-    ~FftwArray() { fftwf_free(p); }
+    explicit FftwArray(int n)
+        : p(static_cast<float*>(std::aligned_alloc(64, (size_t(n) * sizeof(float) + 63) / 64 * 64)))
+    {
+    }
+    ~FftwArray() { std::free(p); }
     FftwArray(const FftwArray&) = delete;
     FftwArray& operator=(const FftwArray&) = delete;
     float* p;
 };
 
+// Ours on the same aligned arrays as FFTW's.
 void oursReal(benchmark::State& state, int n)
 {
+    FftwArray x(n);
     const std::vector<float> source = noise(n, 1u);
-    std::vector<float> x = source;
+    std::copy(source.begin(), source.end(), x.p);
     for (auto _ : state)
     {
-        realFft(x.data(), n);
-        benchmark::DoNotOptimize(x.data());
+        realFft(x.p, n);
+        benchmark::DoNotOptimize(x.p);
         benchmark::ClobberMemory();
     }
 }
@@ -76,7 +83,8 @@ void fftwReal(benchmark::State& state, int n)
 void fftwFastReal(benchmark::State& state, int n)
 {
     FftwArray x(n);
-    fftwf_complex* bins = fftwf_alloc_complex(size_t(n / 2 + 1));
+    FftwArray binStorage(2 * (n / 2 + 1));
+    fftwf_complex* bins = reinterpret_cast<fftwf_complex*>(binStorage.p);
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, x.p, bins, FFTW_MEASURE);
     const std::vector<float> source = noise(n, 1u);
     std::copy(source.begin(), source.end(), x.p);
@@ -87,16 +95,18 @@ void fftwFastReal(benchmark::State& state, int n)
         benchmark::ClobberMemory();
     }
     fftwf_destroy_plan(plan);
-    fftwf_free(bins);
 }
 
 void oursComplex(benchmark::State& state, int n)
 {
-    std::vector<float> re = noise(n, 2u), im = noise(n, 3u);
+    FftwArray re(n), im(n);
+    const std::vector<float> r = noise(n, 2u), i = noise(n, 3u);
+    std::copy(r.begin(), r.end(), re.p);
+    std::copy(i.begin(), i.end(), im.p);
     for (auto _ : state)
     {
-        complexFft(re.data(), im.data(), n);
-        benchmark::DoNotOptimize(re.data());
+        complexFft(re.p, im.p, n);
+        benchmark::DoNotOptimize(re.p);
         benchmark::ClobberMemory();
     }
 }
@@ -126,7 +136,8 @@ void fftwComplex(benchmark::State& state, int n)
 // Interleaved complex in place.
 void fftwFastComplex(benchmark::State& state, int n)
 {
-    fftwf_complex* z = fftwf_alloc_complex(size_t(n));
+    FftwArray storage(2 * n);
+    fftwf_complex* z = reinterpret_cast<fftwf_complex*>(storage.p);
     fftwf_plan plan = fftwf_plan_dft_1d(n, z, z, FFTW_FORWARD, FFTW_MEASURE);
     const std::vector<float> r = noise(n, 2u), i = noise(n, 3u);
     for (int k = 0; k < n; ++k)
@@ -141,7 +152,6 @@ void fftwFastComplex(benchmark::State& state, int n)
         benchmark::ClobberMemory();
     }
     fftwf_destroy_plan(plan);
-    fftwf_free(z);
 }
 
 constexpr int kAnalysisBlock = 2 * 1024;  // one block step: two frames
