@@ -537,7 +537,7 @@ template <typename L>
 void realStage32InPairs(float* x, Index n, const Twiddles& tw) noexcept
 {
     using Half = Lanes<4>;
-    constexpr Index kLen4 = 8;
+    static constexpr Index kLen4 = 8;
     fft_steps::sweep(0, 64, n, 32, [x](Index i) {
         fft_steps::realCorners([x, i](Index k) -> float& { return x[i + k]; }, kLen4, 4);
     });
