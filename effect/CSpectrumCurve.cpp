@@ -16,7 +16,7 @@ void CSpectrumCurve::setup(int32_t width, int32_t height, float minDb, float max
 void CSpectrumCurve::setPointCount(int32_t points)
 {
     const std::size_t n = std::size_t(std::max(points, 0));
-    m_pPoints.assign(n, CPoint{});
+    m_vPoints.assign(n, CPoint{});
     updateFrequencyScale();
     resetPoints();
 }
@@ -54,7 +54,7 @@ void CSpectrumCurve::resetPoints() noexcept
 {
     const int32_t column = columnOf(m_fMinDb);
     for (int32_t i = 0; i < getPointCount(); ++i)
-        m_pPoints[std::size_t(i)] = CPoint{column, rowOf(i)};
+        m_vPoints[std::size_t(i)] = CPoint{column, rowOf(i)};
 }
 
 int32_t CSpectrumCurve::setLevels(const float* dB) noexcept
@@ -63,7 +63,7 @@ int32_t CSpectrumCurve::setLevels(const float* dB) noexcept
         resetPoints();
     else
         for (int32_t i = 0; i < getPointCount(); ++i)
-            m_pPoints[std::size_t(i)] = CPoint{columnOf(dB[i]), rowOf(i)};
+            m_vPoints[std::size_t(i)] = CPoint{columnOf(dB[i]), rowOf(i)};
     return getPointCount();
 }
 
@@ -73,6 +73,6 @@ int32_t CSpectrumCurve::setRawValues(const float* values, int32_t n) noexcept
         return 0;
     n = std::clamp(n, 0, getPointCount());
     for (int32_t i = 0; i < n; ++i)
-        m_pPoints[std::size_t(i)] = CPoint{columnOf(values[i]), i};
+        m_vPoints[std::size_t(i)] = CPoint{columnOf(values[i]), i};
     return n;
 }

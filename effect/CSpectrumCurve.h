@@ -26,8 +26,8 @@ public:
     int32_t setRawValues(const float* values, int32_t n) noexcept;
 
     // Made by setup and setPointCount; the drawing rewrites them in place.
-    const CPoint* getPoints() const noexcept { return m_pPoints.data(); }
-    int32_t getPointCount() const noexcept { return int32_t(m_pPoints.size()); }
+    const CPoint* getPoints() const noexcept { return m_vPoints.data(); }
+    int32_t getPointCount() const noexcept { return int32_t(m_vPoints.size()); }
     float getFreqScale() const noexcept { return m_fFreqScale; }
 
 private:
@@ -35,7 +35,7 @@ private:
     void updateFrequencyScale() noexcept;
     void resetPoints() noexcept;
 
-    std::vector<CPoint> m_pPoints;
+    std::vector<CPoint> m_vPoints;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
     float m_fMinDb = 0.0f;
