@@ -25,6 +25,10 @@ std::atomic<long> g_nHeapBytes{0};
 std::atomic<long> g_nNewCalls{0};
 }  // namespace
 
+// The replacements below pair malloc with free by design.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size)
 {
     g_nNewCalls.fetch_add(1, std::memory_order_relaxed);
@@ -52,6 +56,8 @@ void operator delete[](void* block, std::size_t) noexcept
 {
     std::free(block);
 }
+
+#pragma GCC diagnostic pop
 
 extern "C"
 {
