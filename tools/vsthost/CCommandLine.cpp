@@ -34,6 +34,7 @@ struct OptionDesc
 {
     const char* pName;
     unsigned commands;
+    bool bFlag = false;  // takes no value
 };
 
 constexpr OptionDesc kOptions[] = {
@@ -57,6 +58,7 @@ constexpr OptionDesc kOptions[] = {
     {"--runs", kBench},
     {"--move", kEditor},
     {"--click", kEditor},
+    {"--x11", kEditor, true},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -257,6 +259,11 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
             error = options.command + " takes no " + arg;
             return false;
         }
+        if (pOption->bFlag)
+        {
+            options.bX11 = true;  // the only flag
+            continue;
+        }
         if (i + 1 >= args.size())
         {
             error = arg + " needs a value";
@@ -296,5 +303,5 @@ const char* CCommandLine::usage() noexcept
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
            "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n"
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
-           "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
+           "          [--move X,Y ...] [--click X,Y ...] [--x11] --out SHOT.png\n";
 }

@@ -37,6 +37,7 @@ struct HostOptions
     int nRuns = 1;                                      // --runs: bench repetitions
     std::vector<double> levelsAt;                       // --levels-at F1,F2,...: frequencies in Hz to report
     std::vector<PointerEvent> pointer;                  // --move x,y and --click x,y in the order given
+    bool bX11 = false;                                  // --x11: the editor's parent is an X11 window
 };
 
 // Parses and checks the arguments after the program name. Pure; any thread.

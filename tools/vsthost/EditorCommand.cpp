@@ -114,7 +114,7 @@ int runEditor(const HostOptions& options)
         instance.setParameter(index, value);
 
     CEditorWindow window;
-    if (!window.bind(loader, error))
+    if (!window.bind(loader, options.bX11, error))
     {
         std::fprintf(stderr, "vsthost: cannot show the editor: %s\n", error.c_str());
         instance.destroy();
