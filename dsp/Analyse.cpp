@@ -4,6 +4,8 @@
 #include "dsp/FftLanes.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstdint>
 
 namespace
 {
@@ -97,6 +99,23 @@ void Analyse::publishPending()
     m_eStep = Step::kIdle;
     processSpectrum(m_ppRe.table(), m_ppIm.table(), m_nChannels, m_nFftSize);
     processSpectrum(m_ppRe.table() + 1, m_ppIm.table() + 1, m_nChannels, m_nFftSize);
+}
+
+void Analyse::skipSamples(int count) noexcept
+{
+    assert(m_bFullBand != 0 && "the low band's filters keep a history of their own");
+    const int blockLength = 2 * m_nHop;
+    m_eStep = Step::kIdle;
+    m_nSample = int((std::int64_t(m_nSample) + std::max(count, 0)) % blockLength);
+}
+
+void Analyse::forgetPast() noexcept
+{
+    m_eStep = Step::kIdle;
+    m_ppInBlock.zero();
+    m_ppPrevHop.zero();
+    m_nFrames = 0;
+    m_bOverflow = 0;
 }
 
 void Analyse::processSpectrum(float** re, float** im, int, int)

@@ -69,6 +69,12 @@ public:
     void transformPending() noexcept;
     // Transforms the waiting block if needed and writes its rows; nothing when none waits.
     void publishPending();
+    // Full-band path, while nobody reads the spectra: the framing moves on by count samples that
+    // are not looked at; a waiting block is dropped.
+    void skipSamples(int count) noexcept;
+    // The samples so far count as silence and the history is empty; the framing stays, so that
+    // every frame of later samples is exactly what an analysis that never stopped makes of it.
+    void forgetPast() noexcept;
     // Input samples the full-band path takes before its next block is complete.
     int samplesToBlockEnd() const noexcept { return 2 * m_nHop - m_nSample; }
 

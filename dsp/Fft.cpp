@@ -1,5 +1,6 @@
 #include "dsp/Fft.h"
 
+#include "dsp/FftPath.h"
 #include "dsp/FftTables.h"
 
 #include <algorithm>
@@ -133,6 +134,31 @@ void complexStage(float* re, float* im, Index n, int m, int k, const StartingVal
     }
 }
 
+// The paths this processor can take, the fastest first, found once when the module loads (a
+// call before that finds none and runs the passes here).
+struct Paths
+{
+    const FftPath* items[2];
+    int count;
+};
+
+Paths findPaths() noexcept
+{
+    __builtin_cpu_init();
+    Paths paths{{}, 0};
+    if (__builtin_cpu_supports("avx2"))
+        paths.items[paths.count++] = &fftAvx2Path();
+    paths.items[paths.count++] = &fftSse2Path();
+    return paths;
+}
+
+const Paths s_paths = findPaths();
+
+const FftPath* fastestPath() noexcept
+{
+    return s_paths.count > 0 ? s_paths.items[0] : nullptr;
+}
+
 // The recurrences' starting values, where the size has no tables.
 StartingValues startFor(int n, int m) noexcept
 {
@@ -149,10 +175,16 @@ int fftLog2(int n) noexcept
     return std::countr_zero(unsigned(n));
 }
 
-void realFft(float* x, int n) noexcept
+const FftPath* const* fftPaths(int& count) noexcept
+{
+    count = s_paths.count;
+    return s_paths.items;
+}
+
+void realFftOn(const FftPath* path, float* x, int n) noexcept
 {
     const int m = fftLog2(n);
-    if (m == 0 || x == nullptr)
+    if (m == 0 || x == nullptr || (path != nullptr && path->real(x, m)))
         return;
     const StartingValues start = startFor(n, m);
     const Index size = n;
@@ -162,10 +194,10 @@ void realFft(float* x, int n) noexcept
         realStage(x, size, m, k, start);
 }
 
-void complexFft(float* re, float* im, int n) noexcept
+void complexFftOn(const FftPath* path, float* re, float* im, int n) noexcept
 {
     const int m = fftLog2(n);
-    if (m == 0 || re == nullptr || im == nullptr)
+    if (m == 0 || re == nullptr || im == nullptr || (path != nullptr && path->complex(re, im, m)))
         return;
     const StartingValues start = startFor(n, m);
     const Index size = n;
@@ -173,4 +205,14 @@ void complexFft(float* re, float* im, int n) noexcept
     for (int k = m; k >= 2; --k)
         complexStage(re, im, size, m, k, start);
     pairsThenBitReverse(re, im, size);
+}
+
+void realFft(float* x, int n) noexcept
+{
+    realFftOn(fastestPath(), x, n);
+}
+
+void complexFft(float* re, float* im, int n) noexcept
+{
+    complexFftOn(fastestPath(), re, im, n);
 }

@@ -37,6 +37,78 @@ inline void rotate(Rotation& r, const Rotation& step) noexcept
     r = {c, s};
 }
 
+// The butterflies' recipes over floats or lanes of floats (T), step by step as the transforms
+// define them. Always inlined: the per-instruction-set passes use them too, and no copy compiled
+// for one instruction set may stand in for another's.
+
+// complexFft's butterfly on elements i0 .. i3 of both arrays, twiddles (cc1, ss1), (cc3, ss3).
+template <typename T>
+[[gnu::always_inline]] inline void complexButterfly(T& re0, T& re1, T& re2, T& re3, T& im0, T& im1, T& im2, T& im3,
+                                                    T cc1, T ss1, T cc3, T ss3) noexcept
+{
+    T r1 = re0 - re2;
+    re0 = re0 + re2;
+    T r2 = re1 - re3;
+    re1 = re1 + re3;
+    const T q1 = im0 - im2;
+    im0 = im0 + im2;
+    T q2 = im1 - im3;
+    im1 = im1 + im3;
+    const T q3 = r1 - q2;
+    r1 = r1 + q2;
+    q2 = r2 - q1;
+    r2 = r2 + q1;
+    re2 = r1 * cc1 - q2 * ss1;
+    im2 = -(q2 * cc1) - r1 * ss1;
+    re3 = q3 * cc3 + r2 * ss3;
+    im3 = r2 * cc3 - q3 * ss3;
+}
+
+// realFft's twiddled butterfly on elements i1 .. i8.
+template <typename T>
+[[gnu::always_inline]] inline void realButterfly(T& x1, T& x2, T& x3, T& x4, T& x5, T& x6, T& x7, T& x8, T cc1, T ss1,
+                                                 T cc3, T ss3) noexcept
+{
+    const T t1 = x3 * cc1 + x7 * ss1;
+    const T t2 = x7 * cc1 - x3 * ss1;
+    T t3 = x4 * cc3 + x8 * ss3;
+    T t4 = x8 * cc3 - x4 * ss3;
+    const T t5 = t1 + t3;
+    const T t6 = t2 + t4;
+    t3 = t1 - t3;
+    t4 = t2 - t4;
+    const T a1 = x1, a2 = x2, a5 = x5, a6 = x6;
+    x8 = a6 + t6;
+    x3 = t6 - a6;
+    x4 = a2 - t3;
+    x7 = -a2 - t3;
+    x6 = a1 - t5;
+    x1 = a1 + t5;
+    x5 = a5 - t4;
+    x2 = a5 + t4;
+}
+
+// realFft's butterflies of a stage at j = 0 and j = len/8 (the latter when len4 > 1); x(k) is
+// element k of the stage's block.
+template <typename At>
+[[gnu::always_inline]] inline void realCorners(At&& x, Index len4, Index len8) noexcept
+{
+    auto t1 = x(3 * len4) + x(2 * len4);
+    x(3 * len4) = x(3 * len4) - x(2 * len4);
+    x(2 * len4) = x(0) - t1;
+    x(0) = x(0) + t1;
+    if (len4 > 1)
+    {
+        const Index i1 = len8, i2 = len8 + len4, i3 = len8 + 2 * len4, i4 = len8 + 3 * len4;
+        t1 = (x(i3) + x(i4)) * kSqrtHalf;
+        const auto t2 = (x(i3) - x(i4)) * kSqrtHalf;
+        x(i4) = x(i2) - t1;
+        x(i3) = -x(i2) - t1;
+        x(i2) = x(i1) - t2;
+        x(i1) = x(i1) + t2;
+    }
+}
+
 // Successive twiddles of a stage, read by the butterflies at index k: cos and sin of the first
 // and of the third angle, from a table or from a chunk.
 struct Twiddles
@@ -309,29 +381,19 @@ inline void realButterflyLanes(float* x1, float* x2, float* x3, float* x4, float
     const auto keep = [](Float4 v, Float4 read) {
         return kFirstThree ? __builtin_shufflevector(v, read, 0, 1, 2, 7) : v;
     };
-    const Float4 cc1 = load(tw.c1 + k), ss1 = load(tw.s1 + k), cc3 = load(tw.c3 + k), ss3 = load(tw.s3 + k);
-    const Float4 y3 = load(x3 + k), y4 = load(x4 + k);
+    const Float4 y1 = load(x1 + k), y2 = load(x2 + k), y3 = load(x3 + k), y4 = load(x4 + k);
+    const Float4 y5 = loadReversed(x5 - k - 3), y6 = loadReversed(x6 - k - 3);
     const Float4 y7 = loadReversed(x7 - k - 3), y8 = loadReversed(x8 - k - 3);
-    const Float4 t1 = y3 * cc1 + y7 * ss1;
-    const Float4 t2 = y7 * cc1 - y3 * ss1;
-    Float4 t3 = y4 * cc3 + y8 * ss3;
-    Float4 t4 = y8 * cc3 - y4 * ss3;
-    const Float4 t5 = t1 + t3;
-    const Float4 t6 = t2 + t4;
-    t3 = t1 - t3;
-    t4 = t2 - t4;
-    const Float4 a1 = load(x1 + k);
-    const Float4 a2 = load(x2 + k);
-    const Float4 a5 = loadReversed(x5 - k - 3);
-    const Float4 a6 = loadReversed(x6 - k - 3);
-    storeReversed(x8 - k - 3, keep(a6 + t6, y8));
-    store(x3 + k, keep(t6 - a6, y3));
-    store(x4 + k, keep(a2 - t3, y4));
-    storeReversed(x7 - k - 3, keep(-a2 - t3, y7));
-    storeReversed(x6 - k - 3, keep(a1 - t5, a6));
-    store(x1 + k, keep(a1 + t5, a1));
-    storeReversed(x5 - k - 3, keep(a5 - t4, a5));
-    store(x2 + k, keep(a5 + t4, a2));
+    Float4 v1 = y1, v2 = y2, v3 = y3, v4 = y4, v5 = y5, v6 = y6, v7 = y7, v8 = y8;
+    realButterfly(v1, v2, v3, v4, v5, v6, v7, v8, load(tw.c1 + k), load(tw.s1 + k), load(tw.c3 + k), load(tw.s3 + k));
+    storeReversed(x8 - k - 3, keep(v8, y8));
+    store(x3 + k, keep(v3, y3));
+    store(x4 + k, keep(v4, y4));
+    storeReversed(x7 - k - 3, keep(v7, y7));
+    storeReversed(x6 - k - 3, keep(v6, y6));
+    store(x1 + k, keep(v1, y1));
+    storeReversed(x5 - k - 3, keep(v5, y5));
+    store(x2 + k, keep(v2, y2));
 }
 
 // Twiddled butterflies of realFft for count successive j: x1..x4 run forward from i + j,
@@ -350,29 +412,8 @@ inline void realButterflies(float* x1, float* x2, float* x3, float* x4, float* x
         return;
     }
     for (; k < count; ++k)
-    {
-        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
-        const float t1 = x3[k] * cc1 + x7[-k] * ss1;
-        const float t2 = x7[-k] * cc1 - x3[k] * ss1;
-        float t3 = x4[k] * cc3 + x8[-k] * ss3;
-        float t4 = x8[-k] * cc3 - x4[k] * ss3;
-        const float t5 = t1 + t3;
-        const float t6 = t2 + t4;
-        t3 = t1 - t3;
-        t4 = t2 - t4;
-        const float a1 = x1[k];
-        const float a2 = x2[k];
-        const float a5 = x5[-k];
-        const float a6 = x6[-k];
-        x8[-k] = a6 + t6;
-        x3[k] = t6 - a6;
-        x4[k] = a2 - t3;
-        x7[-k] = -a2 - t3;
-        x6[-k] = a1 - t5;
-        x1[k] = a1 + t5;
-        x5[-k] = a5 - t4;
-        x2[k] = a5 + t4;
-    }
+        realButterfly(x1[k], x2[k], x3[k], x4[k], x5[-k], x6[-k], x7[-k], x8[-k], tw.c1[k], tw.s1[k], tw.c3[k],
+                      tw.s3[k]);
 }
 
 // The L-shaped butterflies of complexFft for count successive j from one base.
@@ -383,78 +424,14 @@ inline void complexButterflies(float* __restrict re0, float* __restrict re1, flo
 {
     const Index runs = kCount > 0 ? kCount : count;
     for (Index k = 0; k < runs; ++k)
-    {
-        const float cc1 = tw.c1[k], ss1 = tw.s1[k], cc3 = tw.c3[k], ss3 = tw.s3[k];
-        float r1 = re0[k] - re2[k];
-        re0[k] = re0[k] + re2[k];
-        float r2 = re1[k] - re3[k];
-        re1[k] = re1[k] + re3[k];
-        const float q1 = im0[k] - im2[k];
-        im0[k] = im0[k] + im2[k];
-        float q2 = im1[k] - im3[k];
-        im1[k] = im1[k] + im3[k];
-        const float q3 = r1 - q2;
-        r1 = r1 + q2;
-        q2 = r2 - q1;
-        r2 = r2 + q1;
-        re2[k] = r1 * cc1 - q2 * ss1;
-        im2[k] = -(q2 * cc1) - r1 * ss1;
-        re3[k] = q3 * cc3 + r2 * ss3;
-        im3[k] = r2 * cc3 - q3 * ss3;
-    }
-}
-
-// complexButterflies' steps for four butterflies in lanes.
-inline void complexButterflyLanes(lanes::Float4& re0, lanes::Float4& re1, lanes::Float4& re2, lanes::Float4& re3,
-                                  lanes::Float4& im0, lanes::Float4& im1, lanes::Float4& im2, lanes::Float4& im3,
-                                  const Twiddles& tw, int k) noexcept
-{
-    using namespace lanes;
-    const Float4 cc1 = splat(tw.c1[k]), ss1 = splat(tw.s1[k]), cc3 = splat(tw.c3[k]), ss3 = splat(tw.s3[k]);
-    Float4 r1 = re0 - re2;
-    re0 = re0 + re2;
-    Float4 r2 = re1 - re3;
-    re1 = re1 + re3;
-    const Float4 q1 = im0 - im2;
-    im0 = im0 + im2;
-    Float4 q2 = im1 - im3;
-    im1 = im1 + im3;
-    const Float4 q3 = r1 - q2;
-    r1 = r1 + q2;
-    q2 = r2 - q1;
-    r2 = r2 + q1;
-    re2 = r1 * cc1 - q2 * ss1;
-    im2 = -(q2 * cc1) - r1 * ss1;
-    re3 = q3 * cc3 + r2 * ss3;
-    im3 = r2 * cc3 - q3 * ss3;
+        complexButterfly(re0[k], re1[k], re2[k], re3[k], im0[k], im1[k], im2[k], im3[k], tw.c1[k], tw.s1[k], tw.c3[k],
+                         tw.s3[k]);
 }
 
 // The butterflies of realFft's stage at j = 0 and j = len/8 from base i.
 inline void realCornerButterflies(float* x, Index i, Index len4, Index len8) noexcept
 {
-    {
-        Index i1 = i;
-        Index i2 = i1 + len4;
-        Index i3 = i2 + len4;
-        Index i4 = i3 + len4;
-        float t1 = x[i4] + x[i3];
-        x[i4] = x[i4] - x[i3];
-        x[i3] = x[i1] - t1;
-        x[i1] = x[i1] + t1;
-        if (len4 > 1)
-        {
-            i1 += len8;
-            i2 += len8;
-            i3 += len8;
-            i4 += len8;
-            t1 = (x[i3] + x[i4]) * kSqrtHalf;
-            const float t2 = (x[i3] - x[i4]) * kSqrtHalf;
-            x[i4] = x[i2] - t1;
-            x[i3] = -x[i2] - t1;
-            x[i2] = x[i1] - t2;
-            x[i1] = x[i1] + t2;
-        }
-    }
+    realCorners([x, i](Index k) -> float& { return x[i + k]; }, len4, len8);
 }
 
 // The stages whose butterflies from one base lie within 4 to 16 successive elements, four bases

@@ -171,11 +171,23 @@ void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, in
         }
         return;
     }
-    const TarvioMonoCoefs coefs = band.beginBlock();
-    TarvioMonoRunning running = band.running();
-    for (int i = 0; i < n; ++i)
+    // Segments between unusable samples; each such sample passes and the band restarts.
+    for (int from = 0;;)
     {
-        out[i] = tarvioMonoStep(coefs, running, in[i]);
+        const int to = from + tarvioMonoFirstUnusable(in + from, n - from);
+        const TarvioMonoCoefs coefs = band.beginBlock();
+        TarvioMonoRunning running = band.running();
+        for (int i = from; i < to; ++i)
+        {
+            out[i] = tarvioMonoStep(coefs, running, in[i]);
+        }
+        band.endBlock(running);
+        if (to >= n)
+        {
+            return;
+        }
+        out[to] = in[to];
+        band.reset();
+        from = to + 1;
     }
-    band.endBlock(running);
 }

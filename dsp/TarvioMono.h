@@ -7,9 +7,9 @@
 // of the signal inside the band. Audio thread only; owns no memory; no call allocates or locks.
 // The owner writes the public gain-law fields between blocks and processes through m_pProcess.
 // Frequency and bandwidth are kept inside the filter's stable range; a centre at or above half
-// the sample rate passes the input through; a band whose recursive values are not finite after
-// a block (non-finite input) is reset. The setters take effect at once: owners that change a
-// band while audio plays move it through TarvioMonoMotion.
+// the sample rate passes the input through. An input sample that is not finite or beyond
+// ±kTarvioMonoInputLimit passes unchanged and the band restarts from rest after it. The setters take effect at once:
+// owners that change a band while audio plays move it through TarvioMonoMotion.
 class TarvioMono
 {
 public:

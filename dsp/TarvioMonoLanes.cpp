@@ -89,14 +89,29 @@ TarvioMonoLanes::Path TarvioMonoLanes::pathFor(int channels) const noexcept
 void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
                               int n) noexcept
 {
-    if (bandCount < 1 || bandCount > kTarvioMonoMaxLaneBands || n < 0)
+    if (n < 0)
     {
         return;
     }
+    if (bandCount < 1)
+    {  // nothing to filter
+        for (int c = 0; c < m_nChannels; ++c)
+        {
+            if (in[c] != out[c])
+            {
+                std::copy(in[c], in[c] + n, out[c]);
+            }
+        }
+        return;
+    }
     Path path = pathFor(m_nChannels);
-    if ((path == Path::Sse2 || path == Path::Avx) && n > m_nMaxFrames)
+    if (bandCount > kTarvioMonoMaxLaneBands)
     {
-        path = Path::Interleaved;  // longer than the lanes' buffer
+        path = Path::Plain;
+    }
+    else if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || !allUsable(in, n)))
+    {
+        path = Path::Interleaved;  // longer than the lanes' buffer, or a restart inside the block
     }
     switch (path)
     {
@@ -125,8 +140,42 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     }
 }
 
+bool TarvioMonoLanes::allUsable(const float* const* in, int n) const noexcept
+{
+    for (int c = 0; c < m_nChannels; ++c)
+    {
+        if (tarvioMonoFirstUnusable(in[c], n) < n)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Segments between the channel's unusable samples; each such sample passes every band, and
+// every band restarts after it, as when the bands run one after the other.
 void TarvioMonoLanes::processInterleaved(TarvioMono* const* bands, int bandCount, const float* in, float* out,
                                          int n) noexcept
+{
+    for (int from = 0;;)
+    {
+        const int to = from + tarvioMonoFirstUnusable(in + from, n - from);
+        processSegment(bands, bandCount, in + from, out + from, to - from);
+        if (to >= n)
+        {
+            return;
+        }
+        out[to] = in[to];
+        for (int k = 0; k < bandCount; ++k)
+        {
+            bands[k]->reset();
+        }
+        from = to + 1;
+    }
+}
+
+void TarvioMonoLanes::processSegment(TarvioMono* const* bands, int bandCount, const float* in, float* out,
+                                     int n) noexcept
 {
     TarvioMonoCoefs coefs[kTarvioMonoMaxLaneBands];
     TarvioMonoRunning running[kTarvioMonoMaxLaneBands];

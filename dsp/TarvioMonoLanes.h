@@ -31,14 +31,17 @@ public:
     bool forcePath(Path path) noexcept;
     void choosePathAutomatically() noexcept { m_bForced = false; }
 
-    // bands[c * bandCount + k] is channel c's k-th band in series order (bandCount 1 to 3, else
-    // nothing is done), each steady and not passing through; in[c] and out[c] may be the same
-    // buffer. Blocks longer than maxFrames run interleaved per channel.
+    // bands[c * bandCount + k] is channel c's k-th band in series order, each steady and not
+    // passing through; in[c] and out[c] may be the same buffer. Every output is written: with no
+    // band the input is copied; more than three bands run on the plain path, blocks longer than
+    // maxFrames or with an unusable input sample (see TarvioMono) interleaved per channel.
     void process(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out, int n) noexcept;
 
 private:
     Path pathFor(int channels) const noexcept;
+    bool allUsable(const float* const* in, int n) const noexcept;
     void processInterleaved(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
+    void processSegment(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
     void processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
                       int n) noexcept;
 

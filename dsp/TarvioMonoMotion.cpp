@@ -19,7 +19,19 @@ public:
             m_running = m_pNotch->running();
         }
     }
-    float step(float x) noexcept { return m_pNotch != nullptr ? tarvioMonoStep(m_coefs, m_running, x) : x; }
+    float step(float x) noexcept
+    {
+        if (m_pNotch == nullptr)
+        {
+            return x;
+        }
+        if (!tarvioMonoUsable(x))
+        {  // passes, and the notch restarts from rest
+            m_running = {0.0f, 0.0f, 0.0f, m_coefs.floorGain};
+            return x;
+        }
+        return tarvioMonoStep(m_coefs, m_running, x);
+    }
     void end() noexcept
     {
         if (m_pNotch != nullptr)

@@ -1,10 +1,10 @@
 #include "editor/CEditorBasis.h"
 
 #include "editor/CVstWButton.h"
-#include "editor/Cast256.h"
-#include "editor/ControlTypes.h"
-#include "editor/DescriptionKeys.h"  // generated from the build settings
 #include "editor/ProductName.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/ControlTypes.h"
+#include "editor/description/DescriptionKeys.h"  // generated from the build settings
 #include "platform/vst/AudioEffect.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CViewContainer.h"
@@ -76,6 +76,8 @@ bool CEditorBasis::open(void* parentWindow)
         return false;
     }
     createControls();
+    if (m_pOpcodes != nullptr)
+        m_pOpcodes->m_bEditorOpen.store(true, std::memory_order_release);
     return true;
 }
 
@@ -95,6 +97,8 @@ void CEditorBasis::stopControlTraffic() noexcept
 
 void CEditorBasis::releaseFrame()
 {
+    if (m_pOpcodes != nullptr)
+        m_pOpcodes->m_bEditorOpen.store(false, std::memory_order_release);
     for (int i = 0; i < m_nControlDescs; ++i)
         showControl(i);
     stopControlTraffic();

@@ -14,9 +14,9 @@
 // parsed is reported in a message box and changes nothing.
 
 #include "editor/CBitmapTable.h"
-#include "editor/ControlDesc.h"
 #include "editor/GuiResourceRecord.h"
-#include "editor/XmlParser.h"
+#include "editor/description/ControlDesc.h"
+#include "editor/description/XmlParser.h"
 #include "platform/vstgui/AEffGUIEditor.h"
 #include "platform/vstgui/CControlListener.h"
 #include "platform/vstgui/CGeometry.h"

@@ -3,8 +3,8 @@
 
 #include "editor/CEditorBasis.h"
 
-#include "editor/DescriptionValues.h"
 #include "editor/EditorText.h"
+#include "editor/description/DescriptionValues.h"
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/CControl.h"
 #include "platform/vstgui/CFrame.h"
@@ -95,8 +95,10 @@ void CEditorBasis::valueChanged(CControl* control)
     const int parameter = effectiveParameter(record);
     if (parameter < 0)
         return;
+    // A table-only entry takes its natural value: a group stores its button's position as is.
     if (record.groupPosition >= 0)
-        value = m_pOpcodes->normalize(parameter, float(record.groupPosition));
+        value = parameter < m_nVstParameters ? m_pOpcodes->normalize(parameter, float(record.groupPosition))
+                                             : float(record.groupPosition);
     else if (!record.normalised)
         value = m_pOpcodes->normalize(parameter, value);
     if (parameter < m_nVstParameters)

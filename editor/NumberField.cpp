@@ -1,7 +1,7 @@
 #include "editor/NumberField.h"
 
-#include "editor/DescriptionValues.h"
 #include "editor/EditorText.h"
+#include "editor/description/DescriptionValues.h"
 #include "plugin_core/NumberText.h"
 
 #include <cmath>

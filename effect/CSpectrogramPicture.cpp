@@ -34,6 +34,7 @@ void CSpectrogramPicture::setGeometry(float seconds, float sampleRate, int32_t b
     m_fPixelsPerFrame = float(m_nWidth) / float(m_nFramesAcross);
     m_nBins = std::max(bins, 0);
     m_fRowsPerBin = m_nBins > 1 ? float(m_nHeight - 1) / float(m_nBins - 1) : 0.0f;
+    m_fScrollCarry = 0.0;
 }
 
 void CSpectrogramPicture::setScaleTop(float dB, Palette palette) noexcept
@@ -71,15 +72,23 @@ CColor CSpectrogramPicture::levelToColor(float dB) const noexcept
     return palette.colours[int32_t(index)];
 }
 
+int32_t CSpectrogramPicture::scrollOf(int32_t count, double* carry) const noexcept
+{
+    const double covered = m_fScrollCarry + double(count) * double(m_fPixelsPerFrame);
+    const double scroll = std::floor(covered + 0.5);
+    *carry = scroll < double(m_nWidth) ? covered - scroll : 0.0;  // else the whole picture is new
+    return int32_t(scroll);
+}
+
 int32_t CSpectrogramPicture::layoutRuns(int32_t count, int32_t* starts, int32_t* widths) const noexcept
 {
-    const int32_t scroll = int32_t(float(count) * m_fPixelsPerFrame + 0.5f);
+    double carry = 0.0;
+    const int32_t scroll = scrollOf(count, &carry);
     const int32_t firstColumn = m_nWidth - scroll;
-    float offset = 0.0f;
     for (int32_t i = 0; i < count; ++i)
     {
-        starts[i] = firstColumn + int32_t(offset);
-        offset += m_fPixelsPerFrame;
+        const double offset = m_fScrollCarry + double(i) * double(m_fPixelsPerFrame);
+        starts[i] = i == 0 ? firstColumn : firstColumn + int32_t(std::max(offset, 0.0));
     }
     for (int32_t i = 0; i < count; ++i)
     {
@@ -101,6 +110,7 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
         count = m_nMaxFrames;
     }
     const int32_t scroll = layoutRuns(count, m_pRunStarts.data(), m_pRunWidths.data());
+    scrollOf(count, &m_fScrollCarry);
     if (scroll < 1)
         return;
     const bool samePicture = surface.getWidth() == m_nWidth && surface.getHeight() == m_nHeight;
@@ -172,6 +182,34 @@ void CSpectrogramPicture::clear(CPixelSurface& surface) noexcept
 {
     std::fill(m_pLevels.begin(), m_pLevels.end(), m_fScaleBottomDb);
     surface.clear();
+}
+
+int32_t CSpectrogramPicture::binDrawingRow(int32_t fromBottom) const noexcept
+{
+    // The first bin k with k x rows per bin >= fromBottom, in the arithmetic addSpectra uses.
+    const float threshold = float(fromBottom);
+    auto bin = int32_t(std::ceil(threshold / m_fRowsPerBin));
+    while (bin > 0 && float(bin - 1) * m_fRowsPerBin >= threshold)
+        --bin;
+    while (float(bin) * m_fRowsPerBin < threshold)
+        ++bin;
+    return bin;
+}
+
+float CSpectrogramPicture::binOfRow(int32_t y) const noexcept
+{
+    const int32_t fromBottom = m_nHeight - 1 - y;
+    if (fromBottom == 0 || !(m_fRowsPerBin > 0.0f))
+        return 0.0f;
+    if (fromBottom < 0)
+        return (float(fromBottom) - 0.5f) / m_fRowsPerBin;
+    // The bins gathered since the row below was drawn, up to the one that draws this row; the
+    // top row also takes the bins left over.
+    const int32_t first = binDrawingRow(fromBottom - 1) + 1;
+    int32_t last = binDrawingRow(fromBottom);
+    if (fromBottom == m_nHeight - 1)
+        last = std::max(last, m_nBins - 1);
+    return 0.5f * float(first + last);
 }
 
 void CSpectrogramPicture::copyColumn(int32_t x, float* column) const noexcept

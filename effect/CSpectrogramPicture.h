@@ -30,7 +30,9 @@ public:
     CColor levelToColor(float dB) const noexcept;
 
     // Column runs of count frames entering at the right edge: the start and width of each run,
-    // clipped to the picture; answers the scroll, at most the width.
+    // clipped to the picture; answers the scroll, at most the width. The part of a pixel that
+    // earlier calls left over is carried into this one, so that calls of few frames scroll the
+    // picture by the frames' true width on average.
     int32_t layoutRuns(int32_t count, int32_t* starts, int32_t* widths) const noexcept;
 
     // count rows of getBins() dB values, oldest first, drawn into surface (which may have no
@@ -39,6 +41,10 @@ public:
     void clear(CPixelSurface& surface) noexcept;
 
     float levelAt(int32_t x, int32_t y) const noexcept { return m_pLevels[std::size_t(y) * m_nWidth + x]; }
+    // The centre, in bins, of the bins that row y (top row 0) draws: 0 for the bottom row, which
+    // draws bin 0 alone. Rows below the picture give less than 0, rows above it more than the
+    // last bin.
+    float binOfRow(int32_t y) const noexcept;
     // The level image's column x, top row first, into column (getHeight() values).
     void copyColumn(int32_t x, float* column) const noexcept;
     // Rows srcTop..srcBottom of the level image stretched onto dstTop..dstBottom, the rest at
@@ -58,6 +64,10 @@ private:
     void setScale(Palette palette) noexcept;
     void drawRow(int32_t y, int32_t count, CPixelSurface& surface, bool reset) noexcept;
     void scrollLevels(int32_t pixels) noexcept;
+    // The bin whose value draws the row fromBottom rows above the bottom one (rows per bin > 0).
+    int32_t binDrawingRow(int32_t fromBottom) const noexcept;
+    // The scroll of count frames and the part of a pixel it leaves over.
+    int32_t scrollOf(int32_t count, double* carry) const noexcept;
 
     int32_t m_nWidth;
     int32_t m_nHeight;
@@ -75,6 +85,7 @@ private:
     float m_fLevelIndexOffset = 0.0f;
     float m_fPixelsPerFrame = 0.0f;
     float m_fRowsPerBin = 0.0f;
+    double m_fScrollCarry = 0.0;  // pixels drawn frames have covered minus the columns scrolled, -0.5 to 0.5
     int32_t m_nFramesAcross = 0;
     int32_t m_nBins = 0;
 };

@@ -33,11 +33,10 @@ CTessavueControl::CTessavueControl(const CTessavueControl& other)
       m_pDib(
           std::make_unique<CDIBView>(other.m_pDib->getFrame(), other.getWidth(), other.getHeight(), kDisplayBackColor)),
       m_picture(other.m_picture), m_pColumn(other.m_pColumn), m_transform(other.m_transform),
-      m_mousePoint(other.m_mousePoint), m_fRowToHz(other.m_fRowToHz), m_fRowToHzOffset(other.m_fRowToHzOffset),
-      m_fColToSeconds(other.m_fColToSeconds), m_fColToSecondsOffset(other.m_fColToSecondsOffset),
-      m_fSampleRate(other.m_fSampleRate), m_fLowHz(other.m_fLowHz), m_fHighHz(other.m_fHighHz),
-      m_fMouseHz(other.m_fMouseHz), m_fNyquistHz(other.m_fNyquistHz), m_bMouseInside(other.m_bMouseInside),
-      m_bMouseHzValid(other.m_bMouseHzValid), m_bHasPalette(other.m_bHasPalette)
+      m_mousePoint(other.m_mousePoint), m_fHzPerBin(other.m_fHzPerBin), m_fColToSeconds(other.m_fColToSeconds),
+      m_fColToSecondsOffset(other.m_fColToSecondsOffset), m_fSampleRate(other.m_fSampleRate), m_fLowHz(other.m_fLowHz),
+      m_fHighHz(other.m_fHighHz), m_fMouseHz(other.m_fMouseHz), m_fNyquistHz(other.m_fNyquistHz),
+      m_bMouseInside(other.m_bMouseInside), m_bMouseHzValid(other.m_bMouseHzValid), m_bHasPalette(other.m_bHasPalette)
 {
     setValue(other.getValue());
     if (m_pDib->hasPixels() && other.m_pDib->hasPixels())
@@ -84,7 +83,7 @@ void CTessavueControl::draw(CDrawContext* context)
 CMouseEventResult CTessavueControl::onMouseMoved(CPoint& where, const long&)
 {
     m_mousePoint = where;
-    m_fMouseHz = m_transform.forward(float(where.v) * m_fRowToHz + m_fRowToHzOffset);
+    m_fMouseHz = frequencyAtRow(where.v);
     m_bMouseHzValid = true;
     if (m_pListener)
         m_pListener->valueChanged(this);
@@ -124,8 +123,7 @@ void CTessavueControl::setDisplayGeometry(float seconds, float sampleRate, int32
     m_fHighHz = sampleRate * 0.5f;
     m_transform.setRange(0.0f, kShownHighestHz, 0.0f, kShownHighestHz);
     m_picture.setGeometry(seconds, sampleRate, bins, hop);
-    m_fRowToHz = view.getHeight() > 0 ? kShownHighestHz / float(view.top - view.bottom) : 0.0f;
-    m_fRowToHzOffset = -float(view.bottom) * m_fRowToHz;
+    m_fHzPerBin = bins > 1 ? kShownHighestHz / float(bins - 1) : 0.0f;
     m_fColToSeconds = view.getWidth() > 0 ? seconds / float(view.left - view.right) : 0.0f;
     m_fColToSecondsOffset = -float(view.right) * m_fColToSeconds;
 }
@@ -176,7 +174,7 @@ bool CTessavueControl::getReadout(float* seconds, float* hz, float* dB)
     if (seconds)
         *seconds = float(m_mousePoint.h) * m_fColToSeconds + m_fColToSecondsOffset;
     if (hz)
-        *hz = m_transform.forward(float(m_mousePoint.v) * m_fRowToHz + m_fRowToHzOffset);
+        *hz = frequencyAtRow(m_mousePoint.v);
     getLevelAt(m_mousePoint.h, m_mousePoint.v, dB);
     return true;
 }
@@ -209,6 +207,11 @@ bool CTessavueControl::getMouseFrequency(float* hz) const
     if (hz)
         *hz = m_fMouseHz;
     return true;
+}
+
+float CTessavueControl::frequencyAtRow(CCoord v) const noexcept
+{
+    return m_transform.forward(m_picture.binOfRow(int32_t(v - getViewSize().top)) * m_fHzPerBin);
 }
 
 int32_t CTessavueControl::rowOfFrequency(float hz, float low, float high) const noexcept

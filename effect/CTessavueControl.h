@@ -56,14 +56,15 @@ public:
 private:
     bool hasPalette() const noexcept { return m_bHasPalette; }
     int32_t rowOfFrequency(float hz, float low, float high) const noexcept;
+    // The frequency that the pixel row at v (frame coordinates) draws, through the Transform.
+    float frequencyAtRow(CCoord v) const noexcept;
 
     std::unique_ptr<CDIBView> m_pDib;
     CSpectrogramPicture m_picture;
     std::vector<float> m_pColumn;
     Transform m_transform;
     CPoint m_mousePoint;
-    float m_fRowToHz = 0.0f;
-    float m_fRowToHzOffset = 0.0f;
+    float m_fHzPerBin = 0.0f;
     float m_fColToSeconds = 0.0f;
     float m_fColToSecondsOffset = 0.0f;
     float m_fSampleRate;

@@ -25,6 +25,9 @@ constexpr float kMinFloorGain = 0.0001f;
 constexpr float kMaxFloorGain = 0.5f;  // no cut: a reduction above 0 dB never boosts
 }  // namespace
 
+// While no band moves, every band runs in the lanes in one pass.
+static_assert(kNumBands <= kTarvioMonoMaxLaneBands, "the lanes run at most kTarvioMonoMaxLaneBands bands");
+
 QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int blockSize)
     : CAlgoBasis(numInputs, sampleRate, numOutputs, blockSize, kLatency), mirrow::CLimitSamples<float>(
                                                                               numInputs, kMaxChunk,
@@ -166,6 +169,20 @@ void QDKorrinAlgo::filterChunk(float** inputs, float** outputs, int frames)
     }
 }
 
+void QDKorrinAlgo::setAnalysisShown(bool shown) noexcept
+{
+    if (shown && !m_bAnalysisShown)
+    {
+        for (auto& analyser : m_ppAnalysers)
+            analyser->forgetPast();
+        m_nFrames = 0;
+        m_bFirstRowsDue = true;
+    }
+    m_bAnalysisShown = shown;
+}
+
+// Unshown, the converter only keeps its history and phase and the analysers their framing, so
+// that both take up exactly where a running analysis would be.
 void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
 {
     const int channels = CAlgoBasis::m_nInputs;
@@ -173,6 +190,11 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
         return;
     if (!m_pResampler)
     {
+        if (!m_bAnalysisShown)
+        {
+            skipAnalysers(frames);
+            return;
+        }
         feedAnalysers(outputs, frames);
         stepAnalysers(frames);
         return;
@@ -190,16 +212,31 @@ void QDKorrinAlgo::analyseChunk(float** outputs, int frames)
             m_analysisPointers[c] = outputs[c] + offset;
         int consumed = 0;
         produced = 0;
-        m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset, kAnalysisFftSize,
-                              &consumed, &produced);
-        if (produced > 0)
-            feedAnalysers(m_analysisOutputs.data(), produced);
+        if (m_bAnalysisShown)
+        {
+            m_pResampler->process(m_analysisPointers.data(), m_analysisOutputs.data(), frames - offset,
+                                  kAnalysisFftSize, &consumed, &produced);
+            if (produced > 0)
+                feedAnalysers(m_analysisOutputs.data(), produced);
+        }
+        else
+        {
+            m_pResampler->skip(m_analysisPointers.data(), frames - offset, kAnalysisFftSize, &consumed, &produced);
+            skipAnalysers(produced);
+        }
         fed += produced;
         if (consumed <= 0 && produced <= 0)
             break;
         offset += consumed;
     } while (offset < frames || produced == kAnalysisFftSize);
-    stepAnalysers(fed);
+    if (m_bAnalysisShown)
+        stepAnalysers(fed);
+}
+
+void QDKorrinAlgo::skipAnalysers(int count) noexcept
+{
+    for (auto& analyser : m_ppAnalysers)
+        analyser->skipSamples(count);
 }
 
 // Steps still waiting are finished before the samples complete the next block, so that no
@@ -216,8 +253,9 @@ void QDKorrinAlgo::feedAnalysers(float** blocks, int count)
 }
 
 // The channels' transforms of one block are spread over the chunks left before the next block
-// completes (all at once for chunks of a hop or more); the rows are written when the last one
-// is done, for every channel together.
+// completes (all at once for chunks of a hop or more, and for the first block an editor that
+// has just opened waits for); the rows are written when the last one is done, for every channel
+// together.
 void QDKorrinAlgo::stepAnalysers(int fed)
 {
     const Analyse& first = *m_ppAnalysers.front();
@@ -227,7 +265,7 @@ void QDKorrinAlgo::stepAnalysers(int fed)
     if (!first.rowsWaiting() && waiting == 0)
         return;
     int budget = waiting;
-    if (fed < kAnalysisFftSize / 2)
+    if (fed < kAnalysisFftSize / 2 && !m_bFirstRowsDue)
     {
         const int chunksLeft = first.samplesToBlockEnd() / std::max(fed, 1);
         if (chunksLeft > 1)
@@ -258,6 +296,7 @@ void QDKorrinAlgo::publishAnalysis()
     const int rows = m_ppAnalysers.front()->m_nFrames;
     if (rows == 0)
         return;
+    m_bFirstRowsDue = false;
     for (int c = 0; c < channels; ++c)
         m_pppRows[c] = m_ppAnalysers[c]->takeHistory();
     const float scale = 1.0f / float(channels);

@@ -41,6 +41,13 @@ public:
     void setBandReduction(float dB, int band);
     void setBandOn(float value, int band);
 
+    // Audio thread, before a block: whether an editor shows the spectra. Without one the
+    // analysers, the converter and the stretcher do no work, only the framing keeps in step; when
+    // one comes the analysis starts with an empty history, and every frame of the audio from
+    // then on is bit for bit what an analysis that never stopped makes of it.
+    void setAnalysisShown(bool shown) noexcept;
+    bool isAnalysisShown() const noexcept { return m_bAnalysisShown; }
+
     int getFrameCount() const;
     int getBinCount() const { return m_nBins; }
     float** getAveragedSpectra();
@@ -58,6 +65,7 @@ protected:
 private:
     void filterChunk(float** inputs, float** outputs, int frames);
     void analyseChunk(float** outputs, int frames);
+    void skipAnalysers(int count) noexcept;
     void feedAnalysers(float** blocks, int count);
     void stepAnalysers(int fed);
     void publishAnalysis();
@@ -75,6 +83,8 @@ private:
     std::vector<SpectrumHistory> m_pppRows;  // the analysers' rows while they are averaged
     ChannelArrays m_ppHistory;               // the channels' averaged rows, kSpectrumHistorySize of them
     int m_nFrames = 0;
+    bool m_bAnalysisShown = true;
+    bool m_bFirstRowsDue = false;  // shown again: the first block's transforms are not spread
     std::vector<std::vector<float>> m_ppAnalysisBuffers;
     std::vector<float*> m_analysisPointers;  // converter input: the chunk's unconverted rest
     std::vector<float*> m_analysisOutputs;   // converter output: the analysis buffers

@@ -18,12 +18,11 @@ namespace
 {
 constexpr const char* kInternalName = "QDKorrin";
 constexpr float kLegendTopDb = 0.0f;
-constexpr float kLegendBottomDb = -140.0f;
-constexpr float kLegendTopShare = 1.39f;  // the legend's 140 dB against the spectrogram's 100
 constexpr float kSpectrumMinDb = -100.0f;
 constexpr float kSpectrumMaxDb = 0.0f;
 constexpr float kSpectrogramBottomDb = -100.0f;
-constexpr int kSpectrumHop = 1020;
+// Samples of the analysed signal per spectrum frame: frames overlap by half a transform.
+constexpr int kSpectrumHop = kAnalysisFftSize / 2;
 constexpr float kEditFrequencyMax = 20000.0f;
 // Two messages' worth: the idle renders after every message it asked for.
 constexpr int kHandOverFrames = 2 * kSpectrumHistorySize;
@@ -107,7 +106,7 @@ bool QDKorrinEditor::createControls()
         const float rate = m_fDisplaySampleRate.load();
         m_pSpectrogram = new CTessavueControl(rectOf(*d), this, d->index, frame, kSpectrumHistorySize, rate);
         frame->addView(m_pSpectrogram);
-        m_pSpectrogram->setDisplayGeometry(spectrogramSeconds(0.0f), rate, kSpectrumBins, kSpectrumHop);
+        applyGeometry(rate);
         m_pSpectrogram->setScaleTop(0.0f, palette.colours, palette.count);
         m_pSpectrogram->setScaleBottom(kSpectrogramBottomDb, palette.colours, palette.count);
         d->polled = 1;
@@ -237,7 +236,9 @@ void QDKorrinEditor::applyClickMode(float normalized)
 void QDKorrinEditor::applyGeometry(float sampleRate)
 {
     if (m_pSpectrogram)
-        m_pSpectrogram->setDisplayGeometry(spectrogramSeconds(sampleRate), sampleRate, kSpectrumBins, kSpectrumHop);
+        m_pSpectrogram->setDisplayGeometry(kSpectrogramSeconds,
+                                           analysedSignalRate(sampleRate, float(kAnalysisSampleRate)), kSpectrumBins,
+                                           kSpectrumHop);
 }
 
 void QDKorrinEditor::renderSpectra()

@@ -8,9 +8,6 @@
 namespace
 {
 const float kPowerFloor = std::exp(-14.0f * std::log(10.0f));
-constexpr float kHighRate = 96000.0f;
-constexpr float kSeconds = 3.0f;
-constexpr float kHighRateShare = 0.9f;
 }  // namespace
 
 float powerToDb(float power) noexcept
@@ -28,9 +25,9 @@ void convertRowsToDb(float* const* rows, int32_t count, int32_t bins) noexcept
                 row[k] = powerToDb(row[k]);
 }
 
-float spectrogramSeconds(float sampleRate) noexcept
+float analysedSignalRate(float hostRate, float lowRate) noexcept
 {
-    return sampleRate > kHighRate ? kHighRateShare * kSeconds : kSeconds;
+    return hostRate > lowRate ? hostRate : lowRate;
 }
 
 void formatFrequencyText(float hz, char* text) noexcept

@@ -1,5 +1,5 @@
 #pragma once
-// The product editor's value rules, free of any view: spectra to dB, the spectrogram's span,
+// The product editor's value rules, free of any view: spectra to dB, the spectrogram's frame rate,
 // the band edits' texts and the band that band picking tunes.
 // Any thread; nothing allocates.
 
@@ -12,9 +12,11 @@ inline constexpr float kPickHighestHz = 20000.0f;  // picking stops below this f
 float powerToDb(float power) noexcept;
 void convertRowsToDb(float* const* rows, int32_t count, int32_t bins) noexcept;
 
-// Seconds the spectrogram spans at a host rate set while the editor is open: 3, above
-// 96 kHz 2.7.
-float spectrogramSeconds(float sampleRate) noexcept;
+inline constexpr float kSpectrogramSeconds = 3.0f;
+
+// The rate of the signal the analysis takes its frames from: the host's, or lowRate when the
+// host runs slower (the analysis then converts its signal up to lowRate).
+float analysedSignalRate(float hostRate, float lowRate) noexcept;
 
 // "%d Hz" of the value rounded half up; "%.2f dB". text holds at least 32 bytes.
 void formatFrequencyText(float hz, char* text) noexcept;

@@ -13,17 +13,18 @@
 namespace
 {
 constexpr VersionRecord kCompiledHalvexVersion = kHalvexVersion;
-constexpr float kHzToFrequencyEntry = 0.00005f;
+constexpr float kHzToFrequencyEntry = 1.0f / kFrequencyScale;
+constexpr float kFrequencyLargeStepHz = 100.0f;
 constexpr const char* kEffectName = "Sorvane";
 
 bool isSwitch(int index)
 {
-    return (index >= kBandOn1 && index <= kBandOn3) || index == kClickMode;
+    return (index >= kBandOn1 && index < kBandOn1 + kNumBands) || index == kClickMode;
 }
 
 bool isFrequency(int index)
 {
-    return index >= kFreq1 && index <= kFreq3;
+    return index >= kFreq1 && index < kFreq1 + kNumBands;
 }
 
 // Whole Hz of a frequency entry: the integer part of v x 20000 + 0.5, kept inside the range the
@@ -116,6 +117,8 @@ std::unique_ptr<CAlgoBasis> QDKorrinPlugIn::createAlgo(int numInputs, int sample
 void QDKorrinPlugIn::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
 {
     DenormalGuard denormals;
+    if (QDKorrinAlgo* algo = productAlgo())
+        algo->setAnalysisShown(m_pOpcodes && m_pOpcodes->m_bEditorOpen.load(std::memory_order_acquire));
     CPluginBasis::processAlgo(inputs, outputs, frames, accumulate);
     sendSpectrum();
 }
@@ -134,6 +137,12 @@ void QDKorrinPlugIn::applyParameters()
     for (int band = 0; band < kNumBands; ++band)
         if (m_pOpcodes->isChanged(kBandOn1 + band))
             algo->setBandOn(m_pOpcodes->getValueAndClear(kBandOn1 + band), band);
+}
+
+float QDKorrinPlugIn::getParameterLargeStep(int index)
+{
+    return isFrequency(index) ? kFrequencyLargeStepHz * kHzToFrequencyEntry
+                              : CPluginBasis::getParameterLargeStep(index);
 }
 
 void QDKorrinPlugIn::createEditor()

@@ -29,6 +29,8 @@ protected:
     std::unique_ptr<CAlgoBasis> createAlgo(int numInputs, int sampleRate, int numOutputs) override;
     // Audio thread (and after each rebuild): the changed band entries to the algorithm.
     void applyParameters() override;
+    // Frequencies move by 100 Hz; the rest by ten of their steps.
+    float getParameterLargeStep(int index) override;
     // Audio thread, after each block: the averaged spectra to the editor when it asked for them.
     // Must not allocate.
     virtual void sendSpectrum();

@@ -38,6 +38,10 @@ public:
     // Never allocates; blocks longer than the block size run in pieces.
     virtual void process(float** inputs, float** outputs, int frames, bool accumulate);
 
+    // Any thread: what the algorithm was built for.
+    int getBlockSize() const noexcept { return m_nBlockSize; }
+    int getNumOutputs() const noexcept { return m_nOutputs; }
+
 protected:
     // Audio thread, from process, at most the block size of frames into the internal buffers.
     // Must not allocate, lock or wait.

@@ -65,6 +65,7 @@ public:
     const int m_nOpcodes;
     std::atomic<int> m_nChanged{0};          // entries flagged changed, never below 0
     std::atomic<bool> m_bDataRequest{true};  // the editor asks the audio side for display data
+    std::atomic<bool> m_bEditorOpen{false};  // an editor window shows the display data
     std::atomic<std::int16_t> m_nEditorBusy{0};
     std::atomic<std::int16_t> m_nProgramBusy{0};
     std::vector<OpcodeDesc> m_pOpcodes;  // indexed by entry number

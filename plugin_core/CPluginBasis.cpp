@@ -17,13 +17,19 @@ constexpr float kAutomateOldValueSteps = 5.0f;  // entries with fewer steps also
 constexpr int kLabelConversionLimit = 256;
 constexpr VstInt32 kWheelIndex = CCONST('s', 't', 'C', 'A');
 constexpr VstIntPtr kWheelValue = CCONST('W', 'h', 'e', 'e');
+constexpr float kStepsPerLargeStep = 10.0f;
 
-// Copies a table text (at most 63 characters) and its zero.
-void copyEntryText(char* text, const char* field)
+// Copies a table text (at most size - 1 characters) and its zero.
+void copyEntryText(char* text, const char* field, std::size_t size)
 {
-    const std::size_t length = strnlen(field, OpcodeDesc::kTextSize - 1);
+    const std::size_t length = strnlen(field, size - 1);
     std::memcpy(text, field, length);
     text[length] = '\0';
+}
+
+void copyEntryText(char* text, const char* field)
+{
+    copyEntryText(text, field, OpcodeDesc::kTextSize);
 }
 }  // namespace
 
@@ -175,6 +181,33 @@ bool CPluginBasis::string2parameter(VstInt32 index, char* text)
         value = entry.max;
     m_pOpcodes->setValue(index, value);
     return true;
+}
+
+bool CPluginBasis::getParameterProperties(VstInt32 index, VstParameterProperties* properties)
+{
+    if (!properties || !hasEntry(index) || !isHostParameter(index))
+        return false;
+    const OpcodeDesc& entry = m_pOpcodes->m_pOpcodes[std::size_t(index)];
+    copyEntryText(properties->label, entry.friendlyName, sizeof properties->label);
+    copyEntryText(properties->shortLabel, entry.friendlyName, sizeof properties->shortLabel);
+    const float range = entry.max - entry.min;
+    if (!(entry.step > 0.0f && range > 0.0f))
+        return true;
+    properties->flags = kVstParameterUsesFloatStep;
+    if (entry.numSteps == 1.0f)
+    {
+        properties->flags |= kVstParameterIsSwitch;
+        properties->stepFloat = properties->smallStepFloat = properties->largeStepFloat = 1.0f;
+        return true;
+    }
+    properties->stepFloat = properties->smallStepFloat = entry.step / range;
+    properties->largeStepFloat = std::min(getParameterLargeStep(index), range) / range;
+    return true;
+}
+
+float CPluginBasis::getParameterLargeStep(int index)
+{
+    return hasEntry(index) ? kStepsPerLargeStep * m_pOpcodes->m_pOpcodes[std::size_t(index)].step : 0.0f;
 }
 
 bool CPluginBasis::getVendorString(char* text)

@@ -21,14 +21,14 @@ class CEditorLink;
 // Threads: processReplacing on the host's audio thread, setParameter on any thread, the rest on
 // the dispatcher's thread; the audio thread never waits for another one. Owns the table (deleted
 // here after the editor), the algorithm, the bank and the arrangements. Host values that cannot
-// be used (rates outside 1 Hz..1.536 MHz, block sizes outside 1..kMaxBlockSize, empty
+// be used (rates outside 8 kHz..384 kHz, block sizes outside 1..kMaxBlockSize, empty
 // arrangements, bad indexes, null pointers, non-finite parameter values) are ignored; host
 // parameters are held in 0..1 and loaded program values in their entry's range.
 class CPluginBasis : public AudioEffectX
 {
 public:
     static constexpr int kProgramNameSize = 64;
-    // Longer host blocks run in pieces of this many frames; larger block sizes are ignored.
+    // Larger block sizes are ignored.
     static constexpr int kMaxBlockSize = 65536;
 
     CPluginBasis(audioMasterCallback audioMaster, int numInputs, int numOutputs, int uniqueID, int numVstParameters,
@@ -45,6 +45,11 @@ public:
     void getParameterLabel(VstInt32 index, char* text) override;
     void getParameterDisplay(VstInt32 index, char* text) override;
     bool string2parameter(VstInt32 index, char* text) override;
+    // Dispatcher's thread: a host parameter as a host's generic view shows it, from its entry.
+    // A two-value entry is a switch; a stepped one has its entry's step as its small step and
+    // getParameterLargeStep as its large step; a continuous one gives no steps. The label is the
+    // parameter's name, the short label as much of it as fits.
+    bool getParameterProperties(VstInt32 index, VstParameterProperties* properties) override;
     bool getVendorString(char* text) override;
     VstPlugCategory getPlugCategory() override;
     // Dispatcher's thread, at any time; the mouse-wheel request goes to the editor.
@@ -57,6 +62,8 @@ public:
     void setProgram(VstInt32 program) override;
     void setProgramName(char* name) override;
     void getProgramName(char* name) override;
+    // Any category: the name of program index as edited; false outside the bank.
+    bool getProgramNameIndexed(VstInt32 category, VstInt32 index, char* text) override;
     VstInt32 getChunk(void** data, bool isPreset) override;
     VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset) override;
 
@@ -65,9 +72,10 @@ public:
     void setSampleRate(float rate) override;
     // Dispatcher's thread, at any time; only recorded, the next resume rebuilds.
     void setBlockSize(VstInt32 size) override;
-    // Audio thread. Blocks longer than the block size rebuild the algorithm here (allocating)
-    // unless another thread is rebuilding, in which case the block passes through; blocks over
-    // kMaxBlockSize run in pieces. Outputs beyond the arrangement's channels are silenced.
+    // Audio thread; never allocates, locks or waits. Blocks longer than the algorithm was built
+    // for run in pieces of its block size, as if the host had sent those; while no algorithm
+    // runs, the input passes through. Every output is written: those the algorithm was not built
+    // for carry their input, those beyond the arrangement's channels silence.
     void processReplacing(float** inputs, float** outputs, VstInt32 frames) override;
     // Dispatcher's thread, usually while suspended; takes effect at the next resume.
     bool setSpeakerArrangement(VstSpeakerArrangement* input, VstSpeakerArrangement* output) override;
@@ -91,9 +99,8 @@ public:
     virtual int initialize();
     // Once, from createEditor after the table is filled: builds the bank (allocates).
     virtual void buildPrograms();
-    // Dispatcher's thread (or the audio thread for an over-long block), one at a time: stops
-    // processing, waits for a running block, replaces the algorithm through createAlgo and
-    // enables processing when one was built. Allocates.
+    // Dispatcher's thread, one at a time: stops processing, waits for a running block, replaces
+    // the algorithm through createAlgo and enables processing when one was built. Allocates.
     void recreateAlgo();
     // Once, from initialize: the derived effect creates the table and the editor, then calls
     // buildPrograms. Allocates.
@@ -120,13 +127,16 @@ public:
 
 protected:
     // Builds the derived effect's algorithm for the current block size; called by recreateAlgo
-    // with processing held, on the dispatcher's thread or on the audio thread for an over-long
-    // block. Allocates; may throw (the block then passes through until the next rebuild).
+    // with processing held, on the dispatcher's thread. Allocates; may throw (blocks then pass
+    // through until the next rebuild).
     virtual std::unique_ptr<CAlgoBasis> createAlgo(int numInputs, int sampleRate, int numOutputs) = 0;
     // Brings changed table entries to the algorithm: after each rebuild, and on the audio thread
     // before each block (inside the hand-shake, an algorithm exists). Must not allocate; the base
     // does nothing.
     virtual void applyParameters() {}
+    // Dispatcher's thread: the large step of a stepped host parameter in natural units; ten of
+    // its steps in the base.
+    virtual float getParameterLargeStep(int index);
     // The current algorithm; null until the first rebuild that builds one. For the audio thread
     // inside processAlgo and applyParameters, and for the dispatcher's thread while no block runs.
     CAlgoBasis* algorithm() const noexcept { return m_pAlgo.get(); }
@@ -134,9 +144,9 @@ protected:
     // Applies a bank given as hexadecimal text of exactly two digits per bank byte; any other
     // text changes nothing.
     void applyFactoryText(const char* text);
-    // Output channel k receives input channel k where they are separate buffers; outputs
-    // without an input are silenced.
-    void copyInputToOutput(float** inputs, float** outputs, int frames) noexcept;
+    // Output channels firstOutput to endOutput - 1 (of the declared ones) receive their input
+    // channel where they are separate buffers; outputs without an input are silenced.
+    void copyInputToOutput(float** inputs, float** outputs, int frames, int firstOutput, int endOutput) noexcept;
     CEditorLink* editorLink() const noexcept { return m_pEditorLink; }
 
     int m_nVstParameters;
@@ -148,8 +158,7 @@ protected:
     std::vector<int> m_pnEntryOffsets;    // byte offset of each stored entry in a record
     std::vector<int> m_pnEntrySizes;      // its bytes, as the table declared it for the bank
     COpcodesBasis* m_pOpcodes = nullptr;  // set by the derived effect; owned from then on
-    // The configuration: set by the dispatcher, read by a rebuild that an over-long block starts
-    // on the audio thread.
+    // The configuration: set by the dispatcher; the audio thread reads the output count.
     std::atomic<int> m_nLastBlockSize{0};
     std::atomic<int> m_nInputChannels;
     std::atomic<int> m_nOutputChannels;
@@ -162,15 +171,10 @@ protected:
 private:
     class CRebuildGuard;
 
-    // Splits a host block into pieces of at most kMaxBlockSize frames.
+    // Splits a host block into pieces of at most the algorithm's block size.
     void processInPieces(float** inputs, float** outputs, int frames, bool accumulate) noexcept;
-    // One piece of a host block, at most kMaxBlockSize frames: raises the block size and rebuilds
-    // when the piece is longer, then runs the algorithm inside the hand-shake or passes through.
+    // One piece: the algorithm inside the hand-shake, then the input to every output it left.
     void processPiece(float** inputs, float** outputs, int frames, bool accumulate) noexcept;
-    // Audio thread: answers false, leaving everything, when another thread is rebuilding.
-    bool fitBlockSize(int frames) noexcept;
-    // The rebuild itself; the caller holds m_bRebuilding.
-    void rebuildAlgo();
     // Clears m_bProcessing and waits for a running block; answers whether processing was on.
     bool holdProcessing();
     void silenceUnusedOutputs(float** outputs, int frames) noexcept;
@@ -183,6 +187,8 @@ private:
     std::atomic<bool> m_bProcessing{false};  // an algorithm exists and may run
     std::atomic<bool> m_bInProcess{false};   // the audio thread is inside the hand-shake
     std::atomic<bool> m_bRebuilding{false};  // a rebuild, resume or suspend works on the algorithm
-    std::vector<float*> m_pieceInputs;       // channel pointers into a block over kMaxBlockSize
+    std::atomic<int> m_nPieceFrames{0};      // the algorithm's block size; 0 without one
+    int m_nAlgoOutputs = 0;                  // outputs it writes; set while processing is held
+    std::vector<float*> m_pieceInputs;       // channel pointers into a longer block
     std::vector<float*> m_pieceOutputs;
 };

@@ -9,13 +9,14 @@
 
 namespace
 {
-constexpr float kMinSampleRate = 1.0f;
-// Above any audio interface's rate; the algorithm's buffers grow with the rate.
-constexpr float kMaxSampleRate = 1536000.0f;
+// The rates hosts run at. Outside them the effect keeps the last usable rate's setup: the
+// algorithm's cost per frame and its buffers grow with the distance from common rates.
+constexpr float kMinSampleRate = 8000.0f;
+constexpr float kMaxSampleRate = 384000.0f;
 }  // namespace
 
-// Rebuilds, resumes and suspends from the dispatcher's thread wait here for each other and for a
-// rebuild that an over-long block runs on the audio thread; the audio thread only tries.
+// Rebuilds, resumes and suspends from the dispatcher's thread wait here for each other; the
+// audio thread never takes it.
 class CPluginBasis::CRebuildGuard
 {
 public:
@@ -49,63 +50,45 @@ void CPluginBasis::processAccumulating(float** inputs, float** outputs, int fram
 
 void CPluginBasis::processInPieces(float** inputs, float** outputs, int frames, bool accumulate) noexcept
 {
-    if (frames <= kMaxBlockSize)
+    const int pieceFrames = m_nPieceFrames.load();
+    if (pieceFrames <= 0 || frames <= pieceFrames)
     {
         processPiece(inputs, outputs, frames, accumulate);
         return;
     }
-    for (int done = 0; done < frames; done += kMaxBlockSize)
+    for (int done = 0; done < frames; done += pieceFrames)
     {
         for (std::size_t k = 0; k < m_pieceInputs.size(); ++k)
             m_pieceInputs[k] = inputs[k] ? inputs[k] + done : nullptr;
         for (std::size_t k = 0; k < m_pieceOutputs.size(); ++k)
             m_pieceOutputs[k] = outputs[k] ? outputs[k] + done : nullptr;
-        processPiece(m_pieceInputs.data(), m_pieceOutputs.data(), std::min(frames - done, kMaxBlockSize), accumulate);
+        processPiece(m_pieceInputs.data(), m_pieceOutputs.data(), std::min(frames - done, pieceFrames), accumulate);
     }
 }
 
 void CPluginBasis::processPiece(float** inputs, float** outputs, int frames, bool accumulate) noexcept
 {
-    if (fitBlockSize(frames))
-    {
-        // Raised before processing is tested: a rebuild that cleared the processing flag either
-        // is seen here or sees this block and waits for it.
-        m_bInProcess.store(true);
-        bool processing = m_bProcessing.load();
-        try
-        {
-            if (processing)
-                processAlgo(inputs, outputs, frames, accumulate);
-        }
-        catch (...)
-        {
-            processing = false;  // the block passes through; the flag below is lowered either way
-        }
-        m_bInProcess.store(false);
-        if (processing)
-            return;
-    }
-    if (!accumulate)
-        copyInputToOutput(inputs, outputs, frames);
-}
-
-bool CPluginBasis::fitBlockSize(int frames) noexcept
-{
-    if (frames <= blockSize)
-        return true;
-    if (m_bRebuilding.exchange(true, std::memory_order_acquire))
-        return false;
+    // Raised before processing is tested: a rebuild that cleared the processing flag either is
+    // seen here or sees this block and waits for it.
+    m_bInProcess.store(true);
+    bool processing = m_bProcessing.load();
+    int written = 0;
     try
     {
-        setBlockSize(frames);
-        rebuildAlgo();
+        if (processing)
+        {
+            processAlgo(inputs, outputs, frames, accumulate);
+            written = m_nAlgoOutputs;
+        }
     }
     catch (...)
     {
-        // A rebuild that failed (out of memory) left processing off: the block passes through.
+        // The block passes through; the flag below is lowered either way.
     }
-    m_bRebuilding.store(false, std::memory_order_release);
-    return true;
+    m_bInProcess.store(false);
+    // Outputs of the arrangement the algorithm was not built for (grown since) carry their input.
+    if (!accumulate)
+        copyInputToOutput(inputs, outputs, frames, written, m_nOutputChannels.load());
 }
 
 void CPluginBasis::processAlgo(float** inputs, float** outputs, int frames, bool accumulate)
@@ -132,16 +115,14 @@ bool CPluginBasis::holdProcessing()
 void CPluginBasis::recreateAlgo()
 {
     CRebuildGuard guard(m_bRebuilding);
-    rebuildAlgo();
-}
-
-void CPluginBasis::rebuildAlgo()
-{
     holdProcessing();
+    m_nPieceFrames = 0;
     m_pAlgo.reset();
     m_pAlgo = createAlgo(m_nInputChannels, int(getSampleRate()), m_nOutputChannels);
     if (m_pAlgo)
     {
+        m_nAlgoOutputs = m_pAlgo->getNumOutputs();
+        m_nPieceFrames = m_pAlgo->getBlockSize();
         setInitialDelay(m_pAlgo->getLatency());
         applyParameters();
         m_bProcessing.store(true);
@@ -166,17 +147,17 @@ void CPluginBasis::resume()
 
 void CPluginBasis::suspend()
 {
-    // A block longer than the block size may be replacing the algorithm on the audio thread.
     CRebuildGuard guard(m_bRebuilding);
     if (m_pAlgo)
         m_pAlgo->suspend();
 }
 
-void CPluginBasis::copyInputToOutput(float** inputs, float** outputs, int frames) noexcept
+void CPluginBasis::copyInputToOutput(float** inputs, float** outputs, int frames, int firstOutput,
+                                     int endOutput) noexcept
 {
     if (!inputs || !outputs || frames <= 0)
         return;
-    for (int k = 0; k < cEffect.numOutputs; ++k)
+    for (int k = std::max(firstOutput, 0); k < std::min(endOutput, cEffect.numOutputs); ++k)
     {
         float* out = outputs[k];
         if (!out)

@@ -201,6 +201,14 @@ void CPluginBasis::getProgramName(char* name)
     getProgramNameAt(name, curProgram);
 }
 
+bool CPluginBasis::getProgramNameIndexed(VstInt32 /*category*/, VstInt32 index, char* text)
+{
+    if (!text || !programName(index))
+        return false;
+    getProgramNameAt(text, index);
+    return true;
+}
+
 VstInt32 CPluginBasis::getChunk(void** data, bool isPreset)
 {
     if (!data)

@@ -25,7 +25,6 @@ if [[ -f $stamp ]]; then
   exit 0
 fi
 
-jobs=${JOBS:-6}
 src=$prefix/src
 work=$prefix/work
 mkdir -p "$src" "$work"
@@ -100,7 +99,7 @@ cmake_dep() {
     -DBUILD_SHARED_LIBS=OFF \
     -DCMAKE_POSITION_INDEPENDENT_CODE=OFF \
     "$@"
-  cmake --build "$work/$name" -j"$jobs"
+  cmake --build "$work/$name" -j"$sorvane_jobs"
   cmake --install "$work/$name"
 }
 

@@ -4,7 +4,7 @@
 # Usage: scripts/build-windows.sh [native-build-dir]
 #   native-build-dir  the native tree; it is configured when needed and built first, for the
 #                     build-time programs that the cross build runs (default: <repo>/build/linux)
-# Environment: SORVANE_WIN_BUILD_DIR (default <repo>/build/windows), JOBS (default 6).
+# Environment: SORVANE_WIN_BUILD_DIR (default <repo>/build/windows), JOBS (see scripts/common.sh).
 #
 # Steps: the static dependencies (scripts/build-windows-deps.sh, cached in <win tree>/deps), the
 # cross configure and build, then ctest under wine in a private prefix (no display, no crash
@@ -12,16 +12,17 @@
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=scripts/common.sh
+. "$repo/scripts/common.sh"
 native=${1:-$repo/build/linux}
 [[ -f $native/CMakeCache.txt ]] || bash "$repo/scripts/build-linux.sh" "$native"
 native=$(cd "$native" && pwd)
 win=${SORVANE_WIN_BUILD_DIR:-$repo/build/windows}
-jobs=${JOBS:-6}
 mkdir -p "$win"
 win=$(cd "$win" && pwd)
 
 # The build-time programs come from the native tree: bring it up to date (a no-op when built).
-cmake --build "$native" -j"$jobs"
+cmake --build "$native" -j"$sorvane_jobs"
 
 "$repo/scripts/build-windows-deps.sh" "$win/deps"
 
@@ -30,7 +31,7 @@ cmake -S "$repo" -B "$win" -G Ninja \
   -DSORVANE_NATIVE_BUILD_DIR="$native" \
   -DSORVANE_WINDOWS_DEPS_DIR="$win/deps" \
   -DSORVANE_BUILD_BENCHMARKS=OFF
-cmake --build "$win" -j"$jobs"
+cmake --build "$win" -j"$sorvane_jobs"
 
 # shellcheck source=scripts/windows-test-env.sh
 . "$repo/scripts/windows-test-env.sh" "$win"

@@ -1,5 +1,19 @@
-# Helpers the scripts source: running a command as root, and quiet stages that keep their output
-# in log files and print one line each.
+# Helpers the scripts source: the build's job count, running a command as root, and quiet stages
+# that keep their output in log files and print one line each.
+
+# The job count of every build and test run: JOBS when set, else one job per core.
+sorvane_jobs=${JOBS:-$(nproc)}
+
+# export_sanitizer_options: AddressSanitizer and UndefinedBehaviorSanitizer halt on the first
+# report, for the sanitizer suite and the fuzz targets alike (and the build-time programs they
+# run). Only leaks inside third-party modules (by path) are suppressed.
+export_sanitizer_options() {
+  local scripts
+  scripts=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+  export LSAN_OPTIONS="suppressions=$scripts/lsan-suppressions.txt:print_suppressions=0"
+}
 
 # as_root CMD...: CMD as root: directly when this is root, else through sudo.
 as_root() {

@@ -9,12 +9,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
-jobs=${JOBS:-$(nproc)}
 
 stage setup bash scripts/setup.sh --demo
 stage configure cmake -S . -B build/linux -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DSORVANE_BUILD_TESTS=OFF -DSORVANE_BUILD_BENCHMARKS=OFF
-stage build cmake --build build/linux -j "$jobs" --target Sorvane vsthost
+stage build cmake --build build/linux -j "$sorvane_jobs" --target Sorvane vsthost
 
 host=build/linux/tools/vsthost/vsthost
 plugin=build/linux/plugins/Sorvane.so

@@ -6,15 +6,15 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 # shellcheck source=scripts/common.sh
 . scripts/common.sh
-export JOBS=${JOBS:-$(nproc)}
 
 # CI builds every project target with warnings as errors.
 export SORVANE_WARNINGS_AS_ERRORS=ON
 
 stage setup bash scripts/setup.sh
 stage linux-build bash scripts/build-linux.sh build/linux
-stage linux-tests ctest --test-dir build/linux --output-on-failure -j "$JOBS" --timeout 600
-stage sanitizers bash scripts/build-asan.sh build/asan build/fuzz
+stage linux-tests ctest --test-dir build/linux --output-on-failure -j "$sorvane_jobs" --timeout 600
+stage asan bash scripts/build-asan.sh build/asan
+stage fuzz bash scripts/build-fuzz.sh build/fuzz
 stage tsan bash scripts/build-tsan.sh build/tsan
 stage windows env SORVANE_WIN_BUILD_DIR="$root/build/windows" bash scripts/build-windows.sh "$root/build/linux"
 stage format bash scripts/check-format.sh

@@ -100,6 +100,16 @@ void CResampler::reset()
 
 void CResampler::process(float** in, float** out, int n, int maxOut, int* consumed, int* produced)
 {
+    run(in, out, n, maxOut, consumed, produced, Output::kWritten);
+}
+
+void CResampler::skip(float** in, int n, int maxOut, int* consumed, int* produced)
+{
+    run(in, nullptr, n, maxOut, consumed, produced, Output::kCounted);
+}
+
+void CResampler::run(float** in, float** out, int n, int maxOut, int* consumed, int* produced, Output output)
+{
     int taken = 0;
     int written = 0;
     const int halfLength = m_filter.getHalfLength();
@@ -126,7 +136,9 @@ void CResampler::process(float** in, float** out, int n, int maxOut, int* consum
         }
 
         std::int64_t rest = 0;
-        written += convert(out, written, maxOut - written, end - halfLength, rest);
+        const int room = maxOut - written;
+        written += output == Output::kWritten ? convert(out, written, room, end - halfLength, rest)
+                                              : countOutput(room, end - halfLength, rest);
         // Keep the H frames before the next centre and everything after them.
         const std::int64_t keepFrom = end - halfLength - rest;
         if (keepFrom <= end)
@@ -184,6 +196,20 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
     m_nPhase = int(phase);
     rest = avail - centre;
     return count;
+}
+
+// Output k has its centre at (m_nPhase + k x inStep) / outStep frames from position H; convert
+// writes the frames whose centre leaves the look-ahead inside the block, up to the room.
+int CResampler::countOutput(int room, int avail, std::int64_t& rest)
+{
+    const std::int64_t phases = m_nOutStep;
+    const std::int64_t span = std::int64_t(avail - kLookAhead) * phases - m_nPhase;
+    const std::int64_t fitting = span > 0 ? (span + m_nInStep - 1) / m_nInStep : 0;
+    const std::int64_t count = std::min<std::int64_t>(std::max(room, 0), fitting);
+    const std::int64_t position = m_nPhase + count * m_nInStep;
+    m_nPhase = int(position % phases);
+    rest = avail - position / phases;
+    return int(count);
 }
 
 void CResampler::copyChannels(float** src, int srcOffset, float** dst, int dstOffset, int count)

@@ -32,6 +32,9 @@ public:
     // Takes up to n frames of every channel of in, writes output frames to out[k][0 ...], at most
     // maxOut of them; *consumed and *produced (either may be null) report the counts.
     void process(float** in, float** out, int n, int maxOut, int* consumed, int* produced);
+    // As process, with the same counts, history and phase, but computes and writes no output:
+    // after it, process goes on exactly as if every frame had been converted.
+    void skip(float** in, int n, int maxOut, int* consumed, int* produced);
 
     static int gcd(int a, int b) noexcept;
 
@@ -40,10 +43,19 @@ public:
     const CResamplerFilter& getFilter() const noexcept { return m_filter; }
 
 private:
+    enum class Output
+    {
+        kWritten,
+        kCounted,  // only the counts, history and phase move on
+    };
+
+    void run(float** in, float** out, int n, int maxOut, int* consumed, int* produced, Output output);
     // Writes output frames for the avail frames from block position H on; answers how many, and
     // through rest the frames left from the centre to the end of the block (below 0 when the next
     // centre lies beyond it).
     int convert(float** out, int outOffset, int room, int avail, std::int64_t& rest);
+    // What convert would answer and leave in m_nPhase, without computing a frame.
+    int countOutput(int room, int avail, std::int64_t& rest);
     void copyChannels(float** src, int srcOffset, float** dst, int dstOffset, int count);
 
     int m_nChannels = 0;

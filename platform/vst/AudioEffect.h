@@ -80,8 +80,7 @@ public:
     static void float2string(float value, char* text, VstInt32 maxLen) noexcept;
 
 protected:
-    // Read by the audio thread, which may rebuild from an over-long block, while the dispatcher
-    // sets them.
+    // An effect's audio thread may read them while the dispatcher sets them.
     std::atomic<float> sampleRate{44100.0f};
     AEffEditor* editor = nullptr;
     audioMasterCallback audioMaster = nullptr;

@@ -98,6 +98,14 @@ VstIntPtr AudioEffectX::dispatcher(VstInt32 opcode, VstInt32 index, VstIntPtr va
         return ptr != nullptr ? canDo(static_cast<char*>(ptr)) : 0;
     case effGetTailSize:
         return getGetTailSize();
+    case effGetParameterProperties:
+    {
+        VstParameterProperties properties{};
+        if (ptr == nullptr || !isHostParameter(index) || !getParameterProperties(index, &properties))
+            return 0;
+        std::memcpy(ptr, &properties, sizeof properties);
+        return 1;
+    }
     case effGetVstVersion:
         return getVstVersion();
     case effEditKeyDown:

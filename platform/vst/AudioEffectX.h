@@ -19,6 +19,9 @@ public:
     // text may be null: the host asks whether text entry is supported.
     virtual bool string2parameter(VstInt32 /*index*/, char* /*text*/) { return false; }
     virtual bool getProgramNameIndexed(VstInt32 /*category*/, VstInt32 /*index*/, char* /*text*/) { return false; }
+    // Fills a zeroed record for host parameter index; the host's record is written only when
+    // the answer is true.
+    virtual bool getParameterProperties(VstInt32 /*index*/, VstParameterProperties* /*properties*/) { return false; }
     virtual bool getInputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
     virtual bool getOutputProperties(VstInt32 /*index*/, VstPinProperties* /*properties*/) { return false; }
     virtual VstPlugCategory getPlugCategory() { return kPlugCategUnknown; }

@@ -1,10 +1,13 @@
 #include "dsp/Fft.h"
+#include "dsp/FftPath.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <complex>
+#include <cstdint>
+#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -435,6 +438,145 @@ TEST(Fft, SameFloatsAsThePlainStepByStepTransforms)
         plain::complexFft(expectedRe.data(), expectedIm.data(), n);
         EXPECT_EQ(re, expectedRe) << "complexFft, real parts";
         EXPECT_EQ(im, expectedIm) << "complexFft, imaginary parts";
+    }
+}
+}  // namespace
+
+namespace
+{
+// Deterministic inputs that do not depend on the standard library's distributions: uniform in
+// [-1, 1), a wide range of magnitudes (2^-16 .. 2^15), and mostly signed zeros with a few small
+// integers (the sign of every zero in the output depends on the order of the operations).
+enum class Input
+{
+    Uniform,
+    WideRange,
+    SignedZeros,
+};
+
+std::vector<float> deterministicInput(Input kind, int n, std::uint32_t seed)
+{
+    std::vector<float> v(static_cast<size_t>(n));
+    std::uint32_t state = seed;
+    for (float& x : v)
+    {
+        state = state * 1664525u + 1013904223u;
+        const std::uint32_t r = state;
+        switch (kind)
+        {
+        case Input::Uniform:
+            x = float(std::int32_t(r >> 8) - (1 << 23)) / float(1 << 23);
+            break;
+        case Input::WideRange:
+            x = std::ldexp(float(std::int32_t(r >> 16) - 32768) / 32768.0f, int((r >> 8) & 31) - 16);
+            break;
+        case Input::SignedZeros:
+            x = (r >> 28) == 0 ? float(int((r >> 24) & 7) - 3) : ((r >> 31) != 0 ? -0.0f : 0.0f);
+            break;
+        }
+    }
+    return v;
+}
+
+// FNV-1a over the bytes of the floats' bit patterns.
+std::uint64_t bitHash(const std::vector<float>& values, std::uint64_t h = 14695981039346656037ull)
+{
+    for (float f : values)
+    {
+        std::uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int k = 0; k < 4; ++k)
+        {
+            h ^= (bits >> (8 * k)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    }
+    return h;
+}
+
+// The transforms' output bits as recorded before their loops were reorganised: any change of
+// the arithmetic, or of its order for any element, shows here (signed zeros included).
+TEST(Fft, OutputBitsAsRecorded)
+{
+    const struct
+    {
+        int n;
+        std::uint64_t real[3];
+        std::uint64_t complex[3];
+    } recorded[] = {
+        {2,
+         {0x9405245f514a5311u, 0x6c5febdde790c236u, 0xa8c7f832281a39c5u},
+         {0x885040e67644809du, 0x08d83e19dfcb6baeu, 0xd898371430925465u}},
+        {4,
+         {0x9c08373b0bf7f254u, 0xd04093fb1b0b82b4u, 0x88201fb960ff6465u},
+         {0x133b0848c8943745u, 0x1053084399fe4621u, 0xc1acbf429b05ff25u}},
+        {8,
+         {0x398c924ae522f93bu, 0xdb6b86951042bb8bu, 0x90090793212fe5f4u},
+         {0xe5986ed4d06705a9u, 0x52da7cdb8483bc6cu, 0x11be07eb0c3892e5u}},
+        {16,
+         {0xb7998cdac2787673u, 0xb9b109b6cca790f1u, 0x296d242e352e98b8u},
+         {0x8fe7511992ab8dd6u, 0x7e6a47e51ad53cbeu, 0x9f385f0212d97b24u}},
+        {32,
+         {0x9e2ebd56ae03823bu, 0xa7d26f5775d895cbu, 0x8c8840203ea54ff0u},
+         {0x37fb43125bac891au, 0x4f61a1719cb79497u, 0xa800c2a3ed2df1bdu}},
+        {64,
+         {0x63fcba11993010a0u, 0x3ef5bf97300a759eu, 0xa2159daec83a2e27u},
+         {0x34abe5c2cfbd9f46u, 0xe5b8f150dd1cd6b2u, 0x7ea404e56e5b08e4u}},
+        {128,
+         {0x2710599f58e370c8u, 0xe0e65ec488ef5330u, 0x1613f80cf695e195u},
+         {0xe78df71738cc3a3bu, 0xb790b00918860041u, 0xf517347ce6a8f7d8u}},
+        {256,
+         {0x71bb51b2ccf13b88u, 0x65be6d4509945432u, 0xc1ac690fdb429ec4u},
+         {0x0847c778ce7bdfbbu, 0xa73780498346b4b9u, 0xab7e1ce1e29e2c5eu}},
+        {512,
+         {0x51d7d3de82cd2a46u, 0xca0c8e3e8c21133du, 0x2fb0a2c935128a90u},
+         {0x90513beb1bc52c65u, 0xf53116b03f331cd2u, 0x1f6923fd53612313u}},
+        {1024,
+         {0x5e2f837f8a76ede5u, 0xe73254a4197b61a7u, 0x2eb8b7f87eb868b1u},
+         {0xf6d74da660138083u, 0x2994ef789dd7af93u, 0x723ae905cbedc9d3u}},
+        {2048,
+         {0x1da520c1048eece9u, 0x2d36abcda950cc59u, 0xef7f84f67cc0ab3du},
+         {0x9c231e2f429697cbu, 0xcc637fb24dfef98fu, 0xe7a47678b105843cu}},
+        {4096,
+         {0x29f4014326df284eu, 0x210309caf0e8535bu, 0xf6f0b0c8907ad168u},
+         {0xfc4c5f4b540af1c9u, 0x84d829c2e053f965u, 0x630ebd98fef5965eu}},
+        {8192,
+         {0x786b1f80d31ccee9u, 0x4d5979ba90096cc9u, 0xa09eaaefd57f60ffu},
+         {0x341838b4e343a216u, 0x5d533809a2589e69u, 0x0b13d42f179cf830u}},
+        {16384,
+         {0x9d47bba313f7361fu, 0x64558d51899d65fdu, 0x80de5652ddfb2c15u},
+         {0x6788313546338554u, 0x701e477202a52a02u, 0xc5cb046fe40f5101u}},
+        {32768,
+         {0x1c23f735ed24e27bu, 0xbcaa7c345aa54196u, 0xf28617f742f7d3ffu},
+         {0x394a96876e5bbed5u, 0x56e1a2b00c21460fu, 0xde2f8b4b185a8605u}},
+        {65536,
+         {0xf8c04a01a992c801u, 0xe3574fe354bd7107u, 0x57d0bf70f6ab7c08u},
+         {0xca113a2f6fb5a9cau, 0xdc69eaa6ec69e5b7u, 0x733c3c080cbe8dd8u}},
+    };
+    // Every path this processor has, and the passes that take the sizes the paths do not cover.
+    int count = 0;
+    const FftPath* const* found = fftPaths(count);
+    std::vector<const FftPath*> paths(found, found + count);
+    paths.push_back(nullptr);
+    for (const FftPath* path : paths)
+    {
+        for (const auto& row : recorded)
+        {
+            for (int kind = 0; kind < 3; ++kind)
+            {
+                SCOPED_TRACE(testing::Message() << (path != nullptr ? path->name : "own passes") << ", n = " << row.n
+                                                << ", input " << kind);
+                const unsigned n = unsigned(row.n);
+                std::vector<float> x = deterministicInput(Input(kind), row.n, n + unsigned(kind));
+                realFftOn(path, x.data(), row.n);
+                EXPECT_EQ(bitHash(x), row.real[kind]) << "realFft";
+
+                std::vector<float> re = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind));
+                std::vector<float> im = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind) + 3u);
+                complexFftOn(path, re.data(), im.data(), row.n);
+                EXPECT_EQ(bitHash(im, bitHash(re)), row.complex[kind]) << "complexFft";
+            }
+        }
     }
 }
 }  // namespace

@@ -15,6 +15,7 @@ namespace
 
 constexpr double kPi = std::numbers::pi;
 constexpr int kMaxFrames = 2048;
+constexpr int kMaxBands = 5;  // more than the lanes take
 
 // Per channel a signal that visits every branch of the gain law (a tone rising past the upper
 // threshold and falling below the lower one), noise, and silence long enough for the states
@@ -39,14 +40,18 @@ std::vector<float> testSignal(int channel, double rate, int frames)
             x[static_cast<size_t>(i)] = (0.2f + 0.1f * static_cast<float>(channel)) * uniform(rng);
         }
     }
+    if (channel % 3 == 0)
+    {  // a sample no signal holds, after which the channel's bands restart
+        x[static_cast<size_t>(frames / 5 + 997 * channel)] = channel % 2 == 0 ? 1e30f : -1e9f;
+    }
     return x;
 }
 
 // The product's band set-up: thresholds and slope overridden, centres spread over the range.
 std::vector<TarvioMono> makeBands(int channels, int bandCount, float rate)
 {
-    const float hz[3] = {300.0f, 1200.0f, 4700.0f};
-    const float floorGain[3] = {0.0005f, 0.05f, 0.2f};
+    const float hz[kMaxBands] = {300.0f, 1200.0f, 4700.0f, 2500.0f, 9000.0f};
+    const float floorGain[kMaxBands] = {0.0005f, 0.05f, 0.2f, 0.001f, 0.01f};
     std::vector<TarvioMono> bands;
     for (int c = 0; c < channels; ++c)
     {
@@ -71,34 +76,36 @@ struct PathRun
     bool reachedEveryBranch[3] = {false, false, false};  // floor, line, no cut
 };
 
-PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const std::vector<std::vector<float>>& in,
-                bool forced)
+// The blocks of a run: random lengths up to kMaxFrames, 0 included.
+std::vector<int> blockLengths(int frames)
 {
-    PathRun run{in, makeBands(channels, bandCount, 48000.0f)};
-    TarvioMonoLanes lanes(channels, kMaxFrames);
-    if (forced)
-    {
-        EXPECT_TRUE(lanes.forcePath(path));
-    }
-    std::vector<TarvioMono*> table;
-    for (TarvioMono& band : run.bands)
-    {
-        table.push_back(&band);
-    }
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> length(0, kMaxFrames);
-    const int frames = static_cast<int>(in[0].size());
-    std::vector<const float*> source(static_cast<size_t>(channels));
-    std::vector<float*> target(static_cast<size_t>(channels));
+    std::vector<int> lengths;
     for (int pos = 0; pos < frames;)
     {
-        const int n = std::min(length(rng), frames - pos);
+        lengths.push_back(std::min(length(rng), frames - pos));
+        pos += lengths.back();
+    }
+    return lengths;
+}
+
+// The reference: per channel each band through its own processing entry, one after the other.
+PathRun runSeries(int channels, int bandCount, const std::vector<std::vector<float>>& in)
+{
+    PathRun run{in, makeBands(channels, bandCount, 48000.0f)};
+    int pos = 0;
+    for (int n : blockLengths(static_cast<int>(in[0].size())))
+    {
         for (int c = 0; c < channels; ++c)
         {
-            source[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;  // in place
-            target[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;
+            float* x = run.out[static_cast<size_t>(c)].data() + pos;
+            for (int k = 0; k < bandCount; ++k)
+            {
+                TarvioMono& band = run.bands[static_cast<size_t>(c * bandCount + k)];
+                band.m_pProcess(&band, x, x, n);
+            }
         }
-        lanes.process(table.data(), bandCount, source.data(), target.data(), n);
         for (const TarvioMono& band : run.bands)
         {
             const float g = band.gain();
@@ -111,13 +118,46 @@ PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const s
     return run;
 }
 
+PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const std::vector<std::vector<float>>& in,
+                bool forced, int maxFrames)
+{
+    PathRun run{in, makeBands(channels, bandCount, 48000.0f)};
+    TarvioMonoLanes lanes(channels, maxFrames);
+    if (forced)
+    {
+        EXPECT_TRUE(lanes.forcePath(path));
+    }
+    std::vector<TarvioMono*> table;
+    for (TarvioMono& band : run.bands)
+    {
+        table.push_back(&band);
+    }
+    std::vector<const float*> source(static_cast<size_t>(channels));
+    std::vector<float*> target(static_cast<size_t>(channels));
+    int pos = 0;
+    for (int n : blockLengths(static_cast<int>(in[0].size())))
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            source[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;  // in place
+            target[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;
+        }
+        lanes.process(table.data(), bandCount, source.data(), target.data(), n);
+        pos += n;
+    }
+    return run;
+}
+
 }  // namespace
 
-// Every path gives the plain band-by-band recipe's floats bit for bit, outputs and running
-// values, for every channel count and number of bands; SSE2 is forced too where AVX exists.
-TEST(TarvioMonoLanes, EveryPathGivesThePlainRecipesFloats)
+// Every path gives the floats of the bands run one after the other, bit for bit, outputs and
+// running values, for every channel count and number of bands, also where the lanes cannot take
+// the block (more bands than they hold, blocks longer than their buffer, a restart after an
+// unusable sample); SSE2 is forced too where AVX exists.
+TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
 {
-    std::vector<TarvioMonoLanes::Path> paths = {TarvioMonoLanes::Path::Interleaved, TarvioMonoLanes::Path::Sse2};
+    std::vector<TarvioMonoLanes::Path> paths = {TarvioMonoLanes::Path::Plain, TarvioMonoLanes::Path::Interleaved,
+                                                TarvioMonoLanes::Path::Sse2};
     if (TarvioMonoLanes::hasAvx())
     {
         paths.push_back(TarvioMonoLanes::Path::Avx);
@@ -131,11 +171,14 @@ TEST(TarvioMonoLanes, EveryPathGivesThePlainRecipesFloats)
         {
             in.push_back(testSignal(c, 48000.0, frames));
         }
-        for (int bandCount = 1; bandCount <= 3; ++bandCount)
+        for (int bandCount = 0; bandCount <= kMaxBands; ++bandCount)
         {
-            const PathRun expected = runPath(TarvioMonoLanes::Path::Plain, channels, bandCount, in, true);
-            EXPECT_TRUE(expected.reachedEveryBranch[0] && expected.reachedEveryBranch[1] &&
-                        expected.reachedEveryBranch[2]);
+            const PathRun expected = runSeries(channels, bandCount, in);
+            if (bandCount > 0)
+            {
+                EXPECT_TRUE(expected.reachedEveryBranch[0] && expected.reachedEveryBranch[1] &&
+                            expected.reachedEveryBranch[2]);
+            }
             std::vector<std::pair<TarvioMonoLanes::Path, bool>> runs = {{paths[0], false}};
             for (TarvioMonoLanes::Path path : paths)
             {
@@ -143,21 +186,26 @@ TEST(TarvioMonoLanes, EveryPathGivesThePlainRecipesFloats)
             }
             for (auto [path, forced] : runs)
             {
-                SCOPED_TRACE(::testing::Message()
-                             << channels << " channels, " << bandCount << " bands, path "
-                             << (forced ? std::to_string(static_cast<int>(path)) : std::string("automatic")));
-                const PathRun got = runPath(path, channels, bandCount, in, forced);
-                for (int c = 0; c < channels; ++c)
+                for (int maxFrames : {kMaxFrames, 700})
                 {
-                    EXPECT_EQ(got.out[static_cast<size_t>(c)], expected.out[static_cast<size_t>(c)]) << "channel " << c;
-                }
-                for (size_t b = 0; b < got.bands.size(); ++b)
-                {
-                    EXPECT_EQ(got.bands[b].innerState(), expected.bands[b].innerState());
-                    EXPECT_EQ(got.bands[b].outerState(), expected.bands[b].outerState());
-                    EXPECT_EQ(got.bands[b].envelope(), expected.bands[b].envelope());
-                    EXPECT_EQ(got.bands[b].gain(), expected.bands[b].gain());
-                    EXPECT_EQ(got.bands[b].innerState(), 0.0f) << "the silence ends in flushed states";
+                    SCOPED_TRACE(::testing::Message()
+                                 << channels << " channels, " << bandCount << " bands, path "
+                                 << (forced ? std::to_string(static_cast<int>(path)) : std::string("automatic"))
+                                 << ", lanes for " << maxFrames << " frames");
+                    const PathRun got = runPath(path, channels, bandCount, in, forced, maxFrames);
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        EXPECT_EQ(got.out[static_cast<size_t>(c)], expected.out[static_cast<size_t>(c)])
+                            << "channel " << c;
+                    }
+                    for (size_t b = 0; b < got.bands.size(); ++b)
+                    {
+                        EXPECT_EQ(got.bands[b].innerState(), expected.bands[b].innerState());
+                        EXPECT_EQ(got.bands[b].outerState(), expected.bands[b].outerState());
+                        EXPECT_EQ(got.bands[b].envelope(), expected.bands[b].envelope());
+                        EXPECT_EQ(got.bands[b].gain(), expected.bands[b].gain());
+                        EXPECT_EQ(got.bands[b].innerState(), 0.0f) << "the silence ends in flushed states";
+                    }
                 }
             }
         }

@@ -358,28 +358,6 @@ TEST(TarvioMono, EmptyBlockWritesNothingAndKeepsRunningValues)
     EXPECT_EQ(band.gain(), gain);
 }
 
-// A sample that drives the recursion non-finite must not stick: the band is at rest after
-// that block and the next block comes out as from a fresh band.
-TEST(TarvioMono, RecoversFromNonFiniteInput)
-{
-    const std::vector<float> next = sine(1000.0, 48000.0, 1000, 0.3);
-    TarvioMono fresh(1000.0f, 48000.0f, 50.0f);
-    const std::vector<float> expected = run(fresh, next);
-    for (float bad : {kNaN, kInf, -kInf, 3e38f})
-    {
-        SCOPED_TRACE(bad);
-        TarvioMono band(1000.0f, 48000.0f, 50.0f);
-        std::vector<float> block = sine(1000.0, 48000.0, 256, 0.3);
-        block[100] = bad;
-        run(band, block);
-        EXPECT_EQ(band.innerState(), 0.0f);
-        EXPECT_EQ(band.outerState(), 0.0f);
-        EXPECT_EQ(band.envelope(), 0.0f);
-        EXPECT_EQ(band.gain(), band.m_fFloorGain);
-        EXPECT_EQ(run(band, next), expected);
-    }
-}
-
 TEST(TarvioMono, NonFiniteGainLawFieldsFallBackToDefaults)
 {
     const std::vector<float> in = sine(1000.0, 48000.0, 4000, 0.05);
@@ -596,6 +574,78 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
             EXPECT_EQ(band.innerState(), 0.0f) << "the silence ends in flushed states";
             EXPECT_EQ(band.outerState(), 0.0f);
         }
+    }
+}
+
+// A sample that is not finite or beyond the input limit passes unchanged and the band goes on
+// from rest: the rest of the block and the next one come out as from a fresh band, and a tone
+// at the centre is cut again 50 ms later. Samples up to the limit follow the recipe as always.
+TEST(TarvioMono, RestartsAfterUnusableInput)
+{
+    const float limit = kTarvioMonoInputLimit;
+    struct Case
+    {
+        float sample;
+        bool usable;
+    };
+    const Case cases[] = {
+        {kNaN, false},
+        {kInf, false},
+        {-kInf, false},
+        {3e38f, false},
+        {1e30f, false},
+        {-1e8f, false},
+        {std::nextafter(limit, kInf), false},
+        {limit, true},
+        {-limit, true},
+        {1e4f, true},
+    };
+    const int at = 100;
+    const int frames = 48000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.sample);
+        std::vector<float> in = sine(1000.0, 48000.0, frames, 0.1);
+        in[at] = c.sample;
+        TarvioMono band(1000.0f, 48000.0f, 50.0f);
+        band.m_fUpperThreshold = 3.0f;
+        band.m_fLowerThreshold = 0.333f;
+        band.m_fSlope = 0.187228f;
+        band.m_fFloorGain = 0.0005f;
+        band.reset();
+        std::vector<float> out(in.size());
+        band.m_pProcess(&band, in.data(), out.data(), 4800);
+        band.m_pProcess(&band, in.data() + 4800, out.data() + 4800, frames - 4800);
+        if (c.usable)
+        {
+            PlainNotch plain(1000.0f, 48000.0f, 50.0f);
+            plain.upper = 3.0f;
+            plain.lower = 0.333f;
+            plain.slope = 0.187228f;
+            plain.floorGain = plain.gain = 0.0005f;
+            std::vector<float> expected(in.size());
+            plain.process(in.data(), expected.data(), 4800);
+            plain.process(in.data() + 4800, expected.data() + 4800, frames - 4800);
+            EXPECT_EQ(out, expected);
+            continue;
+        }
+        TarvioMono fresh(1000.0f, 48000.0f, 50.0f);
+        fresh.m_fUpperThreshold = 3.0f;
+        fresh.m_fLowerThreshold = 0.333f;
+        fresh.m_fSlope = 0.187228f;
+        fresh.m_fFloorGain = 0.0005f;
+        fresh.reset();
+        std::vector<float> rest(frames - at - 1);
+        fresh.m_pProcess(&fresh, in.data() + at + 1, rest.data(), 4800 - at - 1);
+        fresh.m_pProcess(&fresh, in.data() + 4800, rest.data() + 4800 - at - 1, frames - 4800);
+        EXPECT_EQ(std::vector<float>(out.begin() + at + 1, out.end()), rest);
+        EXPECT_TRUE(std::isnan(c.sample) ? std::isnan(out[at]) : out[at] == c.sample);
+        float peak = 0.0f;
+        for (int i = at + 2400; i < frames; ++i)
+        {
+            peak = std::max(peak, std::fabs(out[static_cast<size_t>(i)]));
+        }
+        EXPECT_LT(peak, 1e-3f) << "at least 40 dB cut from 50 ms on";
     }
 }
 

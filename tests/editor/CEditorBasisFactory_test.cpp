@@ -232,6 +232,16 @@ TEST_F(FactoryFixture, DescriptionLoadedIntoTheOpenWindowRebuildsItsControls)
     EXPECT_TRUE(editor->areControlsBuilt());
 }
 
+// The audio side reads from the table whether anyone shows its display data.
+TEST_F(FactoryFixture, TheTableSaysWhetherTheWindowIsOpen)
+{
+    EXPECT_TRUE(table.m_bEditorOpen.load());
+    editor->close();
+    EXPECT_FALSE(table.m_bEditorOpen.load());
+    ASSERT_TRUE(editor->open(parent));
+    EXPECT_TRUE(table.m_bEditorOpen.load());
+}
+
 TEST_F(FactoryFixture, HiddenControlsAreGivenBackAtClose)
 {
     CView* level = editor->findControl("level");

@@ -1,8 +1,8 @@
 #include "editor/CEditorBasis.h"
 
-#include "editor/Cast256.h"
-#include "editor/DescriptionKeys.h"
 #include "editor/ProductName.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/DescriptionKeys.h"
 #include "platform/vst/AudioEffect.h"
 #include "platform/win32/message_box.h"
 #include "platform/win32/win32_api.h"

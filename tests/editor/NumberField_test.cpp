@@ -2,6 +2,7 @@
 
 #include "editor/EditorText.h"
 #include "platform/win32/win32_api.h"
+#include "tests/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(NumberField, EditConversionRewritesTheNumberWithOneDecimal)
     EXPECT_STREQ("12.3", output);
 }
 
-TEST(EditorText, FixedFormatIsBoundedAndIgnoresTheLocale)
+TEST(EditorText, FixedFormatIsBounded)
 {
     char text[kValueTextSize];
     struct Case
@@ -71,13 +72,18 @@ TEST(EditorText, FixedFormatIsBoundedAndIgnoresTheLocale)
     EXPECT_STREQ("", small);
     EXPECT_EQ(0u, formatFixed(INFINITY, 1, text, sizeof text));
     EXPECT_EQ(0u, formatFixed(std::nanf(""), 1, text, sizeof text));
+}
 
-    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr)
+TEST(EditorText, FixedFormatWritesAPointUnderACommaLocale)
+{
+    char text[16] = {};
     {
+        const CCommaLocaleScope comma(LC_NUMERIC);
+        if (!comma.found())
+            GTEST_SKIP() << "no locale with a decimal comma is installed";
         formatFixed(1.5f, 1, text, sizeof text);
-        EXPECT_STREQ("1.5", text);
-        std::setlocale(LC_NUMERIC, "C");
     }
+    EXPECT_STREQ("1.5", text);
 }
 
 TEST(EditorText, DescriptionTextsBecomeValidUtf8)

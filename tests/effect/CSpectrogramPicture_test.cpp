@@ -105,6 +105,53 @@ TEST(SpectrogramGeometry, RunWidthsScrollAndClipping)
     }
 }
 
+// Calls of one or two frames, as a GUI idling every few milliseconds hands them over, scroll
+// the picture by what the frames cover: the part of a pixel left over is carried, and after
+// minutes a frame still lies where its age puts it.
+TEST(SpectrogramGeometry, FewFramesPerCallScrollByTheirTrueWidthWithoutDrift)
+{
+    struct Case
+    {
+        int32_t width;
+        float framesAcross;
+        double framesPerSecond, idleSeconds, minutes;
+    };
+    const Case cases[] = {
+        {256, 140.0f, 46.875, 0.016, 10.0},                                      // 48 kHz: 1.83 pixels per frame
+        {256, 562.0f, 187.5, 0.010, 10.0},                                       // 192 kHz
+        {256, 117.0f, 39.0625, 0.033, 10.0},                                     // 40 kHz and below
+        {256, 117.0f, 39.0625, 0.100, 2.0},  {40, 100.0f, 39.0625, 0.010, 1.0},  // 0.4 pixels per frame
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.framesAcross << " frames across, idle " << c.idleSeconds);
+        Picture p(c.width, 2, 2, c.framesAcross);
+        std::vector<std::vector<float>> quiet{p.frame(2)}, loud{p.frame(2, 1)};
+        // Every frame from markerAt on is loud: the picture turns loud where the first of them lies.
+        const double markerAt = c.minutes * 60.0 - 2.0;
+        long delivered = 0, loudFrames = 0;
+        for (long call = 1; double(call) * c.idleSeconds <= c.minutes * 60.0; ++call)
+        {
+            const auto due = long(std::floor(double(call) * c.idleSeconds * c.framesPerSecond));
+            std::vector<std::vector<float>> frames;
+            for (; delivered < due; ++delivered)
+            {
+                const bool isLoud = double(delivered) / c.framesPerSecond >= markerAt;
+                frames.push_back(isLoud ? loud[0] : quiet[0]);
+                loudFrames += isLoud ? 1 : 0;
+            }
+            if (!frames.empty())
+                p.add(frames);
+        }
+        ASSERT_GT(loudFrames, 0);
+        int32_t markerStart = c.width;
+        for (int32_t x = c.width - 1; x >= 0 && p.at(x, 0) == kLoud; --x)
+            markerStart = x;
+        const double expected = double(c.width) - double(loudFrames) * double(c.width) / double(c.framesAcross);
+        EXPECT_NEAR(double(markerStart), expected, 1.0);
+    }
+}
+
 TEST(SpectrogramColours, LevelsToPaletteEntries)
 {
     std::vector<CColor> palette(200);
@@ -151,6 +198,13 @@ TEST(SpectrogramPicture, BinsToRowsTheLoudestBinOfEachRow)
         int32_t row;
     };
     const Case cases[] = {{0, 4}, {1, 3}, {2, 3}, {3, 2}, {4, 2}, {6, 1}, {7, 0}, {8, 0}};
+    // The centre of what each row draws, which the readout and band picking use.
+    Picture rows(8, 5, 9, 4.0f);
+    const float centres[] = {7.5f, 5.5f, 3.5f, 1.5f, 0.0f};
+    for (int32_t y = 0; y < 5; ++y)
+        EXPECT_EQ(rows.picture.binOfRow(y), centres[y]) << "row " << y;
+    EXPECT_LT(rows.picture.binOfRow(5), 0.0f);
+    EXPECT_GT(rows.picture.binOfRow(-1), 8.0f);
     for (const Case& c : cases)
     {
         Picture p(8, 5, 9, 4.0f);

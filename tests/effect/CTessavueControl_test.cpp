@@ -69,15 +69,22 @@ TEST(CTessavueControl, MouseMovesGiveTheFrequencyAndTellTheListener)
         int32_t y;
         float hz;
     };
-    // Row y shows (bottom - y) x 20000 / height Hz.
-    for (const Case& c : {Case{220, 0.0f}, Case{120, 10000.0f}, Case{20, 20000.0f}, Case{210, 1000.0f}})
+    // Row y gives the centre of the bins it draws (20000 / 1024 Hz apart; 199 rows over 1024
+    // bins above the bottom row, which draws bin 0 alone); below the view a frequency below 0.
+    constexpr float kBinHz = 20000.0f / 1024.0f;
+    for (const Case& c : {Case{219, 0.0f}, Case{120, 508.0f * kBinHz}, Case{20, 1022.0f * kBinHz},
+                          Case{210, 45.0f * kBinHz}, Case{218, 3.5f * kBinHz}})
     {
         CPoint where(100, c.y);
         EXPECT_EQ(s.view.onMouseMoved(where, 0), kMouseEventHandled);
         ASSERT_TRUE(s.view.getMouseFrequency(&hz));
         EXPECT_NEAR(hz, c.hz, 0.01f) << c.y;
     }
-    EXPECT_EQ(s.listener.calls, 4);
+    CPoint below(100, 220);
+    s.view.onMouseMoved(below, 0);
+    ASSERT_TRUE(s.view.getMouseFrequency(&hz));
+    EXPECT_LT(hz, 0.0f);
+    EXPECT_EQ(s.listener.calls, 6);
     EXPECT_EQ(s.listener.last, &s.view);
 }
 
@@ -92,7 +99,7 @@ TEST(CTessavueControl, ReadoutAndLevelsOnlyInsideTheView)
     float seconds = -1.0f, hz = 0.0f, dB = 0.0f;
     ASSERT_TRUE(s.view.getReadout(&seconds, &hz, &dB));
     EXPECT_NEAR(seconds, 0.01f, 0.001f);
-    EXPECT_NEAR(hz, 10000.0f, 0.01f);
+    EXPECT_NEAR(hz, 508.0f * 20000.0f / 1024.0f, 0.01f);  // bins 506 to 510 draw row 120
     EXPECT_EQ(dB, -10.0f);
     CPoint outside(310, 120);
     s.view.onMouseMoved(outside, 0);

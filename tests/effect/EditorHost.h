@@ -10,6 +10,7 @@
 #include "platform/win32/module_handle.h"
 #include "platform/win32/win32_api.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -97,8 +98,26 @@ public:
         }
     }
 
-    // One block as the host's audio thread runs it.
-    void processBlock(const Frequency& frequency)
+    // seconds of the signal in blocks of at most kBlock frames, the editor's idle every
+    // idleSeconds of it, as a host whose GUI idles at that interval.
+    void playFor(double seconds, const Frequency& frequency, double idleSeconds)
+    {
+        const long end = m_nSample + std::lround(seconds * double(m_fRate));
+        double nextIdle = double(m_nSample) + idleSeconds * double(m_fRate);
+        while (m_nSample < end)
+        {
+            const long untilIdle = std::max(1L, std::lround(nextIdle) - m_nSample);
+            processBlock(frequency, int(std::min({long(kBlock), untilIdle, end - m_nSample})));
+            if (m_nSample >= std::lround(nextIdle))
+            {
+                editor().idle();
+                nextIdle += idleSeconds * double(m_fRate);
+            }
+        }
+    }
+
+    // One block of frames (at most kBlock) as the host's audio thread runs it.
+    void processBlock(const Frequency& frequency, int frames = kBlock)
     {
         std::vector<float*> inputs, outputs;
         for (int c = 0; c < m_nChannels; ++c)
@@ -106,14 +125,14 @@ public:
             inputs.push_back(m_buffers[std::size_t(c)].data());
             outputs.push_back(m_buffers[std::size_t(m_nChannels + c)].data());
         }
-        for (int i = 0; i < kBlock; ++i, ++m_nSample)
+        for (int i = 0; i < frames; ++i, ++m_nSample)
         {
             m_fPhase += 2.0 * std::numbers::pi * frequency(m_nSample) / double(m_fRate);
             const float x = float(0.5 * std::sin(m_fPhase));
             for (int c = 0; c < m_nChannels; ++c)
                 inputs[std::size_t(c)][i] = x;
         }
-        m_pPlugIn->processReplacing(inputs.data(), outputs.data(), kBlock);
+        m_pPlugIn->processReplacing(inputs.data(), outputs.data(), frames);
     }
 
 private:

@@ -377,10 +377,96 @@ TEST(QDKorrinAnalysis, SpreadsTheChannelsTransformsOverShortBlocks)
     }
 }
 
+namespace
+{
+// Six channels of noise through an algorithm in host blocks, with all bands on and the spectra
+// shown from block shownFrom on; every row handed out and every output sample, in order.
+struct ShownRun
+{
+    static constexpr int kChannels = 6;
+
+    ShownRun(int rate, int block, long blocks, long shownFrom)
+    {
+        QDKorrinAlgo algo(kChannels, rate, kChannels, block);
+        algo.resume();
+        for (int band = 0; band < kNumBands; ++band)
+        {
+            algo.setBandFrequency(150.0f * float(band + 1), band);
+            algo.setBandReduction(-40.0f, band);
+            algo.setBandOn(1.0f, band);
+        }
+        std::vector<std::vector<float>> in(kChannels, std::vector<float>(size_t(block))), out = in;
+        std::vector<float*> inputs, outputs;
+        for (int c = 0; c < kChannels; ++c)
+        {
+            inputs.push_back(in[size_t(c)].data());
+            outputs.push_back(out[size_t(c)].data());
+        }
+        std::uint32_t noise = 777u;
+        for (long b = 0; b < blocks; ++b)
+        {
+            for (auto& channel : in)
+                for (float& sample : channel)
+                {
+                    noise = noise * 1664525u + 1013904223u;
+                    sample = float(std::int32_t(noise)) * (0.5f / 2147483648.0f);
+                }
+            algo.setAnalysisShown(b >= shownFrom);
+            algo.process(inputs.data(), outputs.data(), block, false);
+            for (const auto& channel : out)
+                audio.insert(audio.end(), channel.begin(), channel.end());
+            const int frames = algo.getFrameCount();
+            float** taken = algo.getAveragedSpectra();
+            if (frames > 0 && firstRowsBlock < 0)
+                firstRowsBlock = b;
+            for (int r = 0; r < frames; ++r)
+                rows.emplace_back(taken[r], taken[r] + kSpectrumBins);
+        }
+    }
+
+    std::vector<std::vector<float>> rows;
+    std::vector<float> audio;
+    long firstRowsBlock = -1;
+};
+}  // namespace
+
+TEST(QDKorrinAnalysis, AnalysesOnlyWhileShownAndThenAsIfItHadNeverStopped)
+{
+    // Shown late, the first rows come within one analysis block of two hops (plus the converter's
+    // look-ahead). From the first block whose two frames hold only audio since then (they share
+    // one transform), at the latest rows 4 and 5, every row is bit for bit the one of the
+    // analysis that ran throughout. The audio is the same either way.
+    struct Case
+    {
+        int rate;
+        int block;
+        long shownFrom;
+    };
+    const Case cases[] = {{48000, 512, 41}, {48000, 64, 333}, {40000, 3000, 7},  {22050, 512, 30},
+                          {22050, 64, 201}, {22050, 4096, 3}, {96000, 1000, 29}, {32000, 2048, 11}};
+    for (const auto& [rate, block, shownFrom] : cases)
+    {
+        SCOPED_TRACE(testing::Message() << rate << " Hz, blocks of " << block << ", shown from block " << shownFrom);
+        const long blocks = shownFrom + 4L * kAnalysisFftSize * rate / kAnalysisSampleRate / block + 8;
+        const ShownRun throughout(rate, block, blocks, 0);
+        const ShownRun late(rate, block, blocks, shownFrom);
+        EXPECT_TRUE(throughout.audio == late.audio) << "the audio does not depend on the analysis";
+        ASSERT_GE(late.firstRowsBlock, shownFrom);
+        const long hostFramesOfBlock = long(kAnalysisFftSize) * rate / kAnalysisSampleRate + 1;
+        EXPECT_LE((late.firstRowsBlock - shownFrom) * block, hostFramesOfBlock + 33) << "the first rows are late";
+        ASSERT_GT(late.rows.size(), 6u);
+        ASSERT_LE(late.rows.size(), throughout.rows.size());
+        const size_t offset = throughout.rows.size() - late.rows.size();
+        for (size_t r = 4; r < late.rows.size(); ++r)
+            ASSERT_TRUE(late.rows[r] == throughout.rows[offset + r]) << "row " << r << " of " << late.rows.size();
+    }
+}
+
 TEST(QDKorrinAnalysis, SteadyStateProcessingNeverAllocates)
 {
-    // Once warmed up, blocks of every length at every rate class, all bands on and the spectra
-    // taken as the editor takes them, reach no allocation: the next one would throw.
+    // Once warmed up, blocks of every length at every rate class, all bands on, the spectra
+    // taken as the editor takes them and the editor coming and going, reach no allocation: the
+    // next one would throw.
     for (int rate : {22050, 44100, 48000, 96000})
         for (int block : {64, 512, 4096})
         {
@@ -403,9 +489,11 @@ TEST(QDKorrinAnalysis, SteadyStateProcessingNeverAllocates)
                 inputs.push_back(in[size_t(c)].data());
                 outputs.push_back(out[size_t(c)].data());
             }
+            // The editor closes and opens again now and then.
             const auto run = [&](long frames) {
                 for (long done = 0; done < frames; done += block)
                 {
+                    algo.setAnalysisShown(done % (8 * 4096) < 6 * 4096);
                     algo.process(inputs.data(), outputs.data(), block, false);
                     if (algo.getFrameCount() > 0)
                         algo.getAveragedSpectra();

@@ -62,9 +62,9 @@ TEST(QDKorrinEditorValues, BandPickingTargets)
         EXPECT_EQ(pickTarget(c.band, c.mode, c.hz), c.target) << c.band << " " << c.mode << " " << c.hz;
 }
 
-TEST(QDKorrinEditorValues, SpectrogramSpan)
+TEST(QDKorrinEditorValues, AnalysedSignalRate)
 {
-    EXPECT_EQ(spectrogramSeconds(96000.0f), 3.0f);
-    EXPECT_FLOAT_EQ(spectrogramSeconds(96001.0f), 2.7f);
-    EXPECT_EQ(spectrogramSeconds(44100.0f), 3.0f);
+    EXPECT_EQ(analysedSignalRate(192000.0f, 40000.0f), 192000.0f);
+    EXPECT_EQ(analysedSignalRate(40000.0f, 40000.0f), 40000.0f);
+    EXPECT_EQ(analysedSignalRate(8000.0f, 40000.0f), 40000.0f);  // slower signals are converted up
 }

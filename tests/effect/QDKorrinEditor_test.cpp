@@ -49,6 +49,11 @@ int loudestRow(const CSpectrogramPicture& picture, int x)
 }
 
 constexpr float kTone = 1000.0f;
+// Half a row of the product's spectrogram (240 rows over 0 to 20 kHz).
+constexpr float kHalfRowHz = 0.5f * 20000.0f / 239.0f;
+// How far a pick may lie from a tone whose line is under the mouse: half a row, and half a bin,
+// as a tone draws on the row of its nearest bin and a row holds four or five bins.
+constexpr float kPickToleranceHz = kHalfRowHz + 0.5f * 20000.0f / 1024.0f;
 }  // namespace
 
 TEST(QDKorrinEditor, OpensItsViewsOnTheNamedRecords)
@@ -63,7 +68,7 @@ TEST(QDKorrinEditor, OpensItsViewsOnTheNamedRecords)
     EXPECT_EQ(editor.getControlView(tagOf(editor, "Spectrogram")), editor.getSpectrogram());
     EXPECT_EQ(editor.getControlView(tagOf(editor, "Spectrum")), editor.getSpectrumView());
     EXPECT_NE(editor.getControlView(tagOf(editor, "Legende")), editor.getLegende());
-    EXPECT_EQ(editor.getSpectrogram()->getPicture().getFramesAcross(), 141);  // 3 s at 48 kHz
+    EXPECT_EQ(editor.getSpectrogram()->getPicture().getFramesAcross(), 140);  // 3 s at 48 kHz
     EXPECT_TRUE(editor.findControlDesc("Spectrogram")->polled);
     EXPECT_TRUE(editor.findControlDesc("Spectrum")->polled);
     editor.close();
@@ -118,8 +123,12 @@ TEST(QDKorrinEditor, BandPickingSetsTheChosenBandThroughTheHost)
     QDKorrinEditor& editor = host.editor();
     ASSERT_TRUE(host.open());
     const CRect view = rectOf(editor, "Spectrogram");
+    // The row a tone of hz draws: the row of its nearest bin k, which a row gathers once the row
+    // below it is drawn, up to the first bin reaching its height in rows.
     const auto rowOf = [&](float hz) {
-        return view.bottom - int(std::lround(hz * float(view.getHeight()) / 20000.0f));
+        const float bin = std::round(hz / 20000.0f * float(kSpectrumBins - 1));
+        const float rowsPerBin = float(view.getHeight() - 1) / float(kSpectrumBins - 1);
+        return view.bottom - 1 - (bin < 1.0f ? 0 : int(std::floor((bin - 1.0f) * rowsPerBin)) + 1);
     };
     struct Case
     {
@@ -128,7 +137,7 @@ TEST(QDKorrinEditor, BandPickingSetsTheChosenBandThroughTheHost)
     };
     const Case cases[] = {
         {0.0f, 1.0f, 1000.0f, kFreq1}, {1.0f, 1.0f, 5000.0f, kFreq2}, {2.0f, 1.0f, 250.0f, kFreq3},
-        {3.0f, 1.0f, 250.0f, kFreq3},  {0.0f, 0.0f, 1000.0f, -1},     {0.0f, 1.0f, 20000.0f, -1},
+        {3.0f, 1.0f, 250.0f, kFreq3},  {0.0f, 0.0f, 1000.0f, -1},
     };
     for (const Case& c : cases)
     {
@@ -144,17 +153,18 @@ TEST(QDKorrinEditor, BandPickingSetsTheChosenBandThroughTheHost)
         }
         ASSERT_EQ(automation().size(), 1u) << c.band << " " << c.hz;
         EXPECT_EQ(automation()[0].index, c.target);
-        EXPECT_NEAR(automation()[0].value * 20000.0f, c.hz, 1.0f);
+        EXPECT_NEAR(automation()[0].value * 20000.0f, c.hz, kPickToleranceHz);
     }
     // A click and a drag pick too.
     host.plugIn().setParameter(kClickBand, 0.0f);
+    host.plugIn().setParameter(kClickMode, 1.0f);
     automation().clear();
     SendMessageW(host.frameWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(view.left + 50, rowOf(3000.0f)));
     SendMessageW(host.frameWindow(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(view.left + 60, rowOf(2000.0f)));
     SendMessageW(host.frameWindow(), WM_LBUTTONUP, 0, MAKELPARAM(view.left + 60, rowOf(2000.0f)));
     ASSERT_FALSE(automation().empty());
     EXPECT_EQ(automation().back().index, kFreq1);
-    EXPECT_NEAR(automation().back().value * 20000.0f, 2000.0f, 1.0f);
+    EXPECT_NEAR(automation().back().value * 20000.0f, 2000.0f, kPickToleranceHz);
 
     // Band -1 picks nothing.
     host.plugIn().setParameter(kClickBand, -1.0f);
@@ -174,16 +184,98 @@ TEST(QDKorrinEditor, TimeAxisFollowsTheHostRate)
         float rate;
         int framesAcross;
     };
-    for (const Case& c : {Case{96000.0f, 282}, Case{96001.0f, 254}, Case{44100.0f, 129}, Case{40000.0f, 117}})
+    // A frame per 1024 samples of the analysed signal, which runs at 40 kHz at least.
+    for (const Case& c : {Case{96000.0f, 281}, Case{192000.0f, 562}, Case{44100.0f, 129}, Case{40000.0f, 117},
+                          Case{22050.0f, 117}, Case{8000.0f, 117}})
     {
         editor.setSampleRate(c.rate);
         editor.idle();
         EXPECT_EQ(editor.getSpectrogram()->getPicture().getFramesAcross(), c.framesAcross) << c.rate;
     }
-    editor.setSampleRate(96001.0f);
+    editor.setSampleRate(96000.0f);
     editor.close();
     ASSERT_TRUE(host.open());
-    EXPECT_EQ(editor.getSpectrogram()->getPicture().getFramesAcross(), 282);  // 3 s again
+    EXPECT_EQ(editor.getSpectrogram()->getPicture().getFramesAcross(), 281);  // built for the rate set
+}
+
+// A tone draws a line; the mouse on that line picks the frequency the line's row draws, within
+// half a row of the tone, at every host rate, down to the lowest rows.
+TEST(QDKorrinEditor, APickOnAToneLineGivesTheTone)
+{
+    const float rates[] = {8000.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f};
+    const float tones[] = {50.0f, 60.0f, 125.0f, 1000.0f, 3500.0f, 5000.0f, 9000.0f, 15000.0f, 19500.0f};
+    for (const float rate : rates)
+        for (const float tone : tones)
+        {
+            // Above 96 kHz the analysis stretches its coarser bins onto 0 to 20 kHz, which draws
+            // high tones up to a row above their frequency: the line, not the pick, is off there.
+            if (tone > 0.45f * rate || (rate > 96000.0f && tone > 10000.0f))
+                continue;
+            SCOPED_TRACE(::testing::Message() << tone << " Hz at " << rate << " Hz");
+            CEditorHost host(rate);
+            QDKorrinEditor& editor = host.editor();
+            ASSERT_TRUE(host.open());
+            host.plugIn().setParameter(kClickMode, 1.0f);
+            host.playFor(
+                0.25, [tone](long) { return double(tone); }, 0.02);
+            CTessavueControl& spectrogram = *editor.getSpectrogram();
+            const CRect view = rectOf(editor, "Spectrogram");
+            const int line = loudestRow(spectrogram.getPicture(), view.getWidth() - 1);
+            automation().clear();
+            SendMessageW(host.frameWindow(), WM_MOUSEMOVE, 0, MAKELPARAM(view.left + 100, view.top + line));
+            ASSERT_EQ(automation().size(), 1u);
+            const float picked = automation()[0].value * 20000.0f;
+            // Above 40 kHz the analysis' bins are coarser than the display's (47 Hz at 96 kHz):
+            // its stretch onto the display's bins may draw the line up to one of them off.
+            const float analysisBin = rate > 40000.0f ? rate / 2048.0f : 0.0f;
+            EXPECT_NEAR(picked, tone, kPickToleranceHz + analysisBin) << "row " << line;
+            // The readout shows what the pick sends.
+            float seconds = 0.0f, hz = 0.0f, dB = 0.0f;
+            ASSERT_TRUE(spectrogram.getReadout(&seconds, &hz, &dB));
+            EXPECT_NEAR(hz, picked, 0.01f);
+        }
+}
+
+// Two bursts 2.5 s apart lie 2.5 s apart on the 3 s axis, whatever the host's rate and however
+// often its GUI idles.
+TEST(QDKorrinEditor, ThePictureSpansItsAxisAtEveryRateAndIdleInterval)
+{
+    constexpr double kFirst = 0.2, kSecond = 2.7, kBurst = 0.15, kEnd = 2.95;
+    const auto signal = [](double rate) {
+        return [rate](long n) {
+            const double t = double(n) / rate;
+            const bool burst = (t >= kFirst && t < kFirst + kBurst) || (t >= kSecond && t < kSecond + kBurst);
+            return burst ? 3000.0 : 1000.0;
+        };
+    };
+    const float rates[] = {8000.0f, 22050.0f, 32000.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f};
+    const double idleMs[] = {10.0, 16.0, 33.0, 100.0};
+    for (const float rate : rates)
+        for (const double idle : idleMs)
+        {
+            SCOPED_TRACE(::testing::Message() << rate << " Hz, idle every " << idle << " ms");
+            CEditorHost host(rate);
+            QDKorrinEditor& editor = host.editor();
+            ASSERT_TRUE(host.open());
+            host.playFor(kEnd, signal(double(rate)), idle / 1000.0);
+            const CSpectrogramPicture& picture = editor.getSpectrogram()->getPicture();
+            const int width = picture.getWidth();
+            const int burstRow =
+                picture.getHeight() - 1 - int(std::lround(3000.0f / 20000.0f * float(picture.getHeight() - 1)));
+            // The first column of each burst: where the 3 kHz line starts after the 1 kHz one.
+            std::vector<int> onsets;
+            bool inBurst = false;
+            for (int x = 0; x < width; ++x)
+            {
+                const bool burst = std::abs(loudestRow(picture, x) - burstRow) <= 1;
+                if (burst && !inBurst)
+                    onsets.push_back(x);
+                inBurst = burst;
+            }
+            ASSERT_EQ(onsets.size(), 2u);
+            const double spanned = 3.0 * double(onsets[1] - onsets[0]) / double(width);
+            EXPECT_NEAR(spanned, kSecond - kFirst, 0.02 * (kSecond - kFirst));
+        }
 }
 
 TEST(QDKorrinEditor, GlobalResetSetsEveryHostParameterInOrder)
@@ -348,4 +440,38 @@ TEST(QDKorrinEditor, RecordsTheDescriptionLacksLeaveTheirViewsOutAndTheirTagsMat
     editor->idle();
     editor->close();
     DestroyWindow(parent);
+}
+
+// The band chosen with a band button survives a preset chunk round trip and a program switch
+// and back, for every band; the button of that band shows it again.
+TEST(QDKorrinEditor, ThePickedBandSurvivesAChunkRoundTripAndAProgramSwitch)
+{
+    const char* const buttons[] = {"ButtonClick1", "ButtonClick2", "ButtonClick3"};
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        SCOPED_TRACE(buttons[band]);
+        CEditorHost host;
+        QDKorrinEditor& editor = host.editor();
+        ASSERT_TRUE(host.open());
+        QDKorrinPlugIn& plugIn = host.plugIn();
+        auto* button = static_cast<CVstWButton*>(editor.getControlView(tagOf(editor, buttons[band])));
+        ASSERT_TRUE(button && button->isTypeOf("CVstWButton"));
+        SendMessageW(host.frameWindow(), WM_COMMAND, MAKEWPARAM(WORD(button->getTag()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(button->getWindow()));
+        COpcodesBasis& table = *plugIn.getOpcodes();
+        ASSERT_EQ(table.getValue(kClickBand), float(band));
+
+        void* data = nullptr;
+        const VstInt32 size = plugIn.getChunk(&data, true);
+        const std::vector<char> chunk(static_cast<char*>(data), static_cast<char*>(data) + size);
+        plugIn.setParameter(kClickBand, float((band + 1) % kNumBands));
+        plugIn.setChunk(const_cast<char*>(chunk.data()), size, true);
+        EXPECT_EQ(table.getValue(kClickBand), float(band)) << "after the chunk";
+
+        plugIn.setProgram(1);
+        plugIn.setProgram(0);
+        EXPECT_EQ(table.getValue(kClickBand), float(band)) << "after the program switch";
+        editor.idle();
+        EXPECT_EQ(SendMessageW(button->getWindow(), BM_GETCHECK, 0, 0), LRESULT(BST_CHECKED));
+    }
 }

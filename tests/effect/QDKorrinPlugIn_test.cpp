@@ -168,34 +168,55 @@ TEST(QDKorrinPlugIn, RebuildsItsAlgorithmWhenTheConfigurationChanges)
     EXPECT_EQ(plugin.m_nAlgosBuilt, 3) << "the same rate again";
 
     plugin.processReplacing(channels.data(), channels.data(), 4096);
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 4) << "a block longer than the block size";
-    EXPECT_EQ(plugin.getBlockSize(), 4096);
     plugin.resume();
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 5) << "and once more at the next resume";
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 3) << "a block longer than the block size runs in pieces";
 
     plugin.setBlockSize(256);
     plugin.resume();
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 6);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 4);
 
     VstSpeakerArrangement stereo{};
     stereo.type = 1;
     stereo.numChannels = 2;
     EXPECT_TRUE(plugin.setSpeakerArrangement(&stereo, &stereo));
     plugin.resume();
-    EXPECT_EQ(plugin.m_nAlgosBuilt, 7);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 5);
     EXPECT_EQ(plugin.algo()->channelCount(), 2);
     EXPECT_EQ(plugin.getAeffect()->initialDelay, 0);
 }
 
-TEST(QDKorrinPlugIn, HandsOverSpectraOnRequestWithTheirCount)
+// Six channels of a constant at 48 kHz in blocks of up to 4096 frames, with a recording editor.
+struct SpectrumPlugIn : testing::Test
 {
-    TestPlugIn plugin(true);
-    plugin.setSampleRate(48000.0f);
-    plugin.setBlockSize(4096);
-    plugin.resume();
-    std::vector<float> buffer(4096, 0.1f);
-    std::vector<float*> channels(6, buffer.data());
+    void SetUp() override
+    {
+        plugin.setSampleRate(48000.0f);
+        plugin.setBlockSize(4096);
+        plugin.resume();
+    }
+
+    TestPlugIn plugin{true};
+    std::vector<float> buffer = std::vector<float>(4096, 0.1f);
+    std::vector<float*> channels = std::vector<float*>(6, buffer.data());
+};
+
+TEST_F(SpectrumPlugIn, AnalysesOnlyWhileAnEditorWindowIsOpen)
+{
     COpcodesBasis& table = plugin.table();
+    for (const bool open : {false, true})
+    {
+        table.m_bEditorOpen.store(open);
+        table.m_bDataRequest.store(false);
+        plugin.processReplacing(channels.data(), channels.data(), 4096);
+        EXPECT_EQ(plugin.algo()->isAnalysisShown(), open);
+        EXPECT_EQ(plugin.algo()->getFrameCount() > 0, open) << (open ? "open" : "closed");
+    }
+}
+
+TEST_F(SpectrumPlugIn, HandsOverSpectraOnRequestWithTheirCount)
+{
+    COpcodesBasis& table = plugin.table();
+    table.m_bEditorOpen.store(true);
     const auto& messages = plugin.recorder().m_messages;
 
     struct Case

@@ -90,11 +90,11 @@ TEST(QDKorrinPlugInThreads, RebuildWaitsForABlockInItsParameterOrSpectrumStep)
 
 namespace
 {
-// Runs blocks that are each longer than the last on an audio thread, so that every one rebuilds
-// there unless a dispatcher's call holds the algorithm; the dispatcher's calls run on this
-// thread, with at least one whole audio block between two rounds.
+// Runs blocks of many lengths above the block size on an audio thread (each in pieces), while
+// the dispatcher's calls run on this thread, with at least one whole audio block between two
+// rounds.
 template <typename DispatcherRound>
-void whileTheAudioThreadRebuilds(TestPlugIn& plugin, int rounds, DispatcherRound dispatcherRound)
+void whileTheAudioThreadRunsLongBlocks(TestPlugIn& plugin, int rounds, DispatcherRound dispatcherRound)
 {
     plugin.setBlockSize(16);
     plugin.resume();
@@ -103,13 +103,11 @@ void whileTheAudioThreadRebuilds(TestPlugIn& plugin, int rounds, DispatcherRound
     std::thread audio([&] {
         std::vector<float> buffer(2048, 0.25f);
         std::vector<float*> channels(6, buffer.data());
-        // A block that passed through (a dispatcher's call held the algorithm) comes again.
-        for (int frames = 17; frames <= 2048 && running.load(); frames = plugin.getBlockSize() + 1)
+        for (int frames = 17; running.load(); frames = frames % 2048 + 17)
         {
             plugin.processReplacing(channels.data(), channels.data(), frames);
             blocks.fetch_add(1);
         }
-        running.store(false);
     });
     for (int round = 0; round < rounds; ++round)
     {
@@ -123,14 +121,14 @@ void whileTheAudioThreadRebuilds(TestPlugIn& plugin, int rounds, DispatcherRound
 }
 }  // namespace
 
-TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRebuilds)
+TEST(QDKorrinPlugInThreads, SuspendAndResumeWhileTheAudioThreadRunsLongBlocks)
 {
     TestPlugIn plugin;
-    whileTheAudioThreadRebuilds(plugin, 100, [&](int) {
+    whileTheAudioThreadRunsLongBlocks(plugin, 100, [&](int) {
         plugin.suspend();
         plugin.resume();
     });
-    EXPECT_GT(plugin.m_nAlgosBuilt, 1);
+    EXPECT_EQ(plugin.m_nAlgosBuilt, 1);
 }
 
 TEST(QDKorrinPlugInThreads, RebuildsSafelyWhileTheAudioThreadProcesses)
@@ -164,10 +162,10 @@ TEST(QDKorrinPlugInThreads, RebuildsSafelyWhileTheAudioThreadProcesses)
     EXPECT_GE(plugin.m_nAlgosBuilt, 40);
 }
 
-TEST(QDKorrinPlugInThreads, RebuildsFromBothThreadsDoNotCollide)
+TEST(QDKorrinPlugInThreads, RebuildsWhileTheAudioThreadRunsLongBlocks)
 {
     TestPlugIn plugin;
-    whileTheAudioThreadRebuilds(plugin, 200, [&](int round) {
+    whileTheAudioThreadRunsLongBlocks(plugin, 200, [&](int round) {
         plugin.setSampleRate(round % 2 ? 44100.0f : 48000.0f);
         plugin.resume();
     });

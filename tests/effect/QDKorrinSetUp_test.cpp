@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -91,6 +94,7 @@ TEST(QDKorrinSetUp, HandsTheAveragedSpectraOverOnceWhileTheEditorDoesNotAsk)
     std::vector<float*> channels(6, buffer.data());
 
     COpcodesBasis& table = *plugin->getOpcodes();
+    table.m_bEditorOpen.store(true);  // a window shows the spectra; its idle passes are the test's
     EXPECT_TRUE(table.m_bDataRequest.load());
     plugin->processReplacing(channels.data(), channels.data(), 4096);
     EXPECT_FALSE(table.m_bDataRequest.load()) << "the first block answers the initial request";
@@ -112,4 +116,83 @@ TEST(QDKorrinSetUp, HandsTheAveragedSpectraOverOnceWhileTheEditorDoesNotAsk)
     EXPECT_FALSE(table.m_bDataRequest.load());
     EXPECT_GE(table.getValue(kSpectrumCount), float(waiting));
     EXPECT_EQ(plugin->algo()->getFrameCount(), 0);
+}
+
+TEST(QDKorrinSetUp, HostsReadProgramNamesByIndex)
+{
+    auto plugin = createPlugIn();
+    AEffect* effect = plugin->getAeffect();
+    const auto nameAt = [&](int program, VstIntPtr category) {
+        char name[kVstMaxProgNameLen] = "untouched";
+        const VstIntPtr answer = effect->dispatcher(effect, effGetProgramNameIndexed, program, category, name, 0.0f);
+        return std::to_string(answer) + " " + name;
+    };
+    for (int program = 0; program < kNumPrograms; ++program)
+        EXPECT_EQ(nameAt(program, -1), "1 Init " + std::to_string(program + 1));
+
+    char edited[] = "Hum of the hall, 50 Hz and above";
+    effect->dispatcher(effect, effSetProgram, 0, 3, nullptr, 0.0f);
+    effect->dispatcher(effect, effSetProgramName, 0, 0, edited, 0.0f);
+    effect->dispatcher(effect, effSetProgram, 0, 0, nullptr, 0.0f);
+    EXPECT_EQ(nameAt(3, 0), "1 Hum of the hall, 50 Hz ") << "as edited, cut to the host's 24 bytes";
+    EXPECT_EQ(nameAt(2, 0), "1 Init 3");
+    for (const int outside : {-1, kNumPrograms, 1 << 30})
+        EXPECT_EQ(nameAt(outside, -1), "0 untouched") << outside;
+}
+
+TEST(QDKorrinSetUp, HostsReadSwitchesAndStepsOfEveryParameter)
+{
+    auto plugin = createPlugIn();
+    AEffect* effect = plugin->getAeffect();
+    struct Case
+    {
+        int index;
+        std::string label;
+        bool isSwitch;
+        float smallStep, largeStep;  // in the parameter's natural units
+        float range;
+    };
+    std::vector<Case> cases;
+    for (int band = 0; band < kNumBands; ++band)
+    {
+        const std::string number = std::to_string(band + 1);
+        cases.push_back({kFreq1 + band, "Freq " + number, false, 1.0f, 100.0f, kFrequencyScale});
+        cases.push_back({kRed1 + band, "Depth " + number, false, 0.1f, 1.0f, 60.0f});
+        cases.push_back({kBandOn1 + band, "Band " + number, true, 1.0f, 1.0f, 1.0f});
+    }
+    cases.push_back({kColorTop, "Ceiling", false, 1.0f, 10.0f, 80.0f});
+    cases.push_back({kClickMode, "Pick", true, 1.0f, 1.0f, 1.0f});
+    ASSERT_EQ(cases.size(), size_t(kNumControlsVST));
+
+    for (const Case& c : cases)
+    {
+        VstParameterProperties properties;
+        std::memset(&properties, 0x55, sizeof properties);
+        ASSERT_EQ(effect->dispatcher(effect, effGetParameterProperties, c.index, 0, &properties, 0.0f), 1) << c.index;
+        EXPECT_EQ(properties.label, c.label);
+        EXPECT_EQ(properties.shortLabel, c.label);
+        const VstInt32 flags = kVstParameterUsesFloatStep | (c.isSwitch ? kVstParameterIsSwitch : 0);
+        EXPECT_EQ(properties.flags, flags) << c.label;
+        EXPECT_FLOAT_EQ(properties.stepFloat, properties.smallStepFloat) << c.label;
+        EXPECT_NEAR(properties.smallStepFloat * c.range, c.smallStep, 1e-4f) << c.label;
+        EXPECT_NEAR(properties.largeStepFloat * c.range, c.largeStep, 1e-3f) << c.label;
+        EXPECT_EQ(properties.displayIndex, 0);
+        EXPECT_EQ(properties.categoryLabel[0], '\0');
+
+        // A small step from the default moves the value by one step: no host gets stuck on it.
+        const float from = plugin->getParameter(c.index);
+        const float to = from + properties.smallStepFloat <= 1.0f ? from + properties.smallStepFloat
+                                                                  : from - properties.smallStepFloat;
+        plugin->setParameter(c.index, to);
+        EXPECT_NEAR(std::fabs(plugin->getParameter(c.index) - from) * c.range, c.smallStep, 1e-3f) << c.label;
+    }
+
+    VstParameterProperties untouched;
+    std::memset(&untouched, 0x55, sizeof untouched);
+    for (const int outside : {-1, int(kNumControlsVST), int(kNumOpcodes)})
+    {
+        VstParameterProperties properties = untouched;
+        EXPECT_EQ(effect->dispatcher(effect, effGetParameterProperties, outside, 0, &properties, 0.0f), 0);
+        EXPECT_EQ(std::memcmp(&properties, &untouched, sizeof properties), 0) << outside;
+    }
 }

@@ -1,7 +1,7 @@
 // The description reader on any text: it reads, or refuses with its error text, in bounded
 // time and memory, and its lists copy out whole.
 
-#include "editor/XmlParser.h"
+#include "editor/description/XmlParser.h"
 
 #include <cstdint>
 #include <sstream>

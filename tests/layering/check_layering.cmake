@@ -1,42 +1,103 @@
-# cmake -DROOT=<tree> -P check_layering.cmake
-# Fails when a folder's sources include a folder they must not know:
-#   dsp/, signal_utils/   no plug-in code (plugin_core/, effect/), no editor/, no platform/
-#   plugin_core/, editor/ nothing of the product (effect/)
-#   platform/vst/         no framework (plugin_core/, editor/, effect/)
+# cmake -DROOT=<tree> [-DTABLE=<readme>] -P check_layering.cmake
+# Fails when a source or header includes a folder that the Layout table of the README (TABLE,
+# by default ROOT/README.md) does not allow its folder, or lies in a folder the table does not
+# list. A file belongs to the deepest listed folder that holds it; an include written relative
+# to the file ("./", "../", or a name found beside the file) is resolved from the file's folder,
+# any other from the tree's root, as the build's include path does.
+cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layering: ROOT not given")
 endif()
+if(NOT TABLE)
+  set(TABLE ${ROOT}/README.md)
+endif()
 
-set(rules
-  "dsp" "plugin_core|effect|editor|platform"
-  "signal_utils" "plugin_core|effect|editor|platform"
-  "plugin_core" "effect"
-  "editor" "effect"
-  "platform/vst" "plugin_core|editor|effect")
-
-set(crossings 0)
-set(scanned 0)
-while(rules)
-  list(POP_FRONT rules folder forbidden)
-  file(GLOB_RECURSE sources LIST_DIRECTORIES false
-       "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.hpp" "${ROOT}/${folder}/*.c" "${ROOT}/${folder}/*.cpp")
-  foreach(source IN LISTS sources)
-    math(EXPR scanned "${scanned} + 1")
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](${forbidden})/")
-    foreach(line IN LISTS includes)
-      string(REGEX MATCH "[<\"][^>\"]*" target "${line}")
-      string(SUBSTRING "${target}" 1 -1 target)
-      file(RELATIVE_PATH name "${ROOT}" "${source}")
-      message("${name} includes ${target}")
-      math(EXPR crossings "${crossings} + 1")
-    endforeach()
+# The table's rows: | `folder/` | what it holds | `allowed/` `allowed/` ... |
+file(STRINGS "${TABLE}" rows REGEX "^\\| `[a-z0-9_/]+/` \\|.*\\|.*\\|$")
+set(folders "")
+foreach(row IN LISTS rows)
+  string(REGEX REPLACE "^\\| `([a-z0-9_/]+)/` \\|.*\\|(.*)\\|$" "\\1;\\2" fields "${row}")
+  list(POP_FRONT fields folder allowed_text)
+  string(REGEX MATCHALL "`[a-z0-9_/]+/`" allowed "${allowed_text}")
+  list(TRANSFORM allowed REPLACE "^`(.*)/`$" "\\1")
+  if(allowed_text MATCHES "every folder")
+    set(allowed "*")
+  endif()
+  list(APPEND folders ${folder})
+  set(allowed_${folder} ${folder} ${allowed})
+endforeach()
+if(NOT folders)
+  message(FATAL_ERROR "check_layering: no Layout table in ${TABLE}")
+endif()
+foreach(folder IN LISTS folders)
+  foreach(target IN LISTS allowed_${folder})
+    if(NOT target STREQUAL "*" AND NOT target IN_LIST folders)
+      message(FATAL_ERROR "check_layering: ${folder}/ may include ${target}/, which the table does not list")
+    endif()
   endforeach()
-endwhile()
+endforeach()
+# Deepest first, so that editor/description/ is found before editor/.
+list(SORT folders ORDER DESCENDING)
 
-if(scanned EQUAL 0)
+# folder_of(path var): the listed folder that holds the path relative to ROOT, or "".
+function(folder_of path var)
+  foreach(folder IN LISTS folders)
+    string(FIND "${path}" "${folder}/" at)
+    if(at EQUAL 0)
+      set(${var} ${folder} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+  set(${var} "" PARENT_SCOPE)
+endfunction()
+
+# Every source and header of the tree, build trees and hidden folders left out.
+file(GLOB tops LIST_DIRECTORIES true RELATIVE "${ROOT}" "${ROOT}/*")
+set(sources "")
+foreach(top IN LISTS tops)
+  if(IS_DIRECTORY "${ROOT}/${top}" AND NOT top STREQUAL "build" AND NOT top MATCHES "^\\.")
+    file(GLOB_RECURSE found LIST_DIRECTORIES false RELATIVE "${ROOT}"
+         "${ROOT}/${top}/*.h" "${ROOT}/${top}/*.hpp" "${ROOT}/${top}/*.c" "${ROOT}/${top}/*.cpp"
+         "${ROOT}/${top}/*.h.in")
+    list(APPEND sources ${found})
+  endif()
+endforeach()
+if(NOT sources)
   message(FATAL_ERROR "check_layering: no sources under ${ROOT}")
 endif()
+list(SORT sources)
+
+set(crossings 0)
+foreach(source IN LISTS sources)
+  folder_of("${source}" from)
+  if(from STREQUAL "")
+    message("${source} lies in no folder of the Layout table")
+    math(EXPR crossings "${crossings} + 1")
+    continue()
+  endif()
+  if(allowed_${from} STREQUAL "${from};*")
+    continue()
+  endif()
+  get_filename_component(dir "${source}" DIRECTORY)
+  file(STRINGS "${ROOT}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]*).*$" "\\1;\\2" parts "${line}")
+    list(POP_FRONT parts quote written)
+    set(path "${written}")
+    if(quote STREQUAL "\"" AND (written MATCHES "^\\.\\.?/" OR EXISTS "${ROOT}/${dir}/${written}"))
+      set(path "${dir}/${written}")
+    endif()
+    cmake_path(NORMAL_PATH path)
+    folder_of("${path}" to)
+    if(NOT to STREQUAL "" AND NOT to IN_LIST allowed_${from})
+      message("${source} includes ${written} (${from}/ may not include ${to}/)")
+      math(EXPR crossings "${crossings} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+list(LENGTH sources scanned)
 if(crossings GREATER 0)
-  message(FATAL_ERROR "${crossings} include(s) cross the layering")
+  message(FATAL_ERROR "${crossings} crossing(s) of the layering")
 endif()
 message("layering: ${scanned} files, no include crosses")

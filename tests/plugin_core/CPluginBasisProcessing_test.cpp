@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <vector>
@@ -91,41 +92,29 @@ TEST_F(ProcessingTest, ResumeBuildsOnceAndTheAlgorithmRuns)
     EXPECT_EQ(block.m_out[1][63], 1.0f);
 }
 
-TEST_F(ProcessingTest, AnOverlongBlockRaisesTheBlockSizeAndRunsOnTheNewAlgorithm)
+// Blocks longer than the algorithm was built for, up to far beyond the largest block size, run
+// in pieces of its size: no rebuild, no allocation (any would fail and pass the block through),
+// and a resume afterwards finds nothing changed.
+TEST_F(ProcessingTest, LongerBlocksRunInPiecesWithoutARebuild)
 {
+    m_effect.setParameter(kGain, 1.0f);  // natural 2
     m_effect.resume();
     ASSERT_EQ(m_effect.builtBlockSize(), 1024);
-    HostBlock block(2048, 0.5f, 0.0f);
-    block.run(m_effect);
-    EXPECT_EQ(m_effect.getBlockSize(), 2048);
-    EXPECT_EQ(m_effect.rebuilds(), 2);
-    EXPECT_EQ(m_effect.builtBlockSize(), 2048);
-    EXPECT_EQ(block.m_out[0][2047], 0.5f);
-    m_effect.resume();  // the check compares with the size before the change
-    EXPECT_EQ(m_effect.rebuilds(), 3);
-    m_effect.resume();
-    EXPECT_EQ(m_effect.rebuilds(), 3);
-}
-
-// The rebuild for an over-long block runs out of memory: processing stays off, the block passes
-// through, nothing is thrown at the host, and the next resume builds again.
-TEST_F(ProcessingTest, AFailedRebuildForALongBlockPassesTheBlockThrough)
-{
-    m_effect.resume();
-    m_effect.setParameter(kGain, 1.0f);  // natural 2: processed output differs from the input
-    HostBlock block(2048, 0.5f, -3.0f);
+    for (const int frames : {1025, 2048, 2 * CPluginBasis::kMaxBlockSize + 100})
     {
-        probe::ScopedAllocationFailure failure(0);
-        EXPECT_NO_THROW(block.run(m_effect));
+        HostBlock block(frames, 0.5f, -3.0f);
+        {
+            probe::ScopedAllocationFailure failure(0);
+            block.run(m_effect);
+        }
+        for (int i : {0, 1023, 1024, frames - 1})
+            for (int k = 0; k < kChannels; ++k)
+                EXPECT_EQ(block.m_out[std::size_t(k)][std::size_t(i)], 1.0f)
+                    << frames << " frames: frame " << i << ", channel " << k;
     }
-    EXPECT_FALSE(m_effect.isProcessing());
-    EXPECT_EQ(block.m_out[0][0], 0.5f);
-    EXPECT_EQ(block.m_out[1][2047], 0.5f);
-
+    EXPECT_EQ(m_effect.getBlockSize(), 1024);
     m_effect.resume();
-    EXPECT_TRUE(m_effect.isProcessing());
-    block.run(m_effect);
-    EXPECT_EQ(block.m_out[0][0], 1.0f);
+    EXPECT_EQ(m_effect.rebuilds(), 1);
 }
 
 TEST_F(ProcessingTest, ANewSampleRateRebuildsAtOnceAndTheEditorHearsEveryCall)
@@ -138,11 +127,17 @@ TEST_F(ProcessingTest, ANewSampleRateRebuildsAtOnceAndTheEditorHearsEveryCall)
     EXPECT_EQ(m_effect.rebuilds(), 2);
 }
 
+// Rates far from what hosts run keep the last usable rate's setup (its costs and buffers).
 TEST_F(ProcessingTest, UnusableRatesAndBlockSizesAreIgnored)
 {
     m_effect.resume();
     const float rates[] = {0.0f,
                            0.5f,
+                           1.0f,
+                           100.0f,
+                           7999.0f,
+                           384001.0f,
+                           768000.0f,
                            -44100.0f,
                            1.0e9f,
                            std::numeric_limits<float>::max(),
@@ -260,23 +255,85 @@ TEST(ProcessingArrangementTest, OutputsBeyondANarrowerArrangementAreSilenced)
     }
 }
 
-TEST_F(ProcessingTest, BlockSizesAboveTheMaximumAreIgnoredAndLongerBlocksRunInPieces)
+// Every output the host hands over is written in every block, whatever came before it: the
+// algorithm's outputs processed (gain 2), outputs of the arrangement it was not built for with
+// their input, outputs beyond the arrangement silenced.
+TEST(ProcessingArrangementTest, EveryOutputIsWrittenWhateverTheOrderOfCalls)
 {
-    m_effect.setParameter(kGain, 1.0f);  // natural 2
+    constexpr int kDeclared = 6;
+    constexpr float kProcessed = 1.0f, kInput = 0.5f, kSilence = 0.0f;
+    const auto setArrangement = [](CTestEffect& effect, int channels) {
+        VstSpeakerArrangement a = arrangement(channels);
+        effect.setSpeakerArrangement(&a, &a);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(CTestEffect&)> calls;
+        std::vector<float> expected;  // per declared output
+    };
+    const Case cases[] = {
+        {"grown from 2 to 3 while resumed",
+         [&](CTestEffect& e) {
+             setArrangement(e, 2);
+             e.resume();
+             setArrangement(e, 3);
+         },
+         {kProcessed, kProcessed, kInput, kSilence, kSilence, kSilence}},
+        {"grown, then resumed",
+         [&](CTestEffect& e) {
+             setArrangement(e, 2);
+             e.resume();
+             setArrangement(e, 3);
+             e.resume();
+         },
+         {kProcessed, kProcessed, kProcessed, kSilence, kSilence, kSilence}},
+        {"grown while suspended",
+         [&](CTestEffect& e) {
+             setArrangement(e, 2);
+             e.resume();
+             e.suspend();
+             setArrangement(e, 4);
+         },
+         {kProcessed, kProcessed, kInput, kInput, kSilence, kSilence}},
+        {"narrowed from 6 to 2 while resumed",
+         [&](CTestEffect& e) {
+             e.resume();
+             setArrangement(e, 2);
+         },
+         {kProcessed, kProcessed, kSilence, kSilence, kSilence, kSilence}},
+        {"grown before the first resume",
+         [&](CTestEffect& e) { setArrangement(e, 3); },
+         {kInput, kInput, kInput, kSilence, kSilence, kSilence}},
+        {"a smaller block size announced while resumed",
+         [&](CTestEffect& e) {
+             setArrangement(e, 2);
+             e.resume();
+             e.setBlockSize(64);
+         },
+         {kProcessed, kProcessed, kSilence, kSilence, kSilence, kSilence}},
+    };
+    for (const Case& c : cases)
+    {
+        CTestEffect effect(nullptr, false, kDeclared);
+        effect.initialize();
+        effect.setParameter(kGain, 1.0f);
+        c.calls(effect);
+        HostBlock block(512, kInput, -3.0f, kDeclared);
+        block.run(effect);
+        for (int k = 0; k < kDeclared; ++k)
+            for (float sample : {block.m_out[std::size_t(k)][0], block.m_out[std::size_t(k)][511]})
+                EXPECT_EQ(sample, c.expected[std::size_t(k)]) << c.what << ", output " << k;
+    }
+}
+
+TEST_F(ProcessingTest, BlockSizesAboveTheMaximumAreIgnored)
+{
     m_effect.setBlockSize(2147483647);
+    m_effect.setBlockSize(CPluginBasis::kMaxBlockSize + 1);
     m_effect.resume();
     EXPECT_EQ(m_effect.getBlockSize(), 1024);
     EXPECT_EQ(m_effect.builtBlockSize(), 1024);
-
-    constexpr int kFrames = 2 * CPluginBasis::kMaxBlockSize + 100;
-    HostBlock block(kFrames, 0.5f, -3.0f);
-    block.run(m_effect);
-    EXPECT_EQ(m_effect.getBlockSize(), CPluginBasis::kMaxBlockSize);
-    EXPECT_EQ(m_effect.builtBlockSize(), CPluginBasis::kMaxBlockSize);
-    EXPECT_EQ(m_effect.rebuilds(), 2) << "one rebuild for the first piece";
-    for (int i : {0, CPluginBasis::kMaxBlockSize - 1, CPluginBasis::kMaxBlockSize, kFrames - 1})
-        for (int k = 0; k < kChannels; ++k)
-            EXPECT_EQ(block.m_out[std::size_t(k)][std::size_t(i)], 1.0f) << "frame " << i << ", channel " << k;
 }
 
 namespace

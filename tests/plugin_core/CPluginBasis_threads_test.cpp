@@ -190,8 +190,8 @@ protected:
 };
 }  // namespace
 
-// While the dispatcher's thread rebuilds, a block that would rebuild for its length does not
-// wait for it: it passes its input through, and a later long block rebuilds.
+// While the dispatcher's thread rebuilds, a block longer than the block size does not wait for
+// it: it passes its input through; after the rebuild, such a block runs in pieces.
 TEST(CPluginBasisThreads, TheAudioThreadPassesBlocksThroughWhileAnotherThreadRebuilds)
 {
     CSlowBuildEffect effect;
@@ -226,6 +226,6 @@ TEST(CPluginBasisThreads, TheAudioThreadPassesBlocksThroughWhileAnotherThreadReb
     EXPECT_EQ(effect.getBlockSize(), 1024);
 
     effect.processReplacing(inputs.data(), outputs.data(), kLong);
-    EXPECT_EQ(effect.getBlockSize(), kLong);
+    EXPECT_EQ(effect.rebuilds(), 2);
     EXPECT_EQ(out[1][kLong - 1], 1.0f);
 }

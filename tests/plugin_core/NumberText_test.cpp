@@ -1,9 +1,9 @@
 #include "plugin_core/NumberText.h"
+#include "tests/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
-#include <string>
 
 namespace
 {
@@ -35,20 +35,14 @@ TEST(NumberText, ScansLikeFormatFInTheCLocale)
 
 TEST(NumberText, IgnoresACommaLocale)
 {
-    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    bool commaLocale = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "German_Germany.1252", "de-DE"})
-        if (!commaLocale && std::setlocale(LC_NUMERIC, name) != nullptr)
-            commaLocale = *std::localeconv()->decimal_point == ',';
-    if (!commaLocale)
-    {
-        std::setlocale(LC_NUMERIC, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
     float value = 0.0f;
-    const bool read = scanNumber("2.5", value);
-    std::setlocale(LC_NUMERIC, saved.c_str());
+    bool read = false;
+    {
+        const CCommaLocaleScope comma(LC_NUMERIC);
+        if (!comma.found())
+            GTEST_SKIP() << "no locale with a decimal comma is installed";
+        read = scanNumber("2.5", value);
+    }
     EXPECT_TRUE(read);
     EXPECT_FLOAT_EQ(value, 2.5f);
 }

@@ -1,9 +1,9 @@
 // The resources embedded into the product, read the way the editor reads them: the enciphered
 // description deciphered with the build's key and parsed in full, and the four bitmaps decoded.
 
-#include "editor/Cast256.h"
-#include "editor/DescriptionKeys.h"
-#include "editor/XmlParser.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/DescriptionKeys.h"
+#include "editor/description/XmlParser.h"
 #include "effect/QDKorrinParameters.h"
 #include "platform/vstgui/CPngImage.h"
 #include "platform/win32/module_handle.h"
@@ -166,7 +166,7 @@ TEST_F(ShippedDescription, DeclaresTheFourteenEntriesInTableOrder)
         {kRed2, "Red2", -60, 0, 0.1f, -30},          {kRed3, "Red3", -60, 0, 0.1f, -30},
         {kBandOn1, "BandOn1", 0, 1, 1, 0},           {kBandOn2, "BandOn2", 0, 1, 1, 0},
         {kBandOn3, "BandOn3", 0, 1, 1, 0},           {kColorTop, "ColorTop", -80, 0, 1, -20},
-        {kClickMode, "ClickMode", 0, 1, 1, 0},       {kClickBand, "ClickBand", 0, 1, 1, 0},
+        {kClickMode, "ClickMode", 0, 1, 1, 0},       {kClickBand, "ClickBand", 0, 2, 1, 0},
         {kSpectrumData, "SpectrumData", 0, 1, 0, 0}, {kSpectrumCount, "SpectrumCount", 0, 40, 1, 0},
     };
     ASSERT_EQ(reading().opcodes.size(), std::size_t(kNumOpcodes));
@@ -299,10 +299,10 @@ TEST_F(ShippedDescription, BandPickButtonsReachEveryBand)
         const ControlDesc* d = control(names[n]);
         ASSERT_NE(d, nullptr);
         EXPECT_EQ(d->groupPosition, n);
-        // A click stores the normalised group position as the entry's natural value.
-        const float stored = (float(d->groupPosition) - band.min) / (band.max - band.min);
-        const int picked = stored < 1.0f ? 0 : (stored < 2.0f ? 1 : 2);
-        EXPECT_EQ(picked, n);
+        // A click stores the group position as the entry's natural value, which a program load
+        // keeps inside the declared range.
+        EXPECT_GE(float(d->groupPosition), band.min);
+        EXPECT_LE(float(d->groupPosition), band.max);
     }
 }
 

@@ -347,6 +347,64 @@ TEST(ResamplerTest, EveryChannelCountGivesTheOneChannelResult)
     }
 }
 
+// Input skipped instead of converted leaves counts, history and phase as converting does: the
+// calls after it give the converting run's frames bit for bit.
+TEST(ResamplerTest, SkippedInputLeavesTheConversionAsIfConverted)
+{
+    struct Case
+    {
+        int inRate;
+        int outRate;
+        int channels;
+        std::vector<int> pieces;
+        int maxOut;
+        int skippedCalls;
+    };
+    const std::vector<Case> cases{
+        {22050, 40000, 6, {512}, 2048, 7},       {32000, 40000, 1, {64, 7}, 2048, 40},
+        {8000, 40000, 2, {2048}, 2048, 3},       {22050, 40000, 3, {1, 33, 500}, 5, 200},
+        {44100, 40000, 2, {4096, 100}, 9000, 3}, {96000, 1000, 1, {1000, 5, 70}, 2048, 9},
+    };
+    for (const auto& [inRate, outRate, channels, pieces, maxOut, skippedCalls] : cases)
+    {
+        Signal input;
+        for (int k = 0; k < channels; ++k)
+            input.push_back(sine(12000, 300.0 + 900.0 * k, inRate, 0.8));
+        CResampler converting(channels, inRate, outRate, 0.1f);
+        CResampler skipping(channels, inRate, outRate, 0.1f);
+        Signal expected(channels, std::vector<float>(maxOut));
+        Signal actual(channels, std::vector<float>(maxOut));
+        std::vector<float*> in(channels);
+        std::vector<float*> expectedOut(channels);
+        std::vector<float*> actualOut(channels);
+        for (int k = 0; k < channels; ++k)
+        {
+            expectedOut[k] = expected[k].data();
+            actualOut[k] = actual[k].data();
+        }
+        int position = 0;
+        for (int call = 0; position < 12000; ++call)
+        {
+            const int frames = std::min(12000 - position, pieces[std::size_t(call) % pieces.size()]);
+            for (int k = 0; k < channels; ++k)
+                in[k] = input[k].data() + position;
+            int consumed[2] = {-1, -1};
+            int produced[2] = {-1, -1};
+            converting.process(in.data(), expectedOut.data(), frames, maxOut, &consumed[0], &produced[0]);
+            if (call < skippedCalls)
+                skipping.skip(in.data(), frames, maxOut, &consumed[1], &produced[1]);
+            else
+                skipping.process(in.data(), actualOut.data(), frames, maxOut, &consumed[1], &produced[1]);
+            ASSERT_EQ(consumed[1], consumed[0]) << inRate << " -> " << outRate << ", call " << call;
+            ASSERT_EQ(produced[1], produced[0]) << inRate << " -> " << outRate << ", call " << call;
+            for (int k = 0; k < channels && call >= skippedCalls; ++k)
+                for (int i = 0; i < produced[0]; ++i)
+                    ASSERT_EQ(actual[k][i], expected[k][i]) << inRate << " -> " << outRate << ", call " << call;
+            position += consumed[0];
+        }
+    }
+}
+
 TEST(ResamplerTest, FewerThanThirtyTwoFramesAfterResetGiveNothing)
 {
     CResampler resampler(1, 32000, 40000, 0.1f);

@@ -40,6 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RejectCase{"bench a.so b.so c.so", "one or two"},
                       RejectCase{"bench a.so --peer-param 1=0.5", "--peer-param needs --peer"},
                       RejectCase{"bench a.so --runs 0", "--runs"},
+                      RejectCase{"process a.so --demo hum --out x.wav --editor", "takes no --editor"},
                       RejectCase{"bench a.so --peer b.so --peer-param 1=2", "--peer-param"},
                       RejectCase{"info p.so --out x.wav", "info takes no --out"},
                       RejectCase{"validate p.so --rate 48000", "validate takes no --rate"},
@@ -106,9 +107,11 @@ TEST(CommandLine, DefaultsAndTwoPluginBench)
     EXPECT_EQ(options.nChannels, 2);
     EXPECT_FALSE(options.bRateGiven);
     EXPECT_EQ(options.nRuns, 1);
-    ASSERT_TRUE(
-        CCommandLine::parse(split("bench a.so --param 6=1 --peer m.so --peer-param 10=0.15 --runs 5"), options, error))
+    EXPECT_FALSE(options.bEditorOpen);
+    ASSERT_TRUE(CCommandLine::parse(split("bench a.so --param 6=1 --editor --peer m.so --peer-param 10=0.15 --runs 5"),
+                                    options, error))
         << error;
+    EXPECT_TRUE(options.bEditorOpen);
     EXPECT_EQ(options.peer, "m.so");
     EXPECT_EQ(options.parameters, (std::vector<std::pair<int, float>>{{6, 1.0f}}));
     EXPECT_EQ(options.peerParameters, (std::vector<std::pair<int, float>>{{10, 0.15f}}));

@@ -102,6 +102,26 @@ INSTANTIATE_TEST_SUITE_P(Modules, EditorDeclines, testing::Values(
     [](const testing::TestParamInfo<DeclineCase>& info) { return std::string(info.param.what); });
 // clang-format on
 
+// bench --editor: the blocks are timed while the editor is open on a GUI thread of the host; an
+// editor the host cannot show ends the bench before any block.
+TEST(EditorCommand, BenchTimesTheBlocksWithTheEditorOpen)
+{
+    const HostRun run =
+        runHost(std::string("bench ") + PRODUCT_PLUGIN + " --editor --channels 1 --seconds 0.2 --runs 2");
+    ASSERT_EQ(run.nExitCode, 0) << run.output;
+    EXPECT_NE(
+        run.output.find("1 channels at 44100 Hz (0.20 s of audio), 2 runs, interleaved; the first effect's editor "
+                        "open, CPU time of the processing thread"),
+        std::string::npos)
+        << run.output;
+    if (!exists(LSP_PLUGIN))
+        return;
+    const HostRun declined = runHost(std::string("bench ") + LSP_PLUGIN + " --editor --seconds 0.2");
+    EXPECT_EQ(declined.nExitCode, 2) << declined.output;
+    EXPECT_NE(declined.output.find("needs a native X11 window"), std::string::npos) << declined.output;
+    EXPECT_EQ(declined.output.find("blocks of"), std::string::npos) << declined.output;
+}
+
 // A Linux host gives an X11 window id, but there is no X display to reach: our modules answer no,
 // make no window and keep working (tools_vsthost_editor_x11_test opens them on a display).
 TEST(EditorOnLinuxHost, AnX11ParentWithoutADisplayIsDeclinedWithoutHarm)

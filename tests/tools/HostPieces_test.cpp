@@ -46,17 +46,18 @@ TEST(SampleStats, CountsEachKindOfBadSampleAndMeasuresTheRest)
     const float kNaN = std::numeric_limits<float>::quiet_NaN();
     const float kInf = std::numeric_limits<float>::infinity();
     const float kSubnormal = std::numeric_limits<float>::denorm_min();
-    const float samples[] = {0.5f, -1.0f, kNaN, kInf, -kInf, kSubnormal, 0.0f, 0.5f};
+    const float samples[] = {0.5f, -1.0f, kNaN, kInf, -kInf, kSubnormal, 0.0f, 0.5f, CSampleStats::kUnwritten};
     CSampleStats stats;
-    stats.add(samples, 8);
-    EXPECT_EQ(stats.numSamples(), 8);
+    stats.add(samples, 9);
+    EXPECT_EQ(stats.numSamples(), 9);
     EXPECT_EQ(stats.numNaN(), 1);
     EXPECT_EQ(stats.numInfinite(), 2);
     EXPECT_EQ(stats.numSubnormal(), 1);
+    EXPECT_EQ(stats.numUnwritten(), 1);
     EXPECT_FALSE(stats.clean());
     EXPECT_EQ(stats.peak(), 1.0f);
     EXPECT_NEAR(stats.rms(), std::sqrt(1.5 / 5.0), 1e-9);
-    EXPECT_EQ(stats.describeFaults(), "1 NaN, 2 infinite, 1 subnormal of 8 samples");
+    EXPECT_EQ(stats.describeFaults(), "1 NaN, 2 infinite, 1 subnormal, 1 unwritten of 9 samples");
 
     CSampleStats clean;
     const float normal[] = {std::numeric_limits<float>::min(), -0.25f};
@@ -64,7 +65,7 @@ TEST(SampleStats, CountsEachKindOfBadSampleAndMeasuresTheRest)
     EXPECT_TRUE(clean.clean());
     EXPECT_EQ(clean.describeFaults(), "");
     clean.merge(stats);
-    EXPECT_EQ(clean.numSamples(), 10);
+    EXPECT_EQ(clean.numSamples(), 11);
     EXPECT_EQ(clean.numNaN(), 1);
     EXPECT_EQ(clean.peak(), 1.0f);
 }

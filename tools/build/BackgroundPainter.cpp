@@ -3,6 +3,7 @@
 // their knobs and faders. Every position follows from the controls of the description.
 // Native buttons sit on the system button face, so the panels use that grey.
 
+#include "resources/ProductConstants.h"
 #include "tools/build/BitmapGeometry.h"
 #include "tools/build/PaintHelpers.h"
 #include "tools/build/Painters.h"
@@ -31,10 +32,8 @@ constexpr Rgb kScale{112, 115, 126};
 
 constexpr double kCaptionSize = 8.5;
 constexpr double kScaleTextSize = 8.0;
-constexpr int kNumBands = 3;
-constexpr double kFrequencyScaleHz = 20000.0;
 // The legend shows display levels from 0 dB at its top to about -100.7 dB at its bottom.
-constexpr double kLegendBottomDb = -140.0 / 1.39;
+constexpr double kLegendBottomShownDb = double(kLegendBottomDb) / double(kLegendTopShare);
 
 struct Box
 {
@@ -174,7 +173,7 @@ void paintAnalysisArea(cairo_t* cr, const CDescriptionLayout& layout)
     // Legend levels, and the pointer's track over the range of its parameter.
     for (int db = 0; db >= -100; db -= 20)
     {
-        const double y = std::floor(legend.y + legend.h * db / kLegendBottomDb) + 0.5;
+        const double y = std::floor(legend.y + legend.h * db / kLegendBottomShownDb) + 0.5;
         char label[8];
         std::snprintf(label, sizeof label, "%d", db);
         line(cr, legend.x - 4.0, y, legend.x - 1.0, y, kScale);
@@ -194,7 +193,7 @@ void paintKnobScale(cairo_t* cr, const ControlDesc& knob)
     const double frequencies[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
     for (double f : frequencies)
     {
-        const double position = std::log(f / kFrequencyScaleHz * (base - 1.0) + 1.0) / std::log(base);
+        const double position = std::log(f / kFrequencyScale * (base - 1.0) + 1.0) / std::log(base);
         const double a = paint::radians(kKnobStartDegrees + position * kKnobSweepDegrees);
         const bool major = f == 20 || f == 100 || f == 1000 || f == 10000 || f == 20000;
         const double r0 = 26.5;

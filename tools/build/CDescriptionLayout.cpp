@@ -1,6 +1,6 @@
 #include "tools/build/CDescriptionLayout.h"
 
-#include "editor/XmlParser.h"
+#include "editor/description/XmlParser.h"
 
 #include <fstream>
 #include <stdexcept>

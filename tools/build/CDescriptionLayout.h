@@ -3,7 +3,7 @@
 // parameters, read once from the plain description text through the editor's own reader.
 // Thread: the painter's single thread. Lookups of names the text lacks throw.
 
-#include "editor/ControlDesc.h"
+#include "editor/description/ControlDesc.h"
 #include "plugin_core/OpcodeDesc.h"
 
 #include <string>

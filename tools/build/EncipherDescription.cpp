@@ -7,9 +7,9 @@
 // Fails (exit code 1, message on stderr) on an unreadable input, a text that holds a zero byte
 // (the reader would stop there), a text the reader rejects, or a failed write. Prints no key.
 
-#include "editor/Cast256.h"
-#include "editor/DescriptionKeys.h"
-#include "editor/XmlParser.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/DescriptionKeys.h"
+#include "editor/description/XmlParser.h"
 
 #include <cstdio>
 #include <fstream>

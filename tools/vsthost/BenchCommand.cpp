@@ -1,9 +1,11 @@
 // vsthost bench: processing time per second of audio and the worst block, for one effect or
 // several side by side (their blocks interleaved, so all run under the same machine load), over
-// one or more runs; a one-channel peer runs as one instance per channel. Also what one instance
-// of the first effect adds to the resident set.
+// one or more runs; a one-channel peer runs as one instance per channel. With --editor the first
+// effect's editor is open and idled on a GUI thread, and the CPU time is the processing thread's.
+// Also what one instance of the first effect adds to the resident set.
 #include "tools/vsthost/CAudioBuffers.h"
 #include "tools/vsthost/CDemoSignal.h"
+#include "tools/vsthost/CIdledEditor.h"
 #include "tools/vsthost/CPluginInstance.h"
 #include "tools/vsthost/Commands.h"
 #include "tools/vsthost/CpuClock.h"
@@ -31,24 +33,27 @@ struct BlockTimes
     double dWallSeconds;
 };
 
+// The process's CPU time, or the processing thread's alone while an editor idles on its own.
+using CpuClock = double (*)() noexcept;
+
 template <typename Call>
-BlockTimes measure(Call&& call)
+BlockTimes measure(CpuClock cpuSeconds, Call&& call)
 {
-    const double dCpuStart = processCpuSeconds();
+    const double dCpuStart = cpuSeconds();
     const Clock::time_point start = Clock::now();
     call();
     const double dWall = std::chrono::duration<double>(Clock::now() - start).count();
-    return {processCpuSeconds() - dCpuStart, dWall};
+    return {cpuSeconds() - dCpuStart, dWall};
 }
 
 // What measuring an empty call costs, taken off every block (the smallest of many tries).
-BlockTimes measurementOverhead()
+BlockTimes measurementOverhead(CpuClock cpuSeconds)
 {
     constexpr int kTries = 1000;
     BlockTimes overhead{1.0, 1.0};
     for (int i = 0; i < kTries; ++i)
     {
-        const BlockTimes empty = measure([] {});
+        const BlockTimes empty = measure(cpuSeconds, [] {});
         overhead.dCpuSeconds = std::min(overhead.dCpuSeconds, std::max(empty.dCpuSeconds, 0.0));
         overhead.dWallSeconds = std::min(overhead.dWallSeconds, empty.dWallSeconds);
     }
@@ -142,9 +147,9 @@ void fillSubjectInputs(BenchSubject& subject, long long b, int nChannels, int nB
         }
 }
 
-BlockTimes processSubject(BenchSubject& subject, int nBlock)
+BlockTimes processSubject(BenchSubject& subject, int nBlock, CpuClock cpuSeconds)
 {
-    return measure([&] {
+    return measure(cpuSeconds, [&] {
         for (size_t k = 0; k < subject.instances.size(); ++k)
             subject.instances[k]->processReplacing(subject.buffers[k]->inputs(), subject.buffers[k]->outputs(), nBlock);
     });
@@ -202,20 +207,27 @@ int runBench(const HostOptions& options)
         instanceCounts.push_back(bPeer ? nChannels : 1);
     }
 
-    const BlockTimes overhead = measurementOverhead();
+    const CpuClock cpuSeconds = options.bEditorOpen ? &threadCpuSeconds : &processCpuSeconds;
+    const BlockTimes overhead = measurementOverhead(cpuSeconds);
+    CIdledEditor editor;
     for (int run = 0; run < options.nRuns; ++run)
     {
+        editor.stop();
         for (size_t s = 0; s < subjects.size(); ++s)
         {
             std::string error;
             if (!openInstances(*subjects[s], instanceCounts[s], nRate, nBlock, error))
                 return reportError(error);
         }
+        std::string error;
+        BenchSubject& first = *subjects.front();
+        if (options.bEditorOpen && !editor.start(*first.instances.front(), first.loader, error))
+            return reportError(first.path + ": " + error);
         for (long long b = 0; b < nWarmUpBlocks; ++b)
             for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
             {
                 fillSubjectInputs(*pSubject, b, nChannels, nBlock);
-                processSubject(*pSubject, nBlock);
+                processSubject(*pSubject, nBlock, cpuSeconds);
             }
         for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
         {
@@ -227,7 +239,7 @@ int runBench(const HostOptions& options)
             {
                 BenchSubject& subject = *pSubject;
                 fillSubjectInputs(subject, b, nChannels, nBlock);
-                const BlockTimes times = processSubject(subject, nBlock);
+                const BlockTimes times = processSubject(subject, nBlock, cpuSeconds);
                 const double dWall = std::max(times.dWallSeconds - overhead.dWallSeconds, 0.0);
                 subject.runCpuSeconds.back() += times.dCpuSeconds - overhead.dCpuSeconds;
                 subject.runWallSeconds.back() += dWall;
@@ -242,10 +254,13 @@ int runBench(const HostOptions& options)
             }
     }
 
+    editor.stop();
+
     const double dAudioSeconds = static_cast<double>(nBlocks) * nBlock / nRate;
     const double dBudget = static_cast<double>(nBlock) / nRate;
-    std::printf("%lld blocks of %d frames, %d channels at %d Hz (%.2f s of audio), %d run%s\n", nBlocks, nBlock,
-                nChannels, nRate, dAudioSeconds, options.nRuns, options.nRuns == 1 ? "" : "s, interleaved");
+    std::printf("%lld blocks of %d frames, %d channels at %d Hz (%.2f s of audio), %d run%s%s\n", nBlocks, nBlock,
+                nChannels, nRate, dAudioSeconds, options.nRuns, options.nRuns == 1 ? "" : "s, interleaved",
+                options.bEditorOpen ? "; the first effect's editor open, CPU time of the processing thread" : "");
     for (const std::unique_ptr<BenchSubject>& pSubject : subjects)
         printSubject(*pSubject, nChannels, dAudioSeconds, dBudget);
     if (subjects.size() > 1)

@@ -56,6 +56,7 @@ constexpr OptionDesc kOptions[] = {
     {"--peer", kBench},
     {"--peer-param", kBench},
     {"--runs", kBench},
+    {"--editor", kBench, true},
     {"--move", kEditor},
     {"--click", kEditor},
     {"--x11", kEditor, true},
@@ -148,6 +149,10 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
     }
     else if (name == "--peer")
         options.peer = value;
+    else if (name == "--editor")
+        options.bEditorOpen = true;
+    else if (name == "--x11")
+        options.bX11 = true;
     else if (name == "--runs")
     {
         if (!parseInteger(value, 1, CCommandLine::kMaxBenchRuns, number))
@@ -261,7 +266,7 @@ bool CCommandLine::parse(const std::vector<std::string>& args, HostOptions& opti
         }
         if (pOption->bFlag)
         {
-            options.bX11 = true;  // the only flag
+            applyOption(arg, std::string(), options, error);
             continue;
         }
         if (i + 1 >= args.size())
@@ -301,7 +306,7 @@ const char* CCommandLine::usage() noexcept
            "          [--levels-at F1,F2,...]\n"
            "  vsthost validate PLUGIN [--seed N]\n"
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
-           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]]\n"
+           "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]] [--editor]\n"
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
            "          [--move X,Y ...] [--click X,Y ...] [--x11] --out SHOT.png\n";
 }

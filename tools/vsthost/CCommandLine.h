@@ -35,6 +35,7 @@ struct HostOptions
     std::string peer;                                   // --peer: a one-channel module, one instance per channel
     std::vector<std::pair<int, float>> peerParameters;  // --peer-param i=v
     int nRuns = 1;                                      // --runs: bench repetitions
+    bool bEditorOpen = false;                           // --editor: bench with the first effect's editor open
     std::vector<double> levelsAt;                       // --levels-at F1,F2,...: frequencies in Hz to report
     std::vector<PointerEvent> pointer;                  // --move x,y and --click x,y in the order given
     bool bX11 = false;                                  // --x11: the editor's parent is an X11 window

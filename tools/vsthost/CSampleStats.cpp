@@ -7,6 +7,11 @@ void CSampleStats::add(const float* pSamples, long long numFrames) noexcept
     for (long long i = 0; i < numFrames; ++i)
     {
         const float fValue = pSamples[i];
+        if (fValue == kUnwritten)
+        {
+            ++m_nUnwritten;
+            continue;
+        }
         switch (std::fpclassify(fValue))
         {
         case FP_NAN:
@@ -35,6 +40,7 @@ void CSampleStats::merge(const CSampleStats& other) noexcept
     m_nNaN += other.m_nNaN;
     m_nInfinite += other.m_nInfinite;
     m_nSubnormal += other.m_nSubnormal;
+    m_nUnwritten += other.m_nUnwritten;
     if (other.m_fPeak > m_fPeak)
         m_fPeak = other.m_fPeak;
     m_dSumSquares += other.m_dSumSquares;
@@ -42,7 +48,7 @@ void CSampleStats::merge(const CSampleStats& other) noexcept
 
 double CSampleStats::rms() const noexcept
 {
-    const long long nFinite = m_nSamples - m_nNaN - m_nInfinite;
+    const long long nFinite = m_nSamples - m_nNaN - m_nInfinite - m_nUnwritten;
     return nFinite > 0 ? std::sqrt(m_dSumSquares / static_cast<double>(nFinite)) : 0.0;
 }
 
@@ -59,6 +65,7 @@ std::string CSampleStats::describeFaults() const
     append(m_nNaN, "NaN");
     append(m_nInfinite, "infinite");
     append(m_nSubnormal, "subnormal");
+    append(m_nUnwritten, "unwritten");
     if (!text.empty())
         text += " of " + std::to_string(m_nSamples) + " samples";
     return text;

@@ -4,7 +4,7 @@
 // and prints its size, the automation the plug-in sent and the parameters' final texts.
 #include "tools/vsthost/CAudioBuffers.h"
 #include "tools/vsthost/CDemoSignal.h"
-#include "tools/vsthost/CEditorWindow.h"
+#include "tools/vsthost/CEditorSession.h"
 #include "tools/vsthost/CPluginInstance.h"
 #include "tools/vsthost/CPngWriter.h"
 #include "tools/vsthost/Commands.h"
@@ -20,7 +20,6 @@ namespace
 {
 constexpr double kDefaultSeconds = 2.0;
 constexpr int kBlockFrames = 256;
-constexpr std::chrono::milliseconds kIdlePeriod(33);
 
 using Clock = std::chrono::steady_clock;
 
@@ -62,17 +61,6 @@ void playAudio(CPluginInstance& instance, const AudioData& input, CAudioBuffers&
     }
 }
 
-bool editorSize(CPluginInstance& instance, int& width, int& height)
-{
-    ERect* pRect = nullptr;
-    instance.dispatch(effEditGetRect, 0, 0, &pRect);
-    if (pRect == nullptr)
-        return false;
-    width = pRect->right - pRect->left;
-    height = pRect->bottom - pRect->top;
-    return width > 0 && height > 0;
-}
-
 // Each pointer event in turn at its share of the run: a move, or a click (down, then up).
 void sendPointer(CEditorWindow& window, const PointerEvent& event)
 {
@@ -82,13 +70,6 @@ void sendPointer(CEditorWindow& window, const PointerEvent& event)
         window.mouse(CEditorWindow::EMouse::kDown, event.nX, event.nY);
         window.mouse(CEditorWindow::EMouse::kUp, event.nX, event.nY);
     }
-}
-
-void idleOnce(CPluginInstance& instance, CEditorWindow& window)
-{
-    window.runMessages();
-    instance.dispatch(effEditIdle);
-    window.runMessages();
 }
 }  // namespace
 
@@ -113,34 +94,20 @@ int runEditor(const HostOptions& options)
     for (const auto& [index, value] : options.parameters)
         instance.setParameter(index, value);
 
-    CEditorWindow window;
-    if (!window.bind(loader, options.bX11, error))
+    CEditorSession session;
+    switch (session.open(instance, loader, options.bX11, error))
     {
-        std::fprintf(stderr, "vsthost: cannot show the editor: %s\n", error.c_str());
+    case CEditorSession::EResult::kOpen:
+        break;
+    case CEditorSession::EResult::kNotShown:
+        std::fprintf(stderr, "vsthost: %s: %s\n", options.plugins[0].c_str(), error.c_str());
         instance.destroy();
         return kExitFailed;
-    }
-    int width = 0;
-    int height = 0;
-    if (!editorSize(instance, width, height))
-    {
-        instance.destroy();
-        return reportError("the editor reports no size");
-    }
-    if (!window.create(width, height, error))
-    {
+    case CEditorSession::EResult::kError:
         instance.destroy();
         return reportError(error);
     }
-    if (instance.dispatch(effEditOpen, 0, 0, window.parentHandle()) == 0)
-    {
-        std::fprintf(stderr, "vsthost: the editor of %s did not open in the host's window\n",
-                     options.plugins[0].c_str());
-        window.destroy();
-        instance.destroy();
-        return kExitFailed;
-    }
-    editorSize(instance, width, height);  // the size may be final only once open
+    CEditorWindow& window = session.window();
 
     CAudioBuffers buffers(std::max(2, instance.numInputs()), std::max(2, instance.numOutputs()), kBlockFrames);
     std::atomic<bool> stop{false};
@@ -156,28 +123,27 @@ int runEditor(const HostOptions& options)
         // Event k goes at (k + 1) / (n + 1) of the run.
         while (nextEvent < events && (now - start) * double(events + 1) >= runTime * double(nextEvent + 1))
             sendPointer(window, options.pointer[nextEvent++]);
-        idleOnce(instance, window);
-        std::this_thread::sleep_for(kIdlePeriod);
+        session.idle();
+        std::this_thread::sleep_for(CEditorSession::kIdlePeriod);
     }
     while (nextEvent < events)
         sendPointer(window, options.pointer[nextEvent++]);
     stop.store(true, std::memory_order_release);
     audio.join();
-    idleOnce(instance, window);
+    session.idle();
 
     std::vector<std::uint32_t> pixels;
     int shotWidth = 0;
     int shotHeight = 0;
     const bool read = window.readPixels(pixels, shotWidth, shotHeight);
     instance.suspend();
-    instance.dispatch(effEditClose);
-    window.destroy();
+    session.close();
     if (!read || !CPngWriter::write(options.outPath, pixels, shotWidth, shotHeight, error))
     {
         instance.destroy();
         return reportError(read ? error : "cannot read the editor's pixels back");
     }
-    std::printf("editor: %d x %d\n", width, height);
+    std::printf("editor: %d x %d\n", session.width(), session.height());
     const std::vector<AutomationRecord> automation = instance.host().automation();
     std::printf("automation: %zu\n", automation.size());
     for (const AutomationRecord& record : automation)

@@ -53,8 +53,9 @@ CAudioBuffers makeBuffers(const CPluginInstance& instance, int capacity, bool in
 AudioData makeTestSignal(int rate, int channels, long long frames, uint32_t seed);
 
 // Runs the input through the effect in blocks whose sizes cycle through the pattern, and
-// answers the statistics of every output the effect declares. beforeBlock(frame) runs before
-// each block; the outputs are appended to pOutput when given.
+// answers the statistics of every output the effect declares; outputs are marked unwritten
+// before each block. beforeBlock(frame) runs before each block; the outputs are appended to
+// pOutput when given.
 CSampleStats processSignal(CPluginInstance& instance, CAudioBuffers& buffers, const AudioData& input,
                            const std::vector<int>& blockPattern, AudioData* pOutput = nullptr,
                            const std::function<void(long long)>& beforeBlock = {});

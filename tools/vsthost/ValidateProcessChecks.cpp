@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -15,6 +16,7 @@ constexpr int kAutomationBlock = 32;
 constexpr long long kAutomationFrames = 44100;
 constexpr int kMaxArrangementChannels = 6;
 constexpr long long kLayoutFrames = 16384;
+constexpr double kLongBlockTolerance = 1e-5;
 
 // At every rate the defaults first, then random settings, which reach parts of the effect that
 // the defaults leave off (and settings that suit one rate but not another).
@@ -47,16 +49,37 @@ void checkBlockSizes(const ValidateSetup& setup, CCheckOutcome& outcome)
     }
 }
 
-// Blocks against the announced size: shorter ones of odd sizes, then longer ones.
-void checkAnnouncedBlockSize(const ValidateSetup& setup, CCheckOutcome& outcome, const std::vector<int>& pattern,
-                             const std::string& what)
+// Blocks against the announced size: shorter ones of odd sizes, or longer ones, with the same
+// random settings every time. Answers the output.
+AudioData runAgainstAnnouncedSize(const ValidateSetup& setup, CCheckOutcome& outcome, const std::vector<int>& pattern,
+                                  const std::string& what)
 {
     const auto pInstance = startInstance(setup, kValidateRate, kValidateBlock);
+    CRandom random(setup.nSeed + 3);
+    for (int i = 0; i < pInstance->numParams(); ++i)
+        pInstance->setParameter(i, random.unit());
     pInstance->resume();
     const int nCapacity = *std::max_element(pattern.begin(), pattern.end());
     CAudioBuffers buffers = makeBuffers(*pInstance, nCapacity);
     const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), kLayoutFrames, setup.nSeed + 3);
-    expectClean(outcome, processSignal(*pInstance, buffers, input, pattern), what);
+    AudioData output;
+    output.channels.assign(static_cast<size_t>(pInstance->numOutputs()), {});
+    expectClean(outcome, processSignal(*pInstance, buffers, input, pattern, &output), what);
+    return output;
+}
+
+// The same audio in blocks of at most the announced size, cut where the pattern's longer blocks
+// end, as a host that kept to its size would send it.
+std::vector<int> announcedPieces(const std::vector<int>& pattern)
+{
+    std::vector<int> pieces;
+    for (int nSize : pattern)
+    {
+        for (; nSize > kValidateBlock; nSize -= kValidateBlock)
+            pieces.push_back(kValidateBlock);
+        pieces.push_back(nSize);
+    }
+    return pieces;
 }
 
 AudioData runLayout(const ValidateSetup& setup, CCheckOutcome& outcome, bool inPlace, const std::string& what)
@@ -84,6 +107,44 @@ std::string firstDifference(const AudioData& first, const AudioData& second)
                    std::to_string(*mismatch.first) + " and " + std::to_string(*mismatch.second);
     }
     return {};
+}
+
+// The largest difference between two outputs' samples.
+double largestDifference(const AudioData& first, const AudioData& second)
+{
+    double largest = 0.0;
+    for (size_t c = 0; c < first.channels.size() && c < second.channels.size(); ++c)
+        for (size_t i = 0; i < first.channels[c].size() && i < second.channels[c].size(); ++i)
+            largest = std::max(largest, std::fabs(double(first.channels[c][i]) - double(second.channels[c][i])));
+    return largest;
+}
+
+// Longer blocks than announced must give the output of the same audio in announced pieces, up to
+// the rounding of an effect that cuts blocks its own way (-100 dB); whether they are identical is
+// noted.
+void checkLongerBlocks(const ValidateSetup& setup, CCheckOutcome& outcome)
+{
+    const std::vector<int> pattern = {512, 1024, 513, 4096};
+    const AudioData longer = runAgainstAnnouncedSize(setup, outcome, pattern, "longer blocks");
+    const AudioData pieces = runAgainstAnnouncedSize(setup, outcome, announcedPieces(pattern), "announced pieces");
+    const AudioData again = runAgainstAnnouncedSize(setup, outcome, announcedPieces(pattern), "announced pieces again");
+    if (!firstDifference(pieces, again).empty())
+    {
+        outcome.note("two equal runs differ, so longer blocks were not compared");
+        return;
+    }
+    const double largest = largestDifference(longer, pieces);
+    if (largest > kLongBlockTolerance)
+        outcome.fail("longer blocks differ from the same audio in announced pieces, first at " +
+                     firstDifference(longer, pieces));
+    else if (largest > 0.0)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1e", largest);
+        outcome.note(std::string("within ") + text + " of announced pieces");
+    }
+    else
+        outcome.note("identical to announced pieces");
 }
 
 void checkBufferLayouts(const ValidateSetup& setup, CCheckOutcome& outcome)
@@ -122,6 +183,24 @@ void checkAutomation(const ValidateSetup& setup, CCheckOutcome& outcome)
     expectValidHostRecords(outcome, *pInstance);
     if (nOutside)
         outcome.fail(std::to_string(nOutside) + " parameter reads outside 0..1 after a set");
+}
+
+// A host that widens the arrangement while the effect runs still gets every output written.
+void checkArrangementGrownWhileResumed(const ValidateSetup& setup, CCheckOutcome& outcome)
+{
+    const auto pInstance = startInstance(setup, kValidateRate, kValidateBlock);
+    const int nMax = std::min({pInstance->numInputs(), pInstance->numOutputs(), kMaxArrangementChannels});
+    pInstance->setSpeakerArrangement(1, 1);
+    pInstance->resume();
+    CAudioBuffers buffers = makeBuffers(*pInstance, kValidateBlock);
+    for (int n = 2; n <= nMax; ++n)
+    {
+        pInstance->setSpeakerArrangement(n, n);
+        const AudioData input = makeTestSignal(kValidateRate, buffers.numInputs(), kMinBlockRunFrames,
+                                               setup.nSeed + 8 + static_cast<uint32_t>(n));
+        expectClean(outcome, processSignal(*pInstance, buffers, input, {kValidateBlock}),
+                    "grown to " + std::to_string(n) + " channels");
+    }
 }
 
 void checkArrangements(const ValidateSetup& setup, CCheckOutcome& outcome)
@@ -163,16 +242,16 @@ void runProcessChecks(ValidateSetup& setup, CCheckReport& report)
                    [&](CCheckOutcome& outcome) { checkRate(setup, outcome, nRate); });
     report.run("block sizes 1 to 8192", [&](CCheckOutcome& outcome) { checkBlockSizes(setup, outcome); });
     report.run("blocks shorter than announced", [&](CCheckOutcome& outcome) {
-        checkAnnouncedBlockSize(setup, outcome, {512, 100, 1, 511, 37, 256, 3}, "shorter blocks");
+        runAgainstAnnouncedSize(setup, outcome, {512, 100, 1, 511, 37, 256, 3}, "shorter blocks");
     });
-    report.run("blocks longer than announced", [&](CCheckOutcome& outcome) {
-        checkAnnouncedBlockSize(setup, outcome, {512, 1024, 513, 4096}, "longer blocks");
-    });
+    report.run("blocks longer than announced", [&](CCheckOutcome& outcome) { checkLongerBlocks(setup, outcome); });
     report.run("separate and in-place buffers", [&](CCheckOutcome& outcome) { checkBufferLayouts(setup, outcome); });
     report.run("random automation in 32-sample blocks",
                [&](CCheckOutcome& outcome) { checkAutomation(setup, outcome); });
     report.run("speaker arrangements of 1 to 6 channels",
                [&](CCheckOutcome& outcome) { checkArrangements(setup, outcome); });
+    report.run("speaker arrangement grown while resumed",
+               [&](CCheckOutcome& outcome) { checkArrangementGrownWhileResumed(setup, outcome); });
     report.run("mismatched speaker arrangement refused",
                [&](CCheckOutcome& outcome) { checkMismatchedArrangement(setup, outcome); });
 }

@@ -69,6 +69,8 @@ CSampleStats processSignal(CPluginInstance& instance, CAudioBuffers& buffers, co
         const int nPass = static_cast<int>(std::min<long long>(nSize, input.numFrames() - start));
         if (beforeBlock)
             beforeBlock(start);
+        // Marked first: in place, the inputs then overwrite the mark.
+        buffers.fillOutputs(CSampleStats::kUnwritten);
         buffers.fillInputs(input, start, nPass);
         instance.processReplacing(buffers.inputs(), buffers.outputs(), nPass);
         for (int c = 0; c < nChecked; ++c)

@@ -1,4 +1,5 @@
-// Process CPU time from GetProcessTimes (the C library's clock() counts wall time on Windows).
+// Process and thread CPU time from GetProcessTimes and GetThreadTimes (the C library's clock()
+// counts wall time on Windows).
 #include "tools/vsthost/CpuClock.h"
 
 #include <windows.h>
@@ -20,6 +21,17 @@ double processCpuSeconds() noexcept
     FILETIME kernel{};
     FILETIME user{};
     if (!GetProcessTimes(GetCurrentProcess(), &creation, &exit, &kernel, &user))
+        return 0.0;
+    return (ticks(kernel) + ticks(user)) * kSecondsPerTick;
+}
+
+double threadCpuSeconds() noexcept
+{
+    FILETIME creation{};
+    FILETIME exit{};
+    FILETIME kernel{};
+    FILETIME user{};
+    if (!GetThreadTimes(GetCurrentThread(), &creation, &exit, &kernel, &user))
         return 0.0;
     return (ticks(kernel) + ticks(user)) * kSecondsPerTick;
 }

@@ -50,6 +50,7 @@ TEST(AudioEffectXDefaults, ExtendedRequestsAnswerTheDefaults)
         {effGetVendorString, 0},
         {effGetProductString, 0},
         {effGetProgramNameIndexed, 0},
+        {effGetParameterProperties, 0},
         {effGetInputProperties, 0},
         {effGetOutputProperties, 0},
         {effVendorSpecific, 0},

@@ -30,6 +30,8 @@ constexpr FaultName kFaultNames[] = {
     {"bad-automation", Fault::BadAutomation},
     {"nan-after-second-resume", Fault::NanAfterSecondResume},
     {"unchecked-chunks", Fault::UncheckedChunks},
+    {"unwritten-grown-outputs", Fault::UnwrittenGrownOutputs},
+    {"long-blocks-differ", Fault::LongBlocksDiffer},
 };
 
 constexpr float kLowRateLimit = 20000.0f;
@@ -60,11 +62,12 @@ CFaultyEffect::CFaultyEffect(audioMasterCallback audioMaster)
 
 void CFaultyEffect::processReplacing(float** inputs, float** outputs, VstInt32 sampleFrames)
 {
-    const float fGain = 2.0f * m_afValues[0].load(std::memory_order_relaxed);
+    const float fLongBlockGain = m_eFault == Fault::LongBlocksDiffer && sampleFrames > blockSize ? 0.5f : 1.0f;
+    const float fGain = 2.0f * fLongBlockGain * m_afValues[0].load(std::memory_order_relaxed);
     const bool bNan = (m_eFault == Fault::NanAtLowRates && sampleRate < kLowRateLimit) ||
                       (m_eFault == Fault::NanOnLongBlocks && sampleFrames > blockSize) ||
                       m_bBroken.load(std::memory_order_relaxed);
-    for (VstInt32 c = 0; c < kChannels; ++c)
+    for (VstInt32 c = 0; c < m_nWritten.load(std::memory_order_relaxed); ++c)
     {
         if (m_eFault == Fault::NotInPlace)
             std::fill(outputs[c], outputs[c] + sampleFrames, 0.0f);
@@ -135,11 +138,19 @@ bool CFaultyEffect::setSpeakerArrangement(VstSpeakerArrangement* pluginInput, Vs
 {
     if (m_eFault == Fault::AcceptsAnyArrangement)
         return true;
+    if (m_eFault == Fault::UnwrittenGrownOutputs && pluginInput->numChannels >= 1 &&
+        pluginInput->numChannels <= kChannels && pluginOutput->numChannels == pluginInput->numChannels)
+    {
+        m_nArranged.store(pluginInput->numChannels);
+        return true;
+    }
     return pluginInput->numChannels == kChannels && pluginOutput->numChannels == kChannels;
 }
 
 void CFaultyEffect::resume()
 {
+    if (m_eFault == Fault::UnwrittenGrownOutputs)
+        m_nWritten.store(m_nArranged.load());
     if (m_bResumed && m_eFault == Fault::NanAfterSecondResume)
         m_bBroken.store(true);
     m_bResumed = true;

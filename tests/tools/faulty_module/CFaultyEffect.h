@@ -26,6 +26,8 @@ public:
         BadAutomation,          // setParameter tells the host of a parameter it does not have
         NanAfterSecondResume,   // a resume without suspend breaks processing
         UncheckedChunks,        // chunk values are taken as they are, gain and all
+        UnwrittenGrownOutputs,  // writes only the channels arranged at the last resume
+        LongBlocksDiffer,       // blocks longer than the block size come out at half the gain
     };
 
     static constexpr VstInt32 kNumParams = 2;
@@ -50,6 +52,8 @@ private:
     const Fault m_eFault;
     std::atomic<float> m_afValues[kNumParams];
     std::atomic<bool> m_bBroken{false};
+    std::atomic<VstInt32> m_nArranged{kChannels};  // channels of the last accepted arrangement
+    std::atomic<VstInt32> m_nWritten{kChannels};   // outputs processReplacing writes
     bool m_bResumed = false;
     unsigned m_nSerial = 0;
     std::vector<unsigned char> m_chunk;

@@ -1,4 +1,4 @@
-#include "editor/ControlTypes.h"
+#include "editor/description/ControlTypes.h"
 
 namespace
 {

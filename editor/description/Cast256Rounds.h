@@ -1,7 +1,7 @@
 #pragma once
 // The round functions of CAST-256, shared by the key schedule and both block directions.
 
-#include "editor/Cast256.h"
+#include "editor/description/Cast256.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "editor/XmlParser.h"
+#include "editor/description/XmlParser.h"
 
-#include "editor/DescriptionValues.h"
+#include "editor/description/DescriptionValues.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // The four S-boxes S1 to S4 of CAST-256 (shared with CAST-128).
 
-#include "editor/Cast256Rounds.h"
+#include "editor/description/Cast256Rounds.h"
 
 // clang-format off
 const uint32_t kCast256SBoxes[4][256] = {

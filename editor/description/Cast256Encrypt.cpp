@@ -1,9 +1,9 @@
 // Encryption lives apart from the deciphering side so that a module which only deciphers links
 // no encryption routine.
 
-#include "editor/Cast256.h"
+#include "editor/description/Cast256.h"
 
-#include "editor/Cast256Rounds.h"
+#include "editor/description/Cast256Rounds.h"
 
 void cast256EncryptBlock(const uint8_t* input, uint8_t* output, const uint32_t* schedule) noexcept
 {

@@ -5,9 +5,9 @@
 // template lists live as long as the reader; the control list describes the last text read.
 // Each text is read as one document inside the synthetic root element "start".
 
-#include "editor/ControlDesc.h"
-#include "editor/DescriptionRecords.h"
-#include "editor/expatpp.h"
+#include "editor/description/ControlDesc.h"
+#include "editor/description/DescriptionRecords.h"
+#include "editor/description/expatpp.h"
 #include "plugin_core/OpcodeDesc.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "editor/Cast256.h"
+#include "editor/description/Cast256.h"
 
-#include "editor/Cast256Rounds.h"
-#include "editor/DescriptionKeys.h"  // generated from the build settings
+#include "editor/description/Cast256Rounds.h"
+#include "editor/description/DescriptionKeys.h"  // generated from the build settings
 
 #include <cstring>
 #include <istream>

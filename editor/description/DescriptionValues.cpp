@@ -1,4 +1,4 @@
-#include "editor/DescriptionValues.h"
+#include "editor/description/DescriptionValues.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,7 +1,7 @@
 // Tooltip texts of the description: two-character escapes for line breaks and accented letters
 // (resolved to Windows-1252 bytes) and the size of the box that the text needs.
 
-#include "editor/XmlParser.h"
+#include "editor/description/XmlParser.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "DescriptionReading.h"
+#include "tests/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -192,21 +193,14 @@ TEST(XmlParserAccessors, BackgroundWithoutAResourceIsMinusOne)
 
 TEST(XmlParserNumbers, DecimalPointUnderACommaLocale)
 {
-    const char* previous = std::setlocale(LC_ALL, nullptr);
-    const std::string saved = previous != nullptr ? previous : "C";
-    bool commaLocale = false;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252", "de-DE"})
-        if (!commaLocale && std::setlocale(LC_ALL, name) != nullptr)
-            commaLocale = *std::localeconv()->decimal_point == ',';
-    if (!commaLocale)
-    {
-        std::setlocale(LC_ALL, saved.c_str());
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
-    }
     DescriptionReading r;
-    r.read("<parameters><p name=\"a\" min=\"-12.5\" max=\"2.25\" step=\"0,5\"/></parameters>"
-           "<template><knob base=\"10.5\" alpha=\"0.25\"/></template>");
-    std::setlocale(LC_ALL, saved.c_str());
+    {
+        const CCommaLocaleScope comma(LC_ALL);
+        if (!comma.found())
+            GTEST_SKIP() << "no locale with a decimal comma is installed";
+        r.read("<parameters><p name=\"a\" min=\"-12.5\" max=\"2.25\" step=\"0,5\"/></parameters>"
+               "<template><knob base=\"10.5\" alpha=\"0.25\"/></template>");
+    }
     const OpcodeDesc a = r.opcodes()[0];
     EXPECT_EQ(-12.5f, a.min);
     EXPECT_EQ(2.25f, a.max);

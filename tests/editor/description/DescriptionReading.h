@@ -1,7 +1,7 @@
 #pragma once
 // Reads hand-written description texts with one XmlParser and copies its lists out.
 
-#include "editor/XmlParser.h"
+#include "editor/description/XmlParser.h"
 
 #include <sstream>
 #include <string>

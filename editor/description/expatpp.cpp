@@ -1,4 +1,4 @@
-#include "editor/expatpp.h"
+#include "editor/description/expatpp.h"
 
 #include <new>
 

@@ -1,5 +1,5 @@
-#include "editor/Cast256.h"
-#include "editor/DescriptionKeys.h"
+#include "editor/description/Cast256.h"
+#include "editor/description/DescriptionKeys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,552 @@
+#pragma once
+
+// The passes of realFft and complexFft for the sizes with tables from 2^8 points on, written
+// once over lanes of W floats and built for each instruction set by the file that includes this
+// header (FftPasses_sse2.cpp with four lanes, FftPasses_avx2.cpp with eight). They run the
+// butterflies of FftSteps.h, each with its own operations in their order; only which butterflies
+// share the lanes and how the data moves are theirs:
+// - the stages of 16 points and below, the length-2 butterflies and the bit reversal make one
+//   pass: with i = (A, M, B) for the top four bits of an index, its middle bits and its low
+//   four bits, the bit reversal sends the sixteen blocks of 16 elements (A = 0 .. 15, M, *) to
+//   the ones at (*, rev(M), rev(A)); lanes across A hold the blocks side by side, so that every
+//   butterfly inside a block is lane by lane and the reversed blocks load or store whole lanes;
+// - the longer stages run lanes across successive twiddles j of one base.
+
+#include "dsp/FftTables.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+
+// Each file that includes this header gets its own copy of everything in it (an anonymous
+// namespace): no function compiled for one instruction set can stand in for another's.
+namespace fft_passes
+{
+namespace
+{
+using fft_steps::Index;
+using fft_steps::Twiddles;
+
+// The smallest size the passes take: four bits for A and four for B.
+constexpr int kMinLog2 = 8;
+
+// W floats in one register through the compiler's vector extension, lane by lane with the
+// scalar code's rounding; unaligned loads and stores.
+template <typename Vector, typename Bits, int W>
+struct LanesOf
+{
+    using V = Vector;
+    using Mask = Bits;  // lane masks: all bits set or clear
+    static constexpr int kWidth = W;
+
+    static V load(const float* p) noexcept
+    {
+        V v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    }
+
+    static void store(float* p, V v) noexcept { std::memcpy(p, &v, sizeof v); }
+
+    static V splat(float x) noexcept { return V{} + x; }
+};
+
+typedef float Float4 __attribute__((vector_size(16)));
+typedef int Int4 __attribute__((vector_size(16)));
+// Four lanes here; FftPasses_avx2.cpp gives the eight.
+template <int W>
+struct Lanes;
+
+template <>
+struct Lanes<4> : LanesOf<Float4, Int4, 4>
+{
+    static V reversed(V v) noexcept { return __builtin_shufflevector(v, v, 3, 2, 1, 0); }
+
+    // Lanes 0 .. 2 of v, lane 3 of read.
+    static V allButLast(V v, V read) noexcept { return __builtin_shufflevector(v, read, 0, 1, 2, 7); }
+
+    // r[i] lane j becomes r[j] lane i.
+    static void transpose(V (&r)[4]) noexcept
+    {
+        const V t0 = __builtin_shufflevector(r[0], r[1], 0, 4, 1, 5);
+        const V t1 = __builtin_shufflevector(r[0], r[1], 2, 6, 3, 7);
+        const V t2 = __builtin_shufflevector(r[2], r[3], 0, 4, 1, 5);
+        const V t3 = __builtin_shufflevector(r[2], r[3], 2, 6, 3, 7);
+        r[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+        r[1] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+        r[2] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+        r[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+    }
+};
+
+// Four-bit reversal.
+constexpr Index reverse4(Index v) noexcept
+{
+    constexpr Index kReversed[16] = {0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
+    return kReversed[v];
+}
+
+// Sixteen elements of W blocks, lane l holding block A = reverse4(W h + l) of lane set h.
+template <typename L>
+struct Blocks
+{
+    typename L::V e[16];
+
+    // Element b of each block at rows[l] + b: the rows transposed into lanes.
+    void loadRows(const float* const (&rows)[L::kWidth]) noexcept
+    {
+        #pragma GCC unroll 16
+        for (int c = 0; c < 16; c += L::kWidth)
+        {
+            typename L::V tile[L::kWidth];
+            #pragma GCC unroll 16
+            for (int l = 0; l < L::kWidth; ++l)
+                tile[l] = L::load(rows[l] + c);
+            L::transpose(tile);
+            #pragma GCC unroll 16
+            for (int l = 0; l < L::kWidth; ++l)
+                e[c + l] = tile[l];
+        }
+    }
+
+    void storeRows(float* const (&rows)[L::kWidth]) const noexcept
+    {
+        #pragma GCC unroll 16
+        for (int c = 0; c < 16; c += L::kWidth)
+        {
+            typename L::V tile[L::kWidth];
+            #pragma GCC unroll 16
+            for (int l = 0; l < L::kWidth; ++l)
+                tile[l] = e[c + l];
+            L::transpose(tile);
+            #pragma GCC unroll 16
+            for (int l = 0; l < L::kWidth; ++l)
+                L::store(rows[l] + c, tile[l]);
+        }
+    }
+
+    void pair(int a) noexcept
+    {
+        const typename L::V x = e[a], y = e[a + 1];
+        e[a] = x + y;
+        e[a + 1] = x - y;
+    }
+
+    void select(typename L::Mask first, const Blocks& a, const Blocks& b) noexcept
+    {
+        #pragma GCC unroll 16
+        for (int k = 0; k < 16; ++k)
+            e[k] = typename L::V((typename L::Mask(a.e[k]) & first) | (typename L::Mask(b.e[k]) & ~first));
+    }
+};
+
+// Whether the block of 16 elements at q * 16 is one of a transform's 16-point stages (else it
+// holds two 8-point stages): the lowest set bit of q + 1 is at an even position.
+inline bool isSixteenPointBlock(std::uint64_t q) noexcept
+{
+    return std::countr_zero(q + 1) % 2 == 0;
+}
+
+// The twiddles of the stages of 4, 8 and 16 points, splat.
+template <typename L>
+struct ShortTwiddles
+{
+    typename L::V c1[4], s1[4], c3[4], s3[4];
+
+    void set(int k, const Twiddles& tw, int j) noexcept
+    {
+        c1[k] = L::splat(tw.c1[j]);
+        s1[k] = L::splat(tw.s1[j]);
+        c3[k] = L::splat(tw.c3[j]);
+        s3[k] = L::splat(tw.s3[j]);
+    }
+};
+
+// The pass over every group of 16 blocks (A = 0 .. 15, M, *) and its partner (*, rev(M), *):
+// visit(group, partner, h, blocks-in-the-lanes) for each lane set h, after which the group's
+// storage is free. mid = m - 8 bits of M.
+template <typename Visit>
+void forEachGroupPair(int mid, Visit&& visit) noexcept
+{
+    const Index groups = Index(1) << mid;
+    Index r = 0;
+    for (Index g = 0; g < groups; ++g)
+    {
+        if (g <= r)
+            visit(g, r);
+        r ^= groups - (groups >> (std::countr_zero(std::uint64_t(g + 1)) + 1));
+    }
+}
+
+// Per lane: whether lane l of lane set h of group g holds a 16-point block.
+template <typename L>
+typename L::Mask sixteenPointLanes(Index g, Index h, int mid) noexcept
+{
+    typename L::Mask mask;
+    #pragma GCC unroll 16
+    for (int l = 0; l < L::kWidth; ++l)
+        mask[l] = isSixteenPointBlock(std::uint64_t((reverse4(L::kWidth * h + l) << mid) + g)) ? -1 : 0;
+    return mask;
+}
+
+// ---- complexFft ----
+
+template <typename L>
+[[gnu::always_inline]] inline void complexShortStages16(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t16, const ShortTwiddles<L>& t8,
+                          const ShortTwiddles<L>& t4) noexcept
+{
+    using fft_steps::complexButterfly;
+    const auto butterfly = [&](int a, int s, const ShortTwiddles<L>& t, int j) {
+        complexButterfly(b.e[a], b.e[a + s], b.e[a + 2 * s], b.e[a + 3 * s], q.e[a], q.e[a + s], q.e[a + 2 * s],
+                         q.e[a + 3 * s], t.c1[j], t.s1[j], t.c3[j], t.s3[j]);
+    };
+    #pragma GCC unroll 16
+    for (int j = 0; j < 4; ++j)
+        butterfly(j, 4, t16, j);
+    #pragma GCC unroll 16
+    for (int j = 0; j < 2; ++j)
+        butterfly(j, 2, t8, j);
+    butterfly(0, 1, t4, 0);
+    butterfly(8, 1, t4, 0);
+    butterfly(12, 1, t4, 0);
+    #pragma GCC unroll 16
+    for (int a : {0, 4, 6, 8, 12})
+    {
+        b.pair(a);
+        q.pair(a);
+    }
+}
+
+template <typename L>
+[[gnu::always_inline]] inline void complexShortStages8(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t8, const ShortTwiddles<L>& t4) noexcept
+{
+    using fft_steps::complexButterfly;
+    const auto butterfly = [&](int a, int s, const ShortTwiddles<L>& t, int j) {
+        complexButterfly(b.e[a], b.e[a + s], b.e[a + 2 * s], b.e[a + 3 * s], q.e[a], q.e[a + s], q.e[a + 2 * s],
+                         q.e[a + 3 * s], t.c1[j], t.s1[j], t.c3[j], t.s3[j]);
+    };
+    #pragma GCC unroll 16
+    for (int half = 0; half < 16; half += 8)
+    {
+        #pragma GCC unroll 16
+        for (int j = 0; j < 2; ++j)
+            butterfly(half + j, 2, t8, j);
+        butterfly(half, 1, t4, 0);
+    }
+    #pragma GCC unroll 16
+    for (int a : {0, 4, 6, 8, 12, 14})
+    {
+        b.pair(a);
+        q.pair(a);
+    }
+}
+
+// complexFft's stages of 16 points and below, its length-2 butterflies and its bit reversal.
+template <typename L>
+void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
+{
+    constexpr int W = L::kWidth;
+    const int mid = m - kMinLog2;
+    const Index rowStride = Index(1) << (m - 4);
+    ShortTwiddles<L> t16, t8, t4;
+    Twiddles tw;
+    fft_steps::complexStageTwiddles(m, 4, tw);
+    #pragma GCC unroll 16
+    for (int j = 0; j < 4; ++j)
+        t16.set(j, tw, j);
+    fft_steps::complexStageTwiddles(m, 3, tw);
+    #pragma GCC unroll 16
+    for (int j = 0; j < 2; ++j)
+        t8.set(j, tw, j);
+    fft_steps::complexStageTwiddles(m, 2, tw);
+    t4.set(0, tw, 0);
+
+    // One group's transform in lanes, stored to out (element rev(b) of the group it goes to at
+    // out[0 or 1] + rev(b) * stride + W h + lane).
+    const auto group = [&](Index g, float* const (&out)[2], Index stride) {
+        const bool mixed = g == (Index(1) << mid) - 1;
+        const bool sixteen = isSixteenPointBlock(std::uint64_t(g));
+        for (Index h = 0; h < 16 / W; ++h)
+        {
+            Blocks<L> b, q;
+            const float* rowsRe[W];
+            const float* rowsIm[W];
+            #pragma GCC unroll 16
+            for (int l = 0; l < W; ++l)
+            {
+                const Index at = reverse4(W * h + l) * rowStride + 16 * g;
+                rowsRe[l] = re + at;
+                rowsIm[l] = im + at;
+            }
+            b.loadRows(rowsRe);
+            q.loadRows(rowsIm);
+            if (mixed)
+            {
+                Blocks<L> b8 = b, q8 = q;
+                complexShortStages16(b, q, t16, t8, t4);
+                complexShortStages8(b8, q8, t8, t4);
+                const typename L::Mask first = sixteenPointLanes<L>(g, h, mid);
+                b.select(first, b, b8);
+                q.select(first, q, q8);
+            }
+            else if (sixteen)
+            {
+                complexShortStages16(b, q, t16, t8, t4);
+            }
+            else
+            {
+                complexShortStages8(b, q, t8, t4);
+            }
+            #pragma GCC unroll 16
+            for (int e = 0; e < 16; ++e)
+            {
+                const Index at = reverse4(e) * stride + W * h;
+                L::store(out[0] + at, b.e[e]);
+                L::store(out[1] + at, q.e[e]);
+            }
+        }
+    };
+    alignas(64) float saved[2][256];
+    forEachGroupPair(mid, [&](Index g, Index r) {
+        group(g, {saved[0], saved[1]}, 16);
+        if (r != g)
+            group(r, {re + 16 * g, im + 16 * g}, rowStride);
+        #pragma GCC unroll 16
+        for (int b = 0; b < 16; ++b)
+        {
+            std::memcpy(re + b * rowStride + 16 * r, saved[0] + 16 * b, 16 * sizeof(float));
+            std::memcpy(im + b * rowStride + 16 * r, saved[1] + 16 * b, 16 * sizeof(float));
+        }
+    });
+}
+
+// complexFft's stage of len >= 32: the butterflies of j = 0 .. len/4 - 1 from each base in lanes.
+template <typename L>
+void complexLongStage(float* re, float* im, Index n, Index len, const Twiddles& tw) noexcept
+{
+    constexpr int W = L::kWidth;
+    const Index len4 = len / 4;
+    fft_steps::sweep(0, 2 * len, n - 1, len, [&](Index base) {
+        float* r = re + base;
+        float* q = im + base;
+        for (Index k = 0; k < len4; k += W)
+        {
+            typename L::V r0 = L::load(r + k), r1 = L::load(r + len4 + k), r2 = L::load(r + 2 * len4 + k),
+                          r3 = L::load(r + 3 * len4 + k);
+            typename L::V q0 = L::load(q + k), q1 = L::load(q + len4 + k), q2 = L::load(q + 2 * len4 + k),
+                          q3 = L::load(q + 3 * len4 + k);
+            fft_steps::complexButterfly(r0, r1, r2, r3, q0, q1, q2, q3, L::load(tw.c1 + k), L::load(tw.s1 + k),
+                                        L::load(tw.c3 + k), L::load(tw.s3 + k));
+            L::store(r + k, r0);
+            L::store(r + len4 + k, r1);
+            L::store(r + 2 * len4 + k, r2);
+            L::store(r + 3 * len4 + k, r3);
+            L::store(q + k, q0);
+            L::store(q + len4 + k, q1);
+            L::store(q + 2 * len4 + k, q2);
+            L::store(q + 3 * len4 + k, q3);
+        }
+    });
+}
+
+template <typename L>
+void complexPasses(float* re, float* im, int m) noexcept
+{
+    const Index n = Index(1) << m;
+    for (int k = m; k >= 5; --k)
+    {
+        Twiddles tw;
+        fft_steps::complexStageTwiddles(m, k, tw);
+        complexLongStage<L>(re, im, n, Index(1) << k, tw);
+    }
+    complexShortStagesThenBitReverse<L>(re, im, m);
+}
+
+// ---- realFft ----
+
+template <typename L>
+[[gnu::always_inline]] inline void realShortStages16(Blocks<L>& b, const typename L::V (&tw)[4]) noexcept
+{
+    const auto at = [&b](int o) { return [&b, o](Index k) -> typename L::V& { return b.e[o + k]; }; };
+    #pragma GCC unroll 16
+    for (int a : {0, 4, 6, 8, 12})
+        b.pair(a);
+    #pragma GCC unroll 16
+    for (int o : {0, 8, 12})
+        fft_steps::realCorners(at(o), 1, 0);
+    fft_steps::realCorners(at(0), 2, 1);
+    fft_steps::realCorners(at(0), 4, 2);
+    fft_steps::realButterfly(b.e[1], b.e[5], b.e[9], b.e[13], b.e[3], b.e[7], b.e[11], b.e[15], tw[0], tw[1], tw[2],
+                             tw[3]);
+}
+
+template <typename L>
+[[gnu::always_inline]] inline void realShortStages8(Blocks<L>& b) noexcept
+{
+    const auto at = [&b](int o) { return [&b, o](Index k) -> typename L::V& { return b.e[o + k]; }; };
+    #pragma GCC unroll 16
+    for (int a : {0, 4, 6, 8, 12, 14})
+        b.pair(a);
+    #pragma GCC unroll 16
+    for (int o : {0, 8})
+        fft_steps::realCorners(at(o), 1, 0);
+    #pragma GCC unroll 16
+    for (int o : {0, 8})
+        fft_steps::realCorners(at(o), 2, 1);
+}
+
+// realFft's bit reversal, its length-2 butterflies and its stages of 4, 8 and 16 points.
+template <typename L>
+void realBitReverseThenShortStages(float* x, int m) noexcept
+{
+    constexpr int W = L::kWidth;
+    const int mid = m - kMinLog2;
+    const Index rowStride = Index(1) << (m - 4);
+    Twiddles table;
+    fft_steps::realStageTwiddles(m, 4, table);
+    const typename L::V tw[4] = {L::splat(table.c1[0]), L::splat(table.s1[0]), L::splat(table.c3[0]),
+                                 L::splat(table.s3[0])};
+
+    // Group g's transform from its elements in the reversed group's storage (element b of the
+    // block of lane l at in + rev(b) * stride + W h + l), stored to its rows in out.
+    const auto group = [&](Index g, const float* in, Index stride, float* out, Index outStride) {
+        const bool mixed = g == (Index(1) << mid) - 1;
+        const bool sixteen = isSixteenPointBlock(std::uint64_t(g));
+        for (Index h = 0; h < 16 / W; ++h)
+        {
+            Blocks<L> b;
+            #pragma GCC unroll 16
+            for (int e = 0; e < 16; ++e)
+                b.e[e] = L::load(in + reverse4(e) * stride + W * h);
+            if (mixed)
+            {
+                Blocks<L> b8 = b;
+                realShortStages16(b, tw);
+                realShortStages8(b8);
+                b.select(sixteenPointLanes<L>(g, h, mid), b, b8);
+            }
+            else if (sixteen)
+            {
+                realShortStages16(b, tw);
+            }
+            else
+            {
+                realShortStages8(b);
+            }
+            float* rows[W];
+            #pragma GCC unroll 16
+            for (int l = 0; l < W; ++l)
+                rows[l] = out + reverse4(W * h + l) * outStride;
+            b.storeRows(rows);
+        }
+    };
+    alignas(64) float saved[256];
+    forEachGroupPair(mid, [&](Index g, Index r) {
+        group(g, x + 16 * r, rowStride, saved, 16);
+        if (r != g)
+            group(r, x + 16 * g, rowStride, x + 16 * r, rowStride);
+        #pragma GCC unroll 16
+        for (int a = 0; a < 16; ++a)
+            std::memcpy(x + a * rowStride + 16 * g, saved + 16 * a, 16 * sizeof(float));
+    });
+}
+
+// realFft's twiddled butterflies of W successive j from k on (x1 .. x4 forward from i + j,
+// x5 .. x8 backward from i + len/4 - j, each run len/4 from the one before); with kAllButLast the
+// last lane (the j just past the run, len/8, which both runs reach) is stored back as read.
+template <typename L, bool kAllButLast>
+inline void realButterflyLanes(float* x1, float* x5, Index len4, const Twiddles& tw, Index k) noexcept
+{
+    using V = typename L::V;
+    constexpr Index kBack = L::kWidth - 1;
+    float* const p1 = x1 + k;
+    float* const p5 = x5 - k - kBack;
+    const auto forward = [p1, len4](int e) { return L::load(p1 + e * len4); };
+    const auto backward = [p5, len4](int e) { return L::reversed(L::load(p5 + e * len4)); };
+    const V y1 = forward(0), y2 = forward(1), y3 = forward(2), y4 = forward(3);
+    const V y5 = backward(0), y6 = backward(1), y7 = backward(2), y8 = backward(3);
+    V v1 = y1, v2 = y2, v3 = y3, v4 = y4, v5 = y5, v6 = y6, v7 = y7, v8 = y8;
+    fft_steps::realButterfly(v1, v2, v3, v4, v5, v6, v7, v8, L::load(tw.c1 + k), L::load(tw.s1 + k),
+                             L::load(tw.c3 + k), L::load(tw.s3 + k));
+    const auto keep = [](V v, V read) {
+        if constexpr (kAllButLast)
+            return L::allButLast(v, read);
+        else
+            return v;
+    };
+    L::store(p1, keep(v1, y1));
+    L::store(p1 + len4, keep(v2, y2));
+    L::store(p1 + 2 * len4, keep(v3, y3));
+    L::store(p1 + 3 * len4, keep(v4, y4));
+    L::store(p5, L::reversed(keep(v5, y5)));
+    L::store(p5 + len4, L::reversed(keep(v6, y6)));
+    L::store(p5 + 2 * len4, L::reversed(keep(v7, y7)));
+    L::store(p5 + 3 * len4, L::reversed(keep(v8, y8)));
+}
+
+// realFft's stage of len >= 8 W: the corner butterflies of every base, then per base
+// j = 1 .. len/8 - 1 in lanes (a multiple of W less one: the last run keeps its last lane). The
+// corners go first, all of them, so that the lanes never load what a scalar store has just
+// written (a load that spans a narrower store in flight waits for it).
+template <typename L>
+void realLongStage(float* x, Index n, Index len, const Twiddles& tw) noexcept
+{
+    constexpr int W = L::kWidth;
+    const Index len4 = len / 4;
+    const Index len8 = len / 8;
+    fft_steps::sweep(0, 2 * len, n, len, [&](Index i) {
+        fft_steps::realCorners([x, i](Index k) -> float& { return x[i + k]; }, len4, len8);
+    });
+    fft_steps::sweep(0, 2 * len, n, len, [&](Index i) {
+        float* x1 = x + i + 1;
+        float* x5 = x + i + len4 - 1;
+        Index k = 0;
+        for (; k + W < len8; k += W)
+            realButterflyLanes<L, false>(x1, x5, len4, tw, k);
+        realButterflyLanes<L, true>(x1, x5, len4, tw, k);
+    });
+}
+
+template <typename L>
+void realPasses(float* x, int m) noexcept
+{
+    const Index n = Index(1) << m;
+    realBitReverseThenShortStages<L>(x, m);
+    for (int k = 5; k <= m; ++k)
+    {
+        Twiddles tw;
+        fft_steps::realStageTwiddles(m, k, tw);
+        const Index len = Index(1) << k;
+        if (len < 8 * L::kWidth)
+            realLongStage<Lanes<4>>(x, n, len, tw);
+        else
+            realLongStage<L>(x, n, len, tw);
+    }
+}
+// The sizes covered: from 2^kMinLog2 on, where the tables hold the twiddles (and exist).
+inline bool covers(int m) noexcept
+{
+    Twiddles unused;
+    return m >= kMinLog2 && fft_steps::complexStageTwiddles(m, m, unused);
+}
+
+template <typename L>
+bool realOn(float* x, int m) noexcept
+{
+    if (!covers(m))
+        return false;
+    realPasses<L>(x, m);
+    return true;
+}
+
+template <typename L>
+bool complexOn(float* re, float* im, int m) noexcept
+{
+    if (!covers(m))
+        return false;
+    complexPasses<L>(re, im, m);
+    return true;
+}
+}  // namespace
+}  // namespace fft_passes
