@@ -108,8 +108,8 @@ bool CX11ParentWindow::readPixels(std::vector<std::uint32_t>& pixels, int& width
         {
             const unsigned long pixel = XGetPixel(image, x, y);
             pixels[static_cast<std::size_t>(y) * width + x] = 0xFF000000u | channel(pixel, image->red_mask) << 16 |
-                                                             channel(pixel, image->green_mask) << 8 |
-                                                             channel(pixel, image->blue_mask);
+                                                              channel(pixel, image->green_mask) << 8 |
+                                                              channel(pixel, image->blue_mask);
         }
     }
     XDestroyImage(image);
