@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # Runs a command on a private X server: starts Xvfb on a display number the server picks itself
-# (so that runs side by side never meet), points DISPLAY at it, and stops the server when the
+# (so that runs side by side never meet), not resetting when its last client leaves (a reset
+# refuses the next connection for a moment), points DISPLAY at it, and stops the server when the
 # command ends, with the command's exit code. Exit 77 (a skipped test) when Xvfb is missing.
 #   scripts/with-xvfb.sh COMMAND [ARGS...]
+# Environment: XVFB_SCREEN, the screen's WIDTHxHEIGHTxDEPTH (default 1280x1024x24).
 set -uo pipefail
 if ! command -v Xvfb >/dev/null; then
   echo "with-xvfb: Xvfb is not installed (Debian package xvfb)" >&2
   exit 77
 fi
 work=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/server.log" &
+Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/server.log" &
 server=$!
 stop() {
   kill "$server" 2>/dev/null

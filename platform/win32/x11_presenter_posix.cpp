@@ -2,17 +2,15 @@
 // host's of the editor's size, and the stand-in window the editor draws into. Idle reads the
 // connection's events and turns them into the stand-in's input, runs the stand-in's messages for
 // the editor's windows, and puts the rows of the stand-in's picture that changed (and the parts
-// the server asked again for) into the child window through cairo's Xlib surface. Every X call
+// the server asked again for) into the child window with XPutImage. Every X call
 // runs under an error trap on the thread that opened the editor; closing destroys the window and
 // closes the connection, which frees whatever else the server holds for it.
 #include "platform/win32/host_window.h"
 
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <cairo-xlib.h>
-#include <cairo.h>
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <thread>
 #include <utility>
@@ -20,6 +18,7 @@
 
 #include "platform/win32/standin_test_posix.h"
 #include "platform/win32/x11_error_trap_posix.h"
+#include "platform/win32/x11_image_posix.h"
 #include "platform/win32/x11_input_posix.h"
 
 namespace platform::x11
@@ -38,18 +37,14 @@ class CX11Presenter final : public CHostWindow
 {
 public:
     // Takes over the connection and its window, a child of the host's of the parent's visual.
-    CX11Presenter(Display* display, ::Window window, Visual* visual, int width, int height)
-        : m_pDisplay(display), m_window(window),
-          m_pTarget(cairo_xlib_surface_create(display, window, visual, width, height)),
+    CX11Presenter(Display* display, ::Window window, Visual* visual, int depth, int width, int height)
+        : m_pDisplay(display), m_window(window), m_pImage(std::make_unique<CX11Image>(display, window, visual, depth)),
           m_hSurface(standin::createHostParent(width, height)), m_input(m_hSurface, width, height)
     {
     }
     ~CX11Presenter() override;
 
-    bool isComplete() const noexcept
-    {
-        return m_hSurface != nullptr && cairo_surface_status(m_pTarget) == CAIRO_STATUS_SUCCESS;
-    }
+    bool isComplete() const noexcept { return m_hSurface != nullptr; }
 
     HWND window() const noexcept override { return m_hSurface; }
     void dispatchInput() override;
@@ -66,7 +61,7 @@ private:
 
     Display* m_pDisplay;
     ::Window m_window;
-    cairo_surface_t* m_pTarget;
+    std::unique_ptr<CX11Image> m_pImage;  // released before the connection closes
     HWND m_hSurface;
     CX11Input m_input;
     std::thread::id m_owner = std::this_thread::get_id();
@@ -82,9 +77,9 @@ CX11Presenter::~CX11Presenter()
 {
     if (m_hSurface != nullptr)
         DestroyWindow(m_hSurface);
-    cairo_surface_destroy(m_pTarget);
     {
         CX11ErrorTrap trap(m_pDisplay);
+        m_pImage.reset();
         if (!m_bWindowGone)
             XDestroyWindow(m_pDisplay, m_window);
     }
@@ -200,18 +195,7 @@ void CX11Presenter::paint()
 {
     if (m_vPending.empty() || m_shown.pixels.empty())
         return;
-    cairo_surface_t* picture = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(m_shown.pixels.data()), CAIRO_FORMAT_RGB24, m_shown.nWidth, m_shown.nHeight,
-        m_shown.nWidth * static_cast<int>(sizeof(std::uint32_t)));
-    cairo_t* context = cairo_create(m_pTarget);
-    cairo_set_operator(context, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(context, picture, 0, 0);
-    for (const RECT& area : m_vPending)
-        cairo_rectangle(context, area.left, area.top, area.right - area.left, area.bottom - area.top);
-    cairo_fill(context);
-    cairo_destroy(context);
-    cairo_surface_destroy(picture);
-    cairo_surface_flush(m_pTarget);
+    m_pImage->put(m_shown.pixels.data(), m_shown.nWidth, m_shown.nHeight, m_vPending);
     m_vPending.clear();
 }
 
@@ -266,7 +250,7 @@ std::unique_ptr<CHostWindow> attachHostWindow(void* parent, int width, int heigh
         XCloseDisplay(display);
         return nullptr;
     }
-    auto presenter = std::make_unique<CX11Presenter>(display, window, attributes.visual, width, height);
+    auto presenter = std::make_unique<CX11Presenter>(display, window, attributes.visual, attributes.depth, width, height);
     if (!presenter->isComplete())
         return nullptr;
     return presenter;
