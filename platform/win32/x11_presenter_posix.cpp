@@ -10,8 +10,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -250,7 +250,8 @@ std::unique_ptr<CHostWindow> attachHostWindow(void* parent, int width, int heigh
         XCloseDisplay(display);
         return nullptr;
     }
-    auto presenter = std::make_unique<CX11Presenter>(display, window, attributes.visual, attributes.depth, width, height);
+    auto presenter =
+        std::make_unique<CX11Presenter>(display, window, attributes.visual, attributes.depth, width, height);
     if (!presenter->isComplete())
         return nullptr;
     return presenter;
