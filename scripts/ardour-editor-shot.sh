@@ -6,8 +6,8 @@
 # answered, the dummy audio backend started by itself and the module indexed (Ardour finds Linux
 # VST2 modules on LXVST_PATH, here a folder holding a copy of the module). ardour7-lua makes a
 # session with one stereo track, the plug-in goes into the track's processors, Ardour opens the
-# session, and xdotool opens the plug-in's window from the mixer strip and hovers the pointer
-# over the spectrogram. Writes OUT_DIR/screen.png (the whole screen), OUT_DIR/editor.png (the
+# session, and xdotool opens the plug-in's window from the mixer strip, switches band 1 on and
+# hovers the pointer over the spectrogram. Writes OUT_DIR/screen.png (the whole screen), OUT_DIR/editor.png (the
 # plug-in's window) and OUT_DIR/ardour.log; exits 1 when the plug-in's window does not appear.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,16 +20,21 @@ if [ -z "${ARDOUR_SHOT_DISPLAY_READY:-}" ]; then
 fi
 
 # Screen positions in Ardour 7.3's default layout on a 1600x1000 screen: the Mixer button, and
-# the first processor of the first track's strip in the mixer.
+# the first processor of the first track's strip in the mixer; in the plug-in's window (the
+# editor 40 pixels below its top): band 1's switch and a point of the spectrogram.
 mixer_button=(1326 72)
 first_processor=(323 214)
-spectrogram_point=(300 250)
+band_switch=(97 380)
+spectrogram_point=(200 240)
 
 rm -rf "$out"
 mkdir -p "$out/home/.config/ardour7" "$out/vst"
 cp "$module" "$out/vst/"
 export HOME=$out/home LXVST_PATH=$out/vst
 plugin=$out/vst/$(basename "$module")
+# Ardour takes an index for a stale one unless it is newer than the module, and the scanner may
+# give it the module's own time: the module's copy is made older.
+touch -d @"$(($(date +%s) - 60))" "$plugin"
 
 step() { echo "ardour-editor-shot: $*"; }
 screenshot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/screen.png"; }
@@ -123,6 +128,8 @@ sleep 2
 xdotool mousemove "${first_processor[@]}" click --repeat 2 --delay 80 1
 editor=$(wait_for_window "^Audio 1: .* \[VST\]$" 15) || fail "the plug-in's window did not appear"
 sleep 1
+xdotool mousemove --window "$editor" "${band_switch[@]}" click 1
+sleep 0.5
 xdotool mousemove --window "$editor" "${spectrogram_point[@]}"
 sleep 2
 screenshot
