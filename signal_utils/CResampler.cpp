@@ -13,57 +13,72 @@ constexpr int kLookAhead = 32;
 // Input block rows: two maximum half-lengths beyond the frames held.
 constexpr int kBlockRowFrames = 2 * kLookAhead + CResampler::kMaxBlockFrames + 1;
 
-// One output frame: the left sum from m = H down to 0, then the right sum from m = 1 up to H,
-// every product rounded to single precision before it is added in double precision.
-inline float filterPoint(const float* x, const double* h, int halfLength, int phases, int phase)
-{
-    double acc = 0.0;
-    for (int m = halfLength; m >= 0; --m)
-        acc += double(float(double(x[-m]) * h[phases * m + phase]));
-    for (int m = 1; m <= halfLength; ++m)
-        acc += double(float(double(x[m]) * h[phases * m - phase]));
-    return float(acc);
-}
-
-// Two channels in the two lanes of one register (SSE2 on x86-64), lane by lane the arithmetic
-// of filterPoint: the same roundings in the same order, so the same floats bit for bit.
+// One output frame centred on input frame c: the left sum from m = H down to 0, then the right
+// sum from m = 1 up to H, that is the frames c - H to c + H in order, every product rounded to
+// single precision before it is added in double precision. Two channels go in the two lanes of
+// one register (SSE2 on x86-64), lane by lane the same arithmetic.
 typedef double Double2 __attribute__((vector_size(16)));
 typedef float Float2 __attribute__((vector_size(8)));
 
-inline Double2 roundedProduct(float a, float b, double c)
+inline Double2 load(const double* p)
 {
-    const Double2 product = Double2{double(a), double(b)} * c;
-    return __builtin_convertvector(__builtin_convertvector(product, Float2), Double2);
+    Double2 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
 }
 
-// kPairs pairs of channels from rows[0] on, in one pass: each pair's sum is a chain of dependent
-// additions, and the pairs' chains run side by side.
-template <int kPairs>
-inline void filterPairs(float* const* rows, std::int64_t position, const double* h, int halfLength, int phases,
-                        int phase, float** out, int outIndex)
+inline Double2 roundedProduct(Double2 x, double c)
 {
-    const float* x[2 * kPairs];
-    for (int k = 0; k < 2 * kPairs; ++k)
-        x[k] = rows[k] + position;
+    return __builtin_convertvector(__builtin_convertvector(x * c, Float2), Double2);
+}
+
+// Channel pairs whose sums run side by side.
+constexpr int kMaxPairsAtOnce = 3;
+
+// One output frame of kPairs channel pairs of the interleaved block (stride doubles a frame),
+// centred on frame x, with the phase's 2H + 1 coefficients in the order of the sums: each pair's
+// sum is a chain of dependent additions, and the pairs' chains run side by side. The values go
+// to result, two a pair.
+template <int kPairs>
+inline void filterPairs(const double* x, std::ptrdiff_t stride, const double* taps, int halfLength, float* result)
+{
     Double2 acc[kPairs];
     for (Double2& a : acc)
         a = Double2{0.0, 0.0};
-    for (int m = halfLength; m >= 0; --m)
+    const double* frame = x - halfLength * stride;
+    for (int tap = 0; tap <= 2 * halfLength; ++tap, frame += stride)
     {
-        const double c = h[phases * m + phase];
+        const double c = taps[tap];
         for (int p = 0; p < kPairs; ++p)
-            acc[p] += roundedProduct(x[2 * p][-m], x[2 * p + 1][-m], c);
-    }
-    for (int m = 1; m <= halfLength; ++m)
-    {
-        const double c = h[phases * m - phase];
-        for (int p = 0; p < kPairs; ++p)
-            acc[p] += roundedProduct(x[2 * p][m], x[2 * p + 1][m], c);
+            acc[p] += roundedProduct(load(frame + 2 * p), c);
     }
     for (int p = 0; p < kPairs; ++p)
     {
-        out[2 * p][outIndex] = float(acc[p][0]);
-        out[2 * p + 1][outIndex] = float(acc[p][1]);
+        result[2 * p] = float(acc[p][0]);
+        result[2 * p + 1] = float(acc[p][1]);
+    }
+}
+
+// The same sum for a single channel (stride 1).
+inline float filterPoint(const double* x, const double* taps, int halfLength)
+{
+    double acc = 0.0;
+    const double* frame = x - halfLength;
+    for (int tap = 0; tap <= 2 * halfLength; ++tap)
+        acc += double(float(frame[tap] * taps[tap]));
+    return float(acc);
+}
+
+// The first frames of float rows into one block of doubles, frame after frame with stride values
+// each; the lanes past the channels stay 0 (the conversion to double is exact).
+void interleave(float* const* rows, int channels, int frames, double* block, int stride)
+{
+    for (int k = 0; k < channels; ++k)
+    {
+        const float* row = rows[k];
+        double* lane = block + k;
+        for (int t = 0; t < frames; ++t)
+            lane[std::ptrdiff_t(t) * stride] = double(row[t]);
     }
 }
 }  // namespace
@@ -83,11 +98,31 @@ void CResampler::configure(int numChannels, int inRate, int outRate, float cutof
     const int inStep = inRate / g;
     const int outStep = outRate / g;
     m_filter.setup(double(inRate) / double(outRate), cutoff, outStep);
+    buildPhaseTaps(outStep);
     m_input.resize(numChannels, kBlockRowFrames);
+    m_nStride = numChannels == 1 ? 1 : std::max(numChannels + (numChannels & 1), 0);
+    m_interleaved.resize(kBlockRowFrames * m_nStride);
     m_nChannels = numChannels;
     m_nInStep = inStep;
     m_nOutStep = outStep;
     reset();
+}
+
+// Phase f's row: the coefficients of the frames c - H to c + H, as the sums take them.
+void CResampler::buildPhaseTaps(int phases)
+{
+    const int halfLength = m_filter.getHalfLength();
+    const int taps = 2 * halfLength + 1;
+    const double* h = m_filter.getCoefficients().data();
+    m_phaseTaps.resize(phases * taps);
+    for (int f = 0; f < phases; ++f)
+    {
+        double* row = m_phaseTaps.data() + std::ptrdiff_t(f) * taps;
+        for (int m = halfLength; m >= 0; --m)
+            *row++ = h[phases * m + f];
+        for (int m = 1; m <= halfLength; ++m)
+            *row++ = h[phases * m - f];
+    }
 }
 
 void CResampler::reset()
@@ -164,37 +199,44 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
 {
     const int halfLength = m_filter.getHalfLength();
     const int phases = m_nOutStep;
-    const double* h = m_filter.getCoefficients().data();
-    float* const* rows = m_input.rows();
+    const std::int64_t firstPhase = m_nPhase;
+    const int count = countOutput(room, avail, rest);
+    if (count < 1)
+        return 0;
+    const std::int64_t lastCentre = (firstPhase + std::int64_t(count - 1) * m_nInStep) / phases;
+    const int stride = m_nStride;
+    double* block = m_interleaved.data();
+    interleave(m_input.rows(), m_nChannels, int(2 * halfLength + lastCentre + 1), block, stride);
+
+    const int taps = 2 * halfLength + 1;
+    const int pairs = stride / 2;
     std::int64_t centre = 0;  // from block position H
-    std::int64_t phase = m_nPhase;
-    int count = 0;
-    while (count < room && avail - centre >= kLookAhead + 1)
+    std::int64_t phase = firstPhase;
+    for (int j = 0; j < count; ++j)
     {
-        const std::int64_t position = halfLength + centre;
-        const int outIndex = outOffset + count;
-        int k = 0;
-        for (; k + 6 <= m_nChannels; k += 6)
-            filterPairs<3>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
-        if (k + 4 <= m_nChannels)
+        const double* x = block + (halfLength + centre) * stride;
+        const double* phaseTaps = m_phaseTaps.data() + phase * taps;
+        const int outIndex = outOffset + j;
+        if (stride == 1)
+            out[0][outIndex] = filterPoint(x, phaseTaps, halfLength);
+        for (int p = 0; p < pairs; p += kMaxPairsAtOnce)
         {
-            filterPairs<2>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
-            k += 4;
+            float result[2 * kMaxPairsAtOnce];
+            const int group = std::min(kMaxPairsAtOnce, pairs - p);
+            if (group == 3)
+                filterPairs<3>(x + 2 * p, stride, phaseTaps, halfLength, result);
+            else if (group == 2)
+                filterPairs<2>(x + 2 * p, stride, phaseTaps, halfLength, result);
+            else
+                filterPairs<1>(x + 2 * p, stride, phaseTaps, halfLength, result);
+            const int channels = std::min(2 * group, m_nChannels - 2 * p);
+            for (int k = 0; k < channels; ++k)
+                out[2 * p + k][outIndex] = result[k];
         }
-        if (k + 2 <= m_nChannels)
-        {
-            filterPairs<1>(rows + k, position, h, halfLength, phases, int(phase), out + k, outIndex);
-            k += 2;
-        }
-        if (k < m_nChannels)
-            out[k][outOffset + count] = filterPoint(rows[k] + position, h, halfLength, phases, int(phase));
-        ++count;
         phase += m_nInStep;
         centre += phase / phases;
         phase %= phases;
     }
-    m_nPhase = int(phase);
-    rest = avail - centre;
     return count;
 }
 

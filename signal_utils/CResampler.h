@@ -1,5 +1,6 @@
 #pragma once
 
+#include "signal_utils/CBuffer.h"
 #include "signal_utils/CBuffer2D.h"
 #include "signal_utils/CResamplerFilter.h"
 
@@ -56,6 +57,7 @@ private:
     int convert(float** out, int outOffset, int room, int avail, std::int64_t& rest);
     // What convert would answer and leave in m_nPhase, without computing a frame.
     int countOutput(int room, int avail, std::int64_t& rest);
+    void buildPhaseTaps(int phases);
     void copyChannels(float** src, int srcOffset, float** dst, int dstOffset, int count);
 
     int m_nChannels = 0;
@@ -65,6 +67,9 @@ private:
     int m_nPhase = 0;
     int m_nFill = 0;
     CBuffer2D<float> m_input;
-    std::int64_t m_nSkip = 0;  // input frames to drop before the block goes on (large rate reductions)
+    int m_nStride = 0;              // doubles a frame of m_interleaved: one, or the channels rounded up to even
+    CBuffer<double> m_interleaved;  // the block's frames as convert reads them
+    CBuffer<double> m_phaseTaps;    // per phase its 2H + 1 coefficients in the order of the sums
+    std::int64_t m_nSkip = 0;       // input frames to drop before the block goes on (large rate reductions)
 };
 }  // namespace mirrow

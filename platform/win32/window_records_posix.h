@@ -77,6 +77,9 @@ WNDPROC registeredProcedure(const std::u16string& className);
 // names.
 bool predefinedClass(const std::u16string& className, EWindowKind& kind, WNDPROC& proc);
 
+// WM_PAINT of a "BUTTON": its face, mark and title; takes the lock as it needs it.
+void paintButton(HWND handle);
+
 // Adds to the window's update region (clamped to its client area); with the
 // lock held.
 void invalidateLocked(CStandInWindow& window, const RECT* rect, bool erase);

@@ -1,11 +1,12 @@
 #pragma once
 // The product as a host sees it, for the fuzz targets: created through the factory, driven
 // through its effect record, with checks that stop the run (abort) on an output that no
-// input may cause.
+// input may cause or an output left unwritten.
 
 #include "platform/vst/PluginEntry.h"
 #include "platform/vst/VstAbi.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +18,8 @@ constexpr int kChannels = 6;
 constexpr int kMaxFrames = 2048;
 // A runaway, not a band's transient: full-scale noise never comes out 60 dB louder.
 constexpr float kOutputBound = 1000.0f;
+// Put into every output before a block: a sample that still holds it was never written.
+constexpr float kUnwritten = -1234.5f;
 
 inline VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32, VstIntPtr, void*, float)
 {
@@ -62,16 +65,23 @@ public:
 
     AEffect& effect() { return *m_pEffect; }
 
-    // One block of noise; every output sample must be finite and bounded.
+    // One block of noise; every output sample must be written, finite and bounded.
     void process(int frames)
     {
         if (frames < 0 || frames > kMaxFrames)
             return;
+        for (auto& channel : m_output)
+            std::fill_n(channel.begin(), frames, kUnwritten);
         m_pEffect->processReplacing(m_pEffect, m_inputs.data(), m_outputs.data(), frames);
-        for (const auto& channel : m_output)
+        for (std::size_t c = 0; c < m_output.size(); ++c)
             for (int i = 0; i < frames; ++i)
-                if (!std::isfinite(channel[std::size_t(i)]) || std::fabs(channel[std::size_t(i)]) > kOutputBound)
-                    fail("output sample not finite or too large", channel[std::size_t(i)]);
+            {
+                const float sample = m_output[c][std::size_t(i)];
+                if (sample == kUnwritten)
+                    fail("output never written, channel", double(c));
+                if (!std::isfinite(sample) || std::fabs(sample) > kOutputBound)
+                    fail("output sample not finite or too large", sample);
+            }
     }
 
     // Every host parameter reads inside 0..1.

@@ -1,12 +1,12 @@
 // Sequences of host requests with valid pointers, in any order and with any numbers, between
-// audio blocks: nothing crashes, the output stays finite and bounded and every host parameter
-// reads in 0..1.
+// audio blocks (arrangements changed while resumed, blocks longer than announced, rates hosts
+// never run at): nothing crashes, every output is written, finite and bounded, and every host
+// parameter reads in 0..1.
 // Input: steps of 9 bytes: the request, a 32-bit index or value, a 32-bit float.
 
 #include "FuzzedPlugIn.h"
 #include "platform/vst/AudioEffect.h"
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -54,10 +54,8 @@ constexpr VstInt32 kRequests[] = {
     effGetSpeakerArrangement,
 };
 constexpr int kRequestCount = int(sizeof kRequests / sizeof kRequests[0]);
-// Block sizes and rates are kept to what hosts announce.
+// Block sizes are kept to what hosts announce.
 constexpr int kMaxBlockSize = 8192;
-constexpr float kMinRate = 8000.0f;
-constexpr float kMaxRate = 1536000.0f;
 
 struct Step
 {
@@ -120,11 +118,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ERect clip{};
         switch (request)
         {
-        case effSetSampleRate:
-            // Rates hosts run at: far below them the analysis converter makes 40 kHz worth of
-            // samples from every input sample, seconds of work per block.
-            opt = std::isfinite(opt) ? std::clamp(std::fabs(opt), kMinRate, kMaxRate) : 44100.0f;
-            break;
         case effSetBlockSize:
             value = std::int32_t(unsigned(step.number) % (kMaxBlockSize + 1));
             break;

@@ -405,6 +405,34 @@ TEST(ResamplerTest, SkippedInputLeavesTheConversionAsIfConverted)
     }
 }
 
+// Every channel count's path, at increases and reductions of the rate, gives exactly the sums of
+// the reference written out term by term over the converter's own table: the same products, the
+// same roundings, the same order of the double additions.
+TEST(ResamplerTest, EveryPathGivesTheReferenceSumsBitForBit)
+{
+    struct Rates
+    {
+        int inRate;
+        int outRate;
+    };
+    for (const auto& [inRate, outRate] :
+         {Rates{22050, 40000}, Rates{32000, 40000}, Rates{8000, 40000}, Rates{44100, 40000}, Rates{96000, 1000}})
+        for (const int channels : {1, 2, 3, 4, 5, 6, 7, 8})
+        {
+            Signal input;
+            for (int k = 0; k < channels; ++k)
+                input.push_back(sine(6000, 250.0 + 1300.0 * k, inRate, 0.9));
+            CResampler resampler(channels, inRate, outRate, 0.1f);
+            ReferenceFilter reference(double(inRate) / outRate, 0.1, resampler.getOutStep());
+            const auto& table = resampler.getFilter().getCoefficients();
+            reference.table.assign(table.data(), table.data() + table.size());
+            const Signal output = convertAll(resampler, input, {2048, 31}, 2048);
+            for (int k = 0; k < channels; ++k)
+                EXPECT_EQ(output[k], reference.convert(input[k], resampler.getInStep(), resampler.getOutStep()))
+                    << inRate << " -> " << outRate << ", " << channels << " channels, channel " << k;
+        }
+}
+
 TEST(ResamplerTest, FewerThanThirtyTwoFramesAfterResetGiveNothing)
 {
     CResampler resampler(1, 32000, 40000, 0.1f);

@@ -26,20 +26,22 @@ struct Block
     std::vector<float*> pointers;
 };
 
-// One 2048-frame chunk of every channel converted to 40 kHz, as the analysis feed does.
+// One 2048-frame chunk of every channel converted to 40 kHz, as the analysis feed does (rate,
+// channels).
 void convertChunk(benchmark::State& state)
 {
     const int inRate = int(state.range(0));
+    const int channels = int(state.range(1));
     constexpr int kChunk = 2048;
-    mirrow::CResampler resampler(kChannels, inRate, 40000, 0.1f);
-    Block in(kChannels, kChunk);
-    Block out(kChannels, kChunk);
-    std::vector<float*> inPointers(kChannels);
+    mirrow::CResampler resampler(channels, inRate, 40000, 0.1f);
+    Block in(channels, kChunk);
+    Block out(channels, kChunk);
+    std::vector<float*> inPointers(channels);
     for (auto _ : state)
     {
         for (int offset = 0; offset < kChunk;)
         {
-            for (int k = 0; k < kChannels; ++k)
+            for (int k = 0; k < channels; ++k)
                 inPointers[k] = in.pointers[k] + offset;
             int consumed = 0;
             resampler.process(inPointers.data(), out.pointers.data(), kChunk - offset, kChunk, &consumed, nullptr);
@@ -49,7 +51,7 @@ void convertChunk(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * kChunk);
 }
-BENCHMARK(convertChunk)->Arg(8000)->Arg(22050)->Arg(32000)->Arg(39999);
+BENCHMARK(convertChunk)->ArgsProduct({{8000, 22050, 32000, 39999}, {1, 2, 6}});
 
 void bypassBlock(benchmark::State& state)
 {
