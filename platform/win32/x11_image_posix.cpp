@@ -71,8 +71,8 @@ void CX11Image::put(const std::uint32_t* pixels, int width, int height, const st
             {
                 const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * width + x];
                 XPutPixel(image, x, y,
-                          toMask((pixel >> 16) & 0xFF, image->red_mask) | toMask((pixel >> 8) & 0xFF, image->green_mask) |
-                              toMask(pixel & 0xFF, image->blue_mask));
+                          toMask((pixel >> 16) & 0xFF, image->red_mask) |
+                              toMask((pixel >> 8) & 0xFF, image->green_mask) | toMask(pixel & 0xFF, image->blue_mask));
             }
         }
         XPutImage(m_pDisplay, m_window, m_gc, image, left, top, left, top, static_cast<unsigned>(right - left),
