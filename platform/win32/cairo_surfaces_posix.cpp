@@ -26,8 +26,8 @@ struct CKeptCairo
 
     bool holds(const CPixelTarget& target, cairo_format_t format) const
     {
-        return pSurface != nullptr && pBits == target.pBits && nWidth == target.nWidth &&
-               nHeight == target.nHeight && nStride == target.nStride && eFormat == format;
+        return pSurface != nullptr && pBits == target.pBits && nWidth == target.nWidth && nHeight == target.nHeight &&
+               nStride == target.nStride && eFormat == format;
     }
 };
 
