@@ -67,9 +67,9 @@ private:
     int m_nPhase = 0;
     int m_nFill = 0;
     CBuffer2D<float> m_input;
-    int m_nStride = 0;              // doubles a frame of m_interleaved: one, or the channels rounded up to even
-    CBuffer<double> m_interleaved;  // the block's frames as convert reads them
-    CBuffer<double> m_phaseTaps;    // per phase its 2H + 1 coefficients in the order of the sums
-    std::int64_t m_nSkip = 0;       // input frames to drop before the block goes on (large rate reductions)
+    int m_nStride = 0;             // floats a frame of m_interleaved: one, or the channels rounded up to even
+    CBuffer<float> m_interleaved;  // the block's frames as convert reads them
+    CBuffer<float> m_phaseTaps;    // per phase its 2H + 1 coefficients in the order of the sums
+    std::int64_t m_nSkip = 0;      // input frames to drop before the block goes on (large rate reductions)
 };
 }  // namespace mirrow
