@@ -1,5 +1,7 @@
 #include "signal_utils/CResampler.h"
 
+#include "signal_utils/ResamplerKernels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -12,89 +14,6 @@ namespace
 constexpr int kLookAhead = 32;
 // Input block rows: two maximum half-lengths beyond the frames held.
 constexpr int kBlockRowFrames = 2 * kLookAhead + CResampler::kMaxBlockFrames + 1;
-
-// One output frame centred on input frame c: the left sum from m = H down to 0, then the right
-// sum from m = 1 up to H, that is the frames c - H to c + H in order, every product rounded to
-// single precision before it is added in double precision. The coefficients are floats (the
-// design rounds them) and so are the samples: their product is exact in double precision, and
-// rounding it to single precision gives the single-precision product. So the products are taken
-// in single precision and widened for the sums, with the same floats as the double products
-// rounded. Two channels go in the two lanes of one register (SSE2 on x86-64), lane by lane the
-// same arithmetic.
-typedef double Double2 __attribute__((vector_size(16)));
-typedef float Float2 __attribute__((vector_size(8)));
-
-inline Float2 load(const float* p)
-{
-    Float2 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-// Channel pairs of a frame, and frames, whose sums run side by side: with few channels two frames
-// keep more chains of additions going.
-constexpr int kMaxPairsAtOnce = 3;
-constexpr int kMaxFramesAtOnce = 2;
-using FrameResults = float[kMaxFramesAtOnce][2 * kMaxPairsAtOnce];
-
-// kFrames output frames of kPairs channel pairs from lane on, of the interleaved block (stride
-// floats a frame): frame i centred on x[i], with its phase's 2H + 1 coefficients taps[i] in the
-// order of the sums. Every sum is a chain of dependent additions, and the chains run side by
-// side. Frame i's values go to result[i], two a pair.
-template <int kFrames, int kPairs>
-inline void filterFrames(const float* const* x, int lane, std::ptrdiff_t stride, const float* const* taps,
-                         int halfLength, FrameResults& result)
-{
-    Double2 acc[kFrames][kPairs];
-    const float* frame[kFrames];
-    for (int i = 0; i < kFrames; ++i)
-    {
-        frame[i] = x[i] + lane - halfLength * stride;
-        for (Double2& a : acc[i])
-            a = Double2{0.0, 0.0};
-    }
-    // Unrolled, so that the sums stay in registers.
-    for (int tap = 0; tap <= 2 * halfLength; ++tap)
-    {
-#pragma GCC unroll 2
-        for (int i = 0; i < kFrames; ++i)
-        {
-            const Float2 c = Float2{taps[i][tap], taps[i][tap]};
-#pragma GCC unroll 3
-            for (int p = 0; p < kPairs; ++p)
-                acc[i][p] += __builtin_convertvector(load(frame[i] + 2 * p) * c, Double2);
-            frame[i] += stride;
-        }
-    }
-    for (int i = 0; i < kFrames; ++i)
-        for (int p = 0; p < kPairs; ++p)
-        {
-            result[i][2 * p] = float(acc[i][p][0]);
-            result[i][2 * p + 1] = float(acc[i][p][1]);
-        }
-}
-
-template <int kFrames>
-inline void filterGroup(int pairs, const float* const* x, int lane, std::ptrdiff_t stride, const float* const* taps,
-                        int halfLength, FrameResults& result)
-{
-    if (pairs == 3)
-        filterFrames<kFrames, 3>(x, lane, stride, taps, halfLength, result);
-    else if (pairs == 2)
-        filterFrames<kFrames, 2>(x, lane, stride, taps, halfLength, result);
-    else
-        filterFrames<kFrames, 1>(x, lane, stride, taps, halfLength, result);
-}
-
-// The same sum for a single channel (stride 1).
-inline float filterPoint(const float* x, const float* taps, int halfLength)
-{
-    double acc = 0.0;
-    const float* frame = x - halfLength;
-    for (int tap = 0; tap <= 2 * halfLength; ++tap)
-        acc += double(frame[tap] * taps[tap]);
-    return float(acc);
-}
 
 // The first frames of the rows into one block, frame after frame with stride values each; the
 // lanes past the channels stay 0.
@@ -236,41 +155,12 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
     float* block = m_interleaved.data();
     interleave(m_input.rows(), m_nChannels, int(2 * halfLength + lastCentre + 1), block, stride);
 
-    const int taps = 2 * halfLength + 1;
-    const int pairs = stride / 2;
-    std::int64_t centre = 0;  // from block position H
-    std::int64_t phase = firstPhase;
-    for (int j = 0; j < count;)
-    {
-        const int frames = std::min(kMaxFramesAtOnce, count - j);
-        const float* x[kMaxFramesAtOnce];
-        const float* phaseTaps[kMaxFramesAtOnce];
-        for (int i = 0; i < frames; ++i)
-        {
-            x[i] = block + (halfLength + centre) * stride;
-            phaseTaps[i] = m_phaseTaps.data() + phase * taps;
-            phase += m_nInStep;
-            centre += phase / phases;
-            phase %= phases;
-        }
-        if (stride == 1)
-            for (int i = 0; i < frames; ++i)
-                out[0][outOffset + j + i] = filterPoint(x[i], phaseTaps[i], halfLength);
-        for (int p = 0; p < pairs; p += kMaxPairsAtOnce)
-        {
-            FrameResults result;
-            const int group = std::min(kMaxPairsAtOnce, pairs - p);
-            if (frames == 2)
-                filterGroup<2>(group, x, 2 * p, stride, phaseTaps, halfLength, result);
-            else
-                filterGroup<1>(group, x, 2 * p, stride, phaseTaps, halfLength, result);
-            const int channels = std::min(2 * group, m_nChannels - 2 * p);
-            for (int i = 0; i < frames; ++i)
-                for (int k = 0; k < channels; ++k)
-                    out[2 * p + k][outOffset + j + i] = result[i][k];
-        }
-        j += frames;
-    }
+    const ResamplerRun run{block,     stride, m_nChannels, halfLength, m_phaseTaps.data(), firstPhase,
+                           m_nInStep, phases, count,       out,        outOffset};
+    if (m_ePath == Path::kAvx)
+        convertAvx(run);
+    else
+        convertSse2(run);
     return count;
 }
 
@@ -294,6 +184,20 @@ void CResampler::copyChannels(float** src, int srcOffset, float** dst, int dstOf
         return;
     for (int k = 0; k < m_nChannels; ++k)
         std::memmove(dst[k] + dstOffset, src[k] + srcOffset, sizeof(float) * std::size_t(count));
+}
+
+bool CResampler::hasAvx() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+bool CResampler::usePath(Path path) noexcept
+{
+    if (path == Path::kAvx && !hasAvx())
+        return false;
+    m_ePath = path;
+    return true;
 }
 
 int CResampler::gcd(int a, int b) noexcept

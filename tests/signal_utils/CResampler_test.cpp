@@ -414,7 +414,7 @@ TEST(ResamplerTest, SkippedInputLeavesTheConversionAsIfConverted)
     }
 }
 
-// Every channel count's path, at increases and reductions of the rate, gives exactly the sums of
+// Every kernel and channel count's path, at increases and reductions of the rate, gives exactly the sums of
 // the reference written out term by term over the converter's own table: the same products, the
 // same roundings, the same order of the double additions; also for samples whose products are
 // subnormal, kept or flushed (with subnormal inputs taken as 0) as the plug-in runs.
@@ -427,30 +427,35 @@ TEST(ResamplerTest, EveryPathGivesTheReferenceSumsBitForBit)
     };
     constexpr unsigned kFlushBits = 0x8040;  // MXCSR: flush to zero, subnormal inputs as zero
     const unsigned savedMode = _mm_getcsr();
-    for (const bool flushed : {false, true})
-        for (const double level : {0.9, 3e-38})
-            for (const auto& [inRate, outRate] : {Rates{22050, 40000}, Rates{32000, 40000}, Rates{8000, 40000},
-                                                  Rates{44100, 40000}, Rates{96000, 1000}})
-                for (const int channels : {1, 2, 3, 4, 5, 6, 7, 8})
-                {
-                    _mm_setcsr(flushed ? savedMode | kFlushBits : savedMode & ~kFlushBits);
-                    Signal input;
-                    for (int k = 0; k < channels; ++k)
-                        input.push_back(sine(6000, 250.0 + 1300.0 * k, inRate, level));
-                    CResampler resampler(channels, inRate, outRate, 0.1f);
-                    ReferenceFilter reference(double(inRate) / outRate, 0.1, resampler.getOutStep());
-                    const auto& table = resampler.getFilter().getCoefficients();
-                    reference.table.assign(table.data(), table.data() + table.size());
-                    const Signal output = convertAll(resampler, input, {2048, 31}, 2048);
-                    for (int k = 0; k < channels; ++k)
+    std::vector<CResampler::Path> paths{CResampler::Path::kSse2};
+    if (CResampler::hasAvx())
+        paths.push_back(CResampler::Path::kAvx);
+    for (const CResampler::Path path : paths)
+        for (const bool flushed : {false, true})
+            for (const double level : {0.9, 3e-38})
+                for (const auto& [inRate, outRate] : {Rates{22050, 40000}, Rates{32000, 40000}, Rates{8000, 40000},
+                                                      Rates{44100, 40000}, Rates{96000, 1000}})
+                    for (const int channels : {1, 2, 3, 4, 5, 6, 7, 8})
                     {
-                        const auto expected =
-                            reference.convert(input[k], resampler.getInStep(), resampler.getOutStep());
-                        EXPECT_EQ(output[k], expected)
-                            << inRate << " -> " << outRate << ", " << channels << " channels, channel " << k
-                            << ", level " << level << (flushed ? ", flushed" : "");
+                        _mm_setcsr(flushed ? savedMode | kFlushBits : savedMode & ~kFlushBits);
+                        Signal input;
+                        for (int k = 0; k < channels; ++k)
+                            input.push_back(sine(6000, 250.0 + 1300.0 * k, inRate, level));
+                        CResampler resampler(channels, inRate, outRate, 0.1f);
+                        ASSERT_TRUE(resampler.usePath(path));
+                        ReferenceFilter reference(double(inRate) / outRate, 0.1, resampler.getOutStep());
+                        const auto& table = resampler.getFilter().getCoefficients();
+                        reference.table.assign(table.data(), table.data() + table.size());
+                        const Signal output = convertAll(resampler, input, {2048, 31}, 2048);
+                        for (int k = 0; k < channels; ++k)
+                        {
+                            const auto expected =
+                                reference.convert(input[k], resampler.getInStep(), resampler.getOutStep());
+                            EXPECT_EQ(output[k], expected)
+                                << inRate << " -> " << outRate << ", " << channels << " channels, channel " << k
+                                << ", level " << level << (flushed ? ", flushed" : "");
+                        }
                     }
-                }
     _mm_setcsr(savedMode);
 }
 
