@@ -184,6 +184,9 @@ protected:
     virtual bool createStandardControl(int x, int y, int width, int height, int index, int parameter,
                                        CBitmap* background, CBitmap* handle);
 
+    // GUI thread: a host parameter set as one edit gesture of its own (beginEdit, the
+    // automation, endEdit), for changes that no control's gesture brackets.
+    void automateGesture(int parameter, float value);
     // The record's text (tooltip or title) as UTF-8 into kUtf8TextSize bytes; empty on failure.
     bool descriptionTextToUtf8(const char* text, char* utf8) const noexcept;
     // Stores control as the view of slot index (the previous one is not released).

@@ -138,6 +138,18 @@ void CEditorBasis::endControlEdit(int index)
         host->endEdit(parameter);
 }
 
+void CEditorBasis::automateGesture(int parameter, float value)
+{
+    if (effect == nullptr)
+        return;
+    auto* host = dynamic_cast<AudioEffectX*>(effect);
+    if (host != nullptr)
+        host->beginEdit(parameter);
+    effect->setParameterAutomated(parameter, value);
+    if (host != nullptr)
+        host->endEdit(parameter);
+}
+
 void CEditorBasis::beginEdit(int32_t tag)
 {
     beginControlEdit(tag);

@@ -95,9 +95,13 @@ CMouseEventResult CLogKnob::onMouseDown(CPoint& where, const long& buttons)
 {
     if (buttons == kResetButtons)
     {
-        m_fValue.store(m_fDefaultValue);
-        if (isDirty() && m_pListener != nullptr)
+        // The reset is a gesture of its own, when it changes the value; the release ends nothing.
+        if (m_fValue.exchange(m_fDefaultValue) != m_fDefaultValue && m_pListener != nullptr)
+        {
+            beginEdit();
             m_pListener->valueChanged(this);
+            endEdit();
+        }
         return kMouseEventHandled;
     }
     m_firstPoint = where;

@@ -2,6 +2,7 @@
 
 #include "editor/EditorText.h"
 #include "editor/NumberField.h"
+#include "plugin_core/NumberText.h"
 
 #include <cstring>
 
@@ -35,7 +36,19 @@ void CNumberEdit::refreshText()
         return;
     char text[kValueTextSize];
     makeValueText(m_fValue.load(), text);
-    setText(text);
+    CTextEdit::setText(text);
+}
+
+void CNumberEdit::setText(const char* text)
+{
+    m_bTextStale.store(false);
+    CTextEdit::setText(text);
+}
+
+void CNumberEdit::convertTypedText(char* typed, char* converted)
+{
+    decimalCommaToPoint(typed);
+    std::memcpy(converted, typed, kMaxText + 1);
 }
 
 void CNumberEdit::setValue(float normalised)

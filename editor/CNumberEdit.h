@@ -27,6 +27,9 @@ public:
     void setValue(float normalised) override;
     float getValue() const override;
     void setStringConvert(StringConvert convert) override;
+    // The field's text as given (an edit's typed text among others): it holds the number now,
+    // also when the host set a value since the text was last made.
+    void setText(const char* text) override;
 
     virtual void setValueTextConvert(ValueTextConvert convert, void* userData);
     // The typed text read and clamped; the value takes it.
@@ -46,6 +49,8 @@ public:
     int32_t getStepCount() const noexcept { return m_nStepCount; }
 
 protected:
+    // A typed number is taken as typed, at full precision, with a decimal comma as a point.
+    void convertTypedText(char* typed, char* converted) override;
     // The value's text as the converters make it; empty without any.
     void makeValueText(float value, char* text) const;
     // The field's text from the value, when a value arrived since the text was made.

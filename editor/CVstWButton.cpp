@@ -107,18 +107,20 @@ bool CVstWButton::isDirty() const
     return CView::isDirty();
 }
 
-bool CVstWButton::attached(CView*)
+bool CVstWButton::attached(CView* parent)
 {
+    // The frame it is attached to takes the click's edit gesture to the host.
+    CControl::attached(parent);
     if (m_hWnd != nullptr)
         ShowWindow(m_hWnd, SW_SHOW);
     return true;
 }
 
-bool CVstWButton::removed(CView*)
+bool CVstWButton::removed(CView* parent)
 {
     if (m_hWnd != nullptr)
         ShowWindow(m_hWnd, SW_HIDE);
-    return true;
+    return CControl::removed(parent);
 }
 
 bool CVstWButton::isTypeOf(const char* name) const

@@ -293,7 +293,7 @@ void QDKorrinEditor::valueChanged(CControl* control)
     const int target = pickTarget(m_pOpcodes->getValue(kClickBand), m_pOpcodes->getNormalized(kClickMode), hz);
     if (target < 0)
         return;
-    effect->setParameterAutomated(target, m_pOpcodes->normalize(kFreq1, hz / kFrequencyScale));
+    automateGesture(target, m_pOpcodes->normalize(kFreq1, hz / kFrequencyScale));
 }
 
 void QDKorrinEditor::resetAllParameters()
@@ -301,5 +301,5 @@ void QDKorrinEditor::resetAllParameters()
     if (!effect || !m_pOpcodes)
         return;
     for (int i = 0; i < m_nVstParameters; ++i)
-        effect->setParameterAutomated(i, m_pOpcodes->getDefaultNormalized(i));
+        automateGesture(i, m_pOpcodes->getDefaultNormalized(i));
 }

@@ -14,7 +14,7 @@ export SORVANE_NO_MESSAGE_BOXES=1
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY
 
-if [[ ! -f $WINEPREFIX/.sorvane-ready-v3 ]]; then
+if [[ ! -f $WINEPREFIX/.sorvane-ready-v4 ]]; then
   rm -rf "$WINEPREFIX"
   wineboot -i >/dev/null 2>&1 || true
   wineserver -w
@@ -27,9 +27,12 @@ if [[ ! -f $WINEPREFIX/.sorvane-ready-v3 ]]; then
   # family name, and wine ships no Arial).
   wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f \
     >/dev/null 2>&1 || true
+  # Tahoma as Windows has it: wine's own (Debian's fonts-wine), which wine does not find by
+  # itself; without it wine draws the native controls' "Tahoma" in Liberation Sans.
+  cp /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
   # Windows without a display: wine's null graphics driver.
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 || true
   wineserver -w
-  touch "$WINEPREFIX/.sorvane-ready-v3"
+  touch "$WINEPREFIX/.sorvane-ready-v4"
 fi
 unset sorvane_win_tree

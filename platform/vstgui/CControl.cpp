@@ -99,8 +99,9 @@ void CControl::beginEdit()
 
 void CControl::endEdit()
 {
-    if (m_nEditing > 0)
-        --m_nEditing;
+    if (m_nEditing == 0)
+        return;  // no gesture to end: the host hears no endEdit without its beginEdit
+    --m_nEditing;
     if (m_pParentFrame != nullptr)
         m_pParentFrame->endEdit(m_nTag);
     if (m_pListener != nullptr)

@@ -187,6 +187,16 @@ void CTextEdit::looseFocus()
     finishEdit(true);
 }
 
+void CTextEdit::convertTypedText(char* typed, char* converted)
+{
+    if (m_pEditConvertWithData != nullptr)
+        m_pEditConvertWithData(typed, converted, m_pEditUserData);
+    else if (m_pEditConvert != nullptr)
+        m_pEditConvert(typed, converted);
+    else
+        std::memcpy(converted, typed, kMaxText + 1);
+}
+
 void CTextEdit::finishEdit(bool apply)
 {
     if (m_hEdit == nullptr || m_bEnding)
@@ -199,12 +209,7 @@ void CTextEdit::finishEdit(bool apply)
         char converted[kMaxText + 1];
         windowTextUtf8(m_hEdit, typed, kMaxText + 1);
         converted[0] = '\0';
-        if (m_pEditConvertWithData != nullptr)
-            m_pEditConvertWithData(typed, converted, m_pEditUserData);
-        else if (m_pEditConvert != nullptr)
-            m_pEditConvert(typed, converted);
-        else
-            std::memcpy(converted, typed, sizeof(typed));
+        convertTypedText(typed, converted);
         converted[kMaxText] = '\0';
         changed = std::strcmp(converted, m_text) != 0;
         setText(converted);

@@ -42,6 +42,8 @@ public:
     HBRUSH editBackgroundBrush(HDC dc) const;
 
 protected:
+    // The typed text as the field takes it at the end of an edit: through the edit converter.
+    virtual void convertTypedText(char* typed, char* converted);
     // Ends the edit; with apply the typed text is taken.
     void finishEdit(bool apply);
     // Subclass of the edit window: Enter and Escape end the edit, the rest goes to the edit.

@@ -1,8 +1,9 @@
 // Stand-in of the predefined "BUTTON" and "tooltips_class32" classes: the
-// button's check, pushed state, click (by BM_CLICK or the mouse) and its own
-// painting; the tooltip's registered tools and tracking (shown and moved at
-// once, drawing nothing). Also the system colours the controls paint with:
-// Wine's default scheme, so that pictures compare with the DLL's under Wine.
+// button's check, pushed state and click (by BM_CLICK or the mouse; its painting
+// is in button_paint_posix.cpp); the tooltip's registered tools and tracking
+// (shown and moved at once, drawing nothing). Also the system colours the
+// controls paint with: Wine's default scheme, so that pictures compare with the
+// DLL's under Wine.
 #include <algorithm>
 #include <utility>
 
@@ -65,84 +66,6 @@ void click(HWND handle)
     }
     if (parent != nullptr)
         SendMessageW(parent, WM_COMMAND, command, reinterpret_cast<LPARAM>(handle));
-}
-
-void frame(HDC context, RECT r, COLORREF topLeft, COLORREF bottomRight)
-{
-    HBRUSH light = CreateSolidBrush(topLeft);
-    HBRUSH dark = CreateSolidBrush(bottomRight);
-    const RECT edges[] = {{r.left, r.top, r.right, r.top + 1}, {r.left, r.top, r.left + 1, r.bottom}};
-    const RECT shadows[] = {{r.left, r.bottom - 1, r.right, r.bottom}, {r.right - 1, r.top, r.right, r.bottom}};
-    for (const RECT& edge : edges)
-        FillRect(context, &edge, light);
-    for (const RECT& edge : shadows)
-        FillRect(context, &edge, dark);
-    DeleteObject(light);
-    DeleteObject(dark);
-}
-
-// A classic face: push buttons raised (sunken while pushed), check boxes and
-// radio buttons a 13-pixel box with their mark, the title beside it or centred.
-void paintButton(HWND handle)
-{
-    PAINTSTRUCT paint;
-    HDC context = BeginPaint(handle, &paint);
-    if (context == nullptr)
-        return;
-    RECT client;
-    GetClientRect(handle, &client);
-    DWORD style = 0;
-    bool pushed = false;
-    WPARAM check = 0;
-    bool enabled = true;
-    HGDIOBJ font = nullptr;
-    {
-        CStandInLock lock(standinLock());
-        if (const CStandInWindow* window = windowOf(handle))
-        {
-            style = window->dwStyle;
-            pushed = window->bPushed;
-            check = window->nCheck;
-            enabled = window->bEnabled;
-            font = reinterpret_cast<HGDIOBJ>(window->hFont);
-        }
-    }
-    HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    FillRect(context, &client, face);
-    DeleteObject(face);
-    if (font != nullptr)
-        SelectObject(context, font);
-    SetBkMode(context, TRANSPARENT);
-    SetTextColor(context, enabled ? GetSysColor(COLOR_BTNTEXT) : GetSysColor(COLOR_BTNSHADOW));
-    const std::u16string title = windowTitle(handle);
-    const DWORD kind = style & BS_TYPEMASK;
-    RECT text = client;
-    if (kind == BS_PUSHBUTTON || kind > BS_AUTORADIOBUTTON || kind == 1 /* BS_DEFPUSHBUTTON */)
-    {
-        frame(context, client, pushed ? RGB(0, 0, 0) : GetSysColor(COLOR_BTNHIGHLIGHT),
-              pushed ? GetSysColor(COLOR_BTNHIGHLIGHT) : RGB(0, 0, 0));
-        DrawTextW(context, title.c_str(), static_cast<int>(title.size()), &text,
-                  DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    }
-    else
-    {
-        const LONG top = (client.bottom - 13) / 2;
-        RECT box{0, top, 13, top + 13};
-        HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-        FillRect(context, &box, white);
-        DeleteObject(white);
-        frame(context, box, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
-        if (check != BST_UNCHECKED)
-        {
-            HBRUSH mark = CreateSolidBrush(GetSysColor(COLOR_WINDOWTEXT));
-            RECT inner{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
-            FillRect(context, &inner, mark);
-            DeleteObject(mark);
-        }
-        text.left = 17;
-        DrawTextW(context, title.c_str(), static_cast<int>(title.size()), &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-    }
-    EndPaint(handle, &paint);
 }
 
 LRESULT buttonState(HWND handle, UINT message, WPARAM wParam)
@@ -337,6 +260,10 @@ DWORD GetSysColor(int index)
         return RGB(245, 245, 245);
     case COLOR_BTNSHADOW:
         return RGB(166, 166, 166);
+    case COLOR_3DDKSHADOW:
+        return RGB(106, 106, 106);
+    case COLOR_3DLIGHT:
+        return RGB(227, 227, 227);
     default:
         return RGB(0, 0, 0);  // the text colours
     }

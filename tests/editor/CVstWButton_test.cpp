@@ -50,9 +50,10 @@ TEST_F(ButtonFixture, CheckBoxClickedThroughTheFrameTogglesAndSendsOncePerClick)
     EXPECT_TRUE(checked());
     command(kSwitchTag, BN_CLICKED);
     EXPECT_FALSE(checked());
-    // The button has no frame of its own: its edit gesture reaches only the listener, so the
-    // host hears the value alone, once per click.
-    const std::vector<SentValue> expected = {{SentValue::kAutomated, 2, 1.0f}, {SentValue::kAutomated, 2, 0.0f}};
+    // Each click is one edit gesture around its value, through the frame to the host.
+    const std::vector<SentValue> expected = {{SentValue::kBegin, 2, 0.0f},     {SentValue::kAutomated, 2, 1.0f},
+                                             {SentValue::kEnd, 2, 0.0f},       {SentValue::kBegin, 2, 0.0f},
+                                             {SentValue::kAutomated, 2, 0.0f}, {SentValue::kEnd, 2, 0.0f}};
     EXPECT_EQ(expected, effect.sent);
 
     command(kSwitchTag + 7, BN_CLICKED);  // another child's identifier
@@ -66,7 +67,8 @@ TEST_F(ButtonFixture, ClickOnTheNativeButtonReachesTheHost)
     ASSERT_NE(nullptr, button());
     SendMessageW(button()->getWindow(), BM_CLICK, 0, 0);  // the button itself tells the frame
     EXPECT_TRUE(checked());
-    const std::vector<SentValue> expected = {{SentValue::kAutomated, 2, 1.0f}};
+    const std::vector<SentValue> expected = {
+        {SentValue::kBegin, 2, 0.0f}, {SentValue::kAutomated, 2, 1.0f}, {SentValue::kEnd, 2, 0.0f}};
     EXPECT_EQ(expected, effect.sent);
 }
 

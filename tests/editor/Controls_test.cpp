@@ -104,7 +104,15 @@ TEST(LogKnob, LinearDragsAndTheResetClick)
     knob->onMouseDown(any, kLButton | kControl);
     EXPECT_NEAR(0.75f, knob->getValue(), 1e-6f);
     EXPECT_EQ(calls + 1, listener.values.size());
-    EXPECT_EQ(2, listener.begins);  // the reset begins no gesture
+    EXPECT_EQ(3, listener.begins);  // the reset is a gesture of its own, ended at once
+    EXPECT_EQ(3, listener.ends);
+    knob->onMouseUp(any, kLButton);  // its release ends nothing
+    EXPECT_EQ(3, listener.ends);
+    knob->onMouseDown(any, kLButton | kControl);  // already at the default: nothing at all
+    knob->onMouseUp(any, kLButton);
+    EXPECT_EQ(calls + 1, listener.values.size());
+    EXPECT_EQ(3, listener.begins);
+    EXPECT_EQ(3, listener.ends);
 }
 
 TEST(AnimLogKnob, DrawsWithoutAStripAndNeverLoops)

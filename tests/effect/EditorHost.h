@@ -31,12 +31,27 @@ inline std::vector<Automation>& automation()
     return sent;
 }
 
+// What the host hears of the editor's edits, in order: automations and edit gestures.
+struct HostEvent
+{
+    VstInt32 opcode;  // audioMasterAutomate, audioMasterBeginEdit or audioMasterEndEdit
+    int index;
+};
+
+inline std::vector<HostEvent>& hostEvents()
+{
+    static std::vector<HostEvent> heard;
+    return heard;
+}
+
 inline VstIntPtr VSTCALLBACK host(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float value)
 {
     if (opcode == audioMasterVersion)
         return 2400;
     if (opcode == audioMasterAutomate)
         automation().push_back({index, value});
+    if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit)
+        hostEvents().push_back({opcode, index});
     return 0;
 }
 
@@ -68,6 +83,7 @@ public:
           m_buffers(std::size_t(2 * channels), std::vector<float>(kBlock))
     {
         automation().clear();
+        hostEvents().clear();
         m_pPlugIn->initialize();
         m_pPlugIn->setSampleRate(sampleRate);
         m_pPlugIn->setBlockSize(kBlock);

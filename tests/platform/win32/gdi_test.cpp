@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "platform/win32/win32_api.h"
@@ -158,6 +160,31 @@ TEST(LocalMemory, ZeroInitialisedAndFreed)
     EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + sizeof(BITMAPINFO)),
               std::vector<unsigned char>(sizeof(BITMAPINFO), 0));
     EXPECT_EQ(LocalFree(bytes), nullptr);
+}
+
+// A font's line height as GDI gives it, from its Windows ascent and descent in whole pixels: a
+// positive height asks for that cell, a negative one for the em (Tahoma's cell is 1.21 em).
+TEST(TextLine, PositiveHeightIsTheCellNegativeTheEm)
+{
+    const LONG cases[][2] = {{12, 12}, {13, 13}, {16, 16}, {-10, 12}};
+    CSurface surface(4, -4);
+    for (const auto& [height, line] : cases)
+    {
+        LOGFONTW logFont{};
+        logFont.lfHeight = height;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        const WCHAR face[] = WIDE_TEXT("Tahoma");
+        std::copy(std::begin(face), std::end(face), logFont.lfFaceName);
+        HFONT font = CreateFontIndirectW(&logFont);
+        ASSERT_NE(font, nullptr);
+        HGDIOBJ previous = SelectObject(surface.dc(), font);
+        SIZE size{};
+        EXPECT_TRUE(GetTextExtentPoint32W(surface.dc(), WIDE_TEXT("Pick"), 4, &size));
+        EXPECT_EQ(size.cy, line) << height;
+        SelectObject(surface.dc(), previous);
+        DeleteObject(font);
+    }
 }
 
 }  // namespace

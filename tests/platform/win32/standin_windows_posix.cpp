@@ -4,6 +4,7 @@
 // counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <vector>
@@ -236,6 +237,77 @@ TEST_F(StandInWindows, ButtonClickedByTheMouseNotifiesOnceReleasedOverIt)
     }
     EXPECT_EQ(SendMessageW(button, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// The mark boxes as Wine's classic theme paints them: a square box with a tick, a ring (its
+// box's corners left as the face) with a round bullet; grey marks on the face while disabled.
+TEST_F(StandInWindows, ButtonsPaintSquareBoxesAndRoundRadioMarks)
+{
+    constexpr std::uint32_t kFace = 0xF5F5F5u, kShadow = 0xA6A6A6u, kWindow = 0xFFFFFFu, kMark = 0x000000u;
+    struct CMarkCase
+    {
+        DWORD kind;
+        bool bEnabled;
+        WPARAM nCheck;
+        std::uint32_t corner, mark, interior;
+    };
+    const CMarkCase cases[] = {
+        {BS_CHECKBOX, true, BST_CHECKED, kShadow, kMark, kWindow},
+        {BS_CHECKBOX, true, BST_UNCHECKED, kShadow, kWindow, kWindow},
+        {BS_CHECKBOX, false, BST_CHECKED, kShadow, kShadow, kFace},
+        {BS_RADIOBUTTON, true, BST_CHECKED, kFace, kMark, kWindow},
+        {BS_AUTORADIOBUTTON, true, BST_UNCHECKED, kFace, kWindow, kWindow},
+        {BS_RADIOBUTTON, false, BST_CHECKED, kFace, kShadow, kFace},
+    };
+    for (const CMarkCase& c : cases)
+    {
+        HWND button = child(u"BUTTON", 0, 0, 40, 15, 4, c.kind);  // its box at rows 1 to 13
+        EnableWindow(button, c.bEnabled ? TRUE : FALSE);
+        SendMessageW(button, BM_SETCHECK, c.nCheck, 0);
+        runMessages();
+        const bool radio = c.kind != BS_CHECKBOX;
+        SCOPED_TRACE(testing::Message() << (radio ? "radio" : "check box") << " enabled " << c.bEnabled << " check "
+                                        << c.nCheck);
+        EXPECT_EQ(pixel(button, 1, 1), c.corner);
+        EXPECT_EQ(pixel(button, radio ? 6 : 4, radio ? 6 : 8), c.mark);  // the bullet's middle, the tick's foot
+        EXPECT_EQ(pixel(button, radio ? 5 : 3, radio ? 4 : 3), c.interior);
+        DestroyWindow(button);
+    }
+}
+
+// A title is drawn in the window's font: a cell height of 12 gives Tahoma's 10-pixel em, whose
+// capitals are 7 to 8 rows tall, and twice the cell twice the capitals.
+TEST_F(StandInWindows, ButtonTitleTakesTheWindowsFont)
+{
+    const auto capitalRows = [&](LONG cell) {
+        LOGFONTW logFont{};
+        logFont.lfHeight = cell;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        std::copy_n(u"Tahoma", 7, logFont.lfFaceName);
+        HFONT font = CreateFontIndirectW(&logFont);
+        HWND button = CreateWindowExW(0, u"BUTTON", u"H", WS_CHILD | WS_VISIBLE | BS_CHECKBOX, 0, 0, 40, 30, m_hTop,
+                                      nullptr, platform::moduleInstance(), nullptr);
+        SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        runMessages();
+        CWindowPixels pixels;
+        EXPECT_TRUE(readWindowPixels(button, pixels));
+        int rows = 0;
+        for (int y = 0; y < pixels.nHeight; ++y)
+        {
+            bool ink = false;
+            for (int x = 17; x < pixels.nWidth; ++x)
+                ink = ink || (pixels.pixels[std::size_t(y * pixels.nWidth + x)] & 0xFFu) < 0x80u;
+            rows += ink ? 1 : 0;
+        }
+        DestroyWindow(button);
+        DeleteObject(font);
+        return rows;
+    };
+    const int small = capitalRows(12);
+    EXPECT_GE(small, 7);
+    EXPECT_LE(small, 8);
+    EXPECT_NEAR(capitalRows(24), 2 * small, 2);
 }
 
 TEST_F(StandInWindows, EditTypesReportsFocusLossAndPaintsOnItsParentsBrush)
