@@ -75,9 +75,8 @@ void AEffGUIEditor::draw(ERect* area)
     ERect clip{};
     if (getEditorClipRect(&clip))
         update.unite(CRect(clip.left, clip.top, clip.right, clip.bottom));
-    auto* context = new CDrawContext(frame, nullptr, frame->getSystemWindow());
+    const auto context = makeOwned<CDrawContext>(frame, nullptr, frame->getSystemWindow());
     frame->drawRect(context, update);
-    context->forget();
 }
 
 bool AEffGUIEditor::getEditorClipRect(ERect* clip)

@@ -34,7 +34,6 @@ CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
       m_pEditor(editor), m_windowPosition(size.left, size.top)
 {
     m_pParentFrame = this;
-    m_bAttached = true;
     CView::setDirty(false);  // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
     if (m_hParent != nullptr)
@@ -46,8 +45,7 @@ CFrame::~CFrame()
     if (m_pTooltips != nullptr)
     {
         m_pTooltips->detach();
-        m_pTooltips->forget();
-        m_pTooltips = nullptr;
+        m_pTooltips.reset();
     }
     setModalView(nullptr);
     CFrame::removeAll(true);
@@ -88,11 +86,8 @@ void CFrame::drawRect(CDrawContext* context, const CRect& update)
 void CFrame::drawRect(CDrawContext* context, CRect& update)
 {
     m_bFirstDraw = false;
-    CDrawContext* target = context;
-    if (target != nullptr)
-        target->remember();
-    else
-        target = new CDrawContext(this, nullptr, m_hWnd);
+    const COwned<CDrawContext> target =
+        context != nullptr ? COwned<CDrawContext>(context) : makeOwned<CDrawContext>(this, nullptr, m_hWnd);
 
     clampToEditorClip(update);
 
@@ -103,7 +98,7 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
     target->setClipRect(clip);
     if (update.getWidth() > 0 && update.getHeight() > 0)
     {
-        CDrawContext* const outer = std::exchange(m_pPaintContext, target);
+        CDrawContext* const outer = std::exchange(m_pPaintContext, target.get());
         CViewContainer::drawRect(target, update);
         if (m_pModalView != nullptr && m_pModalView->checkUpdate(update))
         {
@@ -115,7 +110,6 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
         m_pPaintContext = outer;
     }
     target->setClipRect(savedClip);
-    target->forget();
 }
 
 void CFrame::idle()
@@ -126,9 +120,9 @@ void CFrame::idle()
     clampToEditorClip(area);
     if (area.isEmpty())
         return;
-    auto* context = new CDrawContext(this, nullptr, m_hWnd);
+    const auto context = makeOwned<CDrawContext>(this, nullptr, m_hWnd);
     context->setClipRect(area);
-    CDrawContext* const outer = std::exchange(m_pPaintContext, context);
+    CDrawContext* const outer = std::exchange(m_pPaintContext, context.get());
     redrawDirty(context);
     // Views redrawn under the modal view may have painted over it: it goes on top again.
     if (m_pModalView != nullptr)
@@ -139,7 +133,6 @@ void CFrame::idle()
         m_pModalView->drawRect(context, modalClip);
     }
     m_pPaintContext = outer;
-    context->forget();
 }
 
 void CFrame::invalidRect(const CRect& rect)
@@ -158,19 +151,17 @@ bool CFrame::setModalView(CView* view)
         return false;
     if (m_pModalView != nullptr)
     {
-        CView* old = std::exchange(m_pModalView, nullptr);
+        const COwned<CView> old = std::move(m_pModalView);
         if (m_pCaptureView == old)
             m_pCaptureView = nullptr;
         if (isInside(old, m_pMouseOverView))
             m_pMouseOverView = nullptr;
         old->invalid();
         releaseView(old);
-        old->forget();
     }
     if (view != nullptr)
     {
-        view->remember();
-        m_pModalView = view;
+        m_pModalView = COwned<CView>(view);
         adoptView(view);
         view->setDirty(true);
         view->invalid();
@@ -205,11 +196,8 @@ void CFrame::setFocusView(CView* view)
 void CFrame::setTooltipSupport(CTooltipSupport* tooltips)
 {
     if (m_pTooltips != nullptr)
-    {
         m_pTooltips->detach();
-        m_pTooltips->forget();
-    }
-    m_pTooltips = tooltips;
+    m_pTooltips = COwned<CTooltipSupport>::adopt(tooltips);
 }
 
 void CFrame::onViewRemoved(CView* view)
@@ -310,7 +298,7 @@ void CFrame::updateMouseOver(const CPoint& where, const long& buttons)
 {
     CView* view = nullptr;
     if (m_pModalView != nullptr)
-        view = m_pModalView->hitTest(where) ? m_pModalView : nullptr;
+        view = m_pModalView->hitTest(where) ? m_pModalView.get() : nullptr;
     else
         view = getViewAt(where, true);
     if (view != m_pMouseOverView)

@@ -77,7 +77,6 @@ public:
     HWND getParentSystemWindow() const noexcept { return m_hParent; }
     VSTGUIEditorInterface* getEditor() const noexcept { return m_pEditor; }
     // The context painting is going on in, or null (views drawing outside paint make their own).
-    CDrawContext* getCurrentContext() const noexcept { return m_pPaintContext; }
     // The view under the mouse (frame coordinates), deepest first; null outside every view.
     CView* getViewUnderMouse() const noexcept { return m_pMouseOverView; }
     // Mouse position last seen on the window (frame coordinates).
@@ -102,12 +101,12 @@ private:
     HWND m_hWnd = nullptr;
     HWND m_hParent = nullptr;
     VSTGUIEditorInterface* m_pEditor;
-    CView* m_pModalView = nullptr;           // one reference held while shown
-    CView* m_pFocusView = nullptr;           // not owned
-    CView* m_pMouseOverView = nullptr;       // not owned
-    CView* m_pCaptureView = nullptr;         // the modal view while it takes a gesture; not owned
-    CTooltipSupport* m_pTooltips = nullptr;  // one reference held
-    CTextEdit* m_pActiveEdit = nullptr;      // not owned
+    COwned<CView> m_pModalView;         // while shown
+    CView* m_pFocusView = nullptr;      // not owned
+    CView* m_pMouseOverView = nullptr;  // not owned
+    CView* m_pCaptureView = nullptr;    // the modal view while it takes a gesture; not owned
+    COwned<CTooltipSupport> m_pTooltips;
+    CTextEdit* m_pActiveEdit = nullptr;  // not owned
     CDrawContext* m_pPaintContext = nullptr;
     CPoint m_windowPosition;  // in the parent window; the frame's own rectangle starts at 0, 0
     CPoint m_mousePosition;
