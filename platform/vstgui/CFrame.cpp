@@ -4,6 +4,7 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CTooltipSupport.h"
 #include "platform/win32/gdiplus_session.h"
+#include "platform/win32/host_window.h"
 
 #include <cstring>
 #include <utility>
@@ -36,6 +37,12 @@ CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
     m_pParentFrame = this;
     CView::setDirty(false);  // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
+    if (m_hParent != nullptr && !IsWindow(m_hParent))
+    {
+        auto* base = dynamic_cast<AEffGUIEditor*>(editor);
+        m_pHostWindow = base != nullptr ? base->hostWindowFor(parent) : nullptr;
+        m_hParent = m_pHostWindow != nullptr ? m_pHostWindow->window() : nullptr;
+    }
     if (m_hParent != nullptr)
         createWindow();
 }
@@ -113,6 +120,15 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
 }
 
 void CFrame::idle()
+{
+    if (m_pHostWindow != nullptr)
+        m_pHostWindow->dispatchInput();
+    redrawDirtyViews();
+    if (m_pHostWindow != nullptr && m_hWnd != nullptr)
+        m_pHostWindow->present();
+}
+
+void CFrame::redrawDirtyViews()
 {
     if (m_hWnd == nullptr || !(isDirty() || (m_pModalView != nullptr && m_pModalView->isDirty())))
         return;
