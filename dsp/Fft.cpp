@@ -138,7 +138,7 @@ void complexStage(float* re, float* im, Index n, int m, int k, const StartingVal
 // call before that finds none and runs the passes here).
 struct Paths
 {
-    const FftPath* items[2];
+    const FftPath* items[3];
     int count;
 };
 
@@ -146,6 +146,8 @@ Paths findPaths() noexcept
 {
     __builtin_cpu_init();
     Paths paths{{}, 0};
+    if (__builtin_cpu_supports("avx512f"))
+        paths.items[paths.count++] = &fftAvx512Path();
     if (__builtin_cpu_supports("avx2"))
         paths.items[paths.count++] = &fftAvx2Path();
     paths.items[paths.count++] = &fftSse2Path();

@@ -351,6 +351,21 @@ void complexLongStage(float* re, float* im, Index n, Index len, const Twiddles& 
     });
 }
 
+// A stage of len >= 32 in lanes of W or, where len/4 is below W, of fewer.
+template <typename L>
+void complexStage(float* re, float* im, Index n, Index len, const Twiddles& tw) noexcept
+{
+    if constexpr (L::kWidth > 8)
+    {
+        if (len / 4 < L::kWidth)
+        {
+            complexStage<typename L::Half>(re, im, n, len, tw);
+            return;
+        }
+    }
+    complexLongStage<L>(re, im, n, len, tw);
+}
+
 template <typename L>
 void complexPasses(float* re, float* im, int m) noexcept
 {
@@ -359,7 +374,7 @@ void complexPasses(float* re, float* im, int m) noexcept
     {
         Twiddles tw;
         fft_steps::complexStageTwiddles(m, k, tw);
-        complexLongStage<L>(re, im, n, Index(1) << k, tw);
+        complexStage<L>(re, im, n, Index(1) << k, tw);
     }
     complexShortStagesThenBitReverse<L>(re, im, m);
 }
@@ -457,7 +472,7 @@ void realBitReverseThenShortStages(float* x, int m) noexcept
 // x5 .. x8 backward from i + len/4 - j, each run len/4 from the one before); with kAllButLast the
 // last lane (the j just past the run, len/8, which both runs reach) is stored back as read.
 template <typename L, bool kAllButLast>
-inline void realButterflyLanes(float* x1, float* x5, Index len4, const Twiddles& tw, Index k) noexcept
+[[gnu::always_inline]] inline void realButterflyLanes(float* x1, float* x5, Index len4, Twiddles tw, Index k) noexcept
 {
     using V = typename L::V;
     constexpr Index kBack = L::kWidth - 1;
@@ -465,25 +480,32 @@ inline void realButterflyLanes(float* x1, float* x5, Index len4, const Twiddles&
     float* const p5 = x5 - k - kBack;
     const auto forward = [p1, len4](int e) { return L::load(p1 + e * len4); };
     const auto backward = [p5, len4](int e) { return L::reversed(L::load(p5 + e * len4)); };
-    const V y1 = forward(0), y2 = forward(1), y3 = forward(2), y4 = forward(3);
-    const V y5 = backward(0), y6 = backward(1), y7 = backward(2), y8 = backward(3);
-    V v1 = y1, v2 = y2, v3 = y3, v4 = y4, v5 = y5, v6 = y6, v7 = y7, v8 = y8;
+    V v1 = forward(0), v2 = forward(1), v3 = forward(2), v4 = forward(3);
+    V v5 = backward(0), v6 = backward(1), v7 = backward(2), v8 = backward(3);
     fft_steps::realButterfly(v1, v2, v3, v4, v5, v6, v7, v8, L::load(tw.c1 + k), L::load(tw.s1 + k), L::load(tw.c3 + k),
                              L::load(tw.s3 + k));
-    const auto keep = [](V v, V read) {
+    const auto keepForward = [&](int e, V v) {
         if constexpr (kAllButLast)
-            return L::allButLast(v, read);
+            return L::allButLast(v, forward(e));
         else
             return v;
     };
-    L::store(p1, keep(v1, y1));
-    L::store(p1 + len4, keep(v2, y2));
-    L::store(p1 + 2 * len4, keep(v3, y3));
-    L::store(p1 + 3 * len4, keep(v4, y4));
-    L::store(p5, L::reversed(keep(v5, y5)));
-    L::store(p5 + len4, L::reversed(keep(v6, y6)));
-    L::store(p5 + 2 * len4, L::reversed(keep(v7, y7)));
-    L::store(p5 + 3 * len4, L::reversed(keep(v8, y8)));
+    const auto keepBackward = [&](int e, V v) {
+        if constexpr (kAllButLast)
+            return L::allButLast(v, backward(e));
+        else
+            return v;
+    };
+    const V w1 = keepForward(0, v1), w2 = keepForward(1, v2), w3 = keepForward(2, v3), w4 = keepForward(3, v4);
+    const V w5 = keepBackward(0, v5), w6 = keepBackward(1, v6), w7 = keepBackward(2, v7), w8 = keepBackward(3, v8);
+    L::store(p1, w1);
+    L::store(p1 + len4, w2);
+    L::store(p1 + 2 * len4, w3);
+    L::store(p1 + 3 * len4, w4);
+    L::store(p5, L::reversed(w5));
+    L::store(p5 + len4, L::reversed(w6));
+    L::store(p5 + 2 * len4, L::reversed(w7));
+    L::store(p5 + 3 * len4, L::reversed(w8));
 }
 
 // realFft's stage of len >= 8 W: the corner butterflies of every base, then per base
@@ -499,7 +521,7 @@ void realLongStage(float* x, Index n, Index len, const Twiddles& tw) noexcept
     fft_steps::sweep(0, 2 * len, n, len, [&](Index i) {
         fft_steps::realCorners([x, i](Index k) -> float& { return x[i + k]; }, len4, len8);
     });
-    fft_steps::sweep(0, 2 * len, n, len, [&](Index i) {
+    fft_steps::sweep(0, 2 * len, n, len, [x, len4, len8, tw](Index i) {
         float* x1 = x + i + 1;
         float* x5 = x + i + len4 - 1;
         Index k = 0;
@@ -507,6 +529,74 @@ void realLongStage(float* x, Index n, Index len, const Twiddles& tw) noexcept
             realButterflyLanes<L, false>(x1, x5, len4, tw, k);
         realButterflyLanes<L, true>(x1, x5, len4, tw, k);
     });
+}
+
+// realFft's stage of 32 points in eight lanes: two bases at a time, each with its j = 1 .. 3 and
+// the j = 4 of its corner kept (four lanes of the half width per base).
+template <typename L>
+void realStage32InPairs(float* x, Index n, const Twiddles& tw) noexcept
+{
+    using Half = Lanes<4>;
+    static constexpr Index kLen4 = 8;
+    fft_steps::sweep(0, 64, n, 32, [x](Index i) {
+        fft_steps::realCorners([x, i](Index k) -> float& { return x[i + k]; }, kLen4, 4);
+    });
+    const auto twice = [](const float* p) { return L::concat(Half::load(p), Half::load(p)); };
+    const typename L::V cc1 = twice(tw.c1), ss1 = twice(tw.s1), cc3 = twice(tw.c3), ss3 = twice(tw.s3);
+    const auto pairOfBases = [x, cc1, ss1, cc3, ss3](Index a, Index b) {
+        float* const pa = x + a + 1;
+        float* const pb = x + b + 1;
+        float* const qa = x + a + kLen4 - 4;
+        float* const qb = x + b + kLen4 - 4;
+        const auto forward = [&](int e) { return L::concat(Half::load(pa + e * kLen4), Half::load(pb + e * kLen4)); };
+        const auto backward = [&](int e) {
+            return L::concat(Half::reversed(Half::load(qa + e * kLen4)), Half::reversed(Half::load(qb + e * kLen4)));
+        };
+        const typename L::V y[8] = {forward(0),  forward(1),  forward(2),  forward(3),
+                                    backward(0), backward(1), backward(2), backward(3)};
+        typename L::V v[8] = {y[0], y[1], y[2], y[3], y[4], y[5], y[6], y[7]};
+        fft_steps::realButterfly(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], cc1, ss1, cc3, ss3);
+#pragma GCC unroll 8
+        for (int e = 0; e < 4; ++e)
+        {
+            const typename L::V f = L::lastOfHalvesFrom(v[e], y[e]);
+            const typename L::V r = L::lastOfHalvesFrom(v[4 + e], y[4 + e]);
+            Half::store(pa + e * kLen4, L::low(f));
+            Half::store(pb + e * kLen4, L::high(f));
+            Half::store(qa + e * kLen4, Half::reversed(L::low(r)));
+            Half::store(qb + e * kLen4, Half::reversed(L::high(r)));
+        }
+    };
+    fft_steps::sweepInFours(
+        0, 64, n, 32,
+        [&pairOfBases](Index i, Index d) {
+            pairOfBases(i, i + d);
+            pairOfBases(i + 2 * d, i + 3 * d);
+        },
+        [x, n, &tw](Index i) {
+            float* x1 = x + i + 1;
+            realButterflyLanes<Lanes<4>, true>(x1, x + i + kLen4 - 1, kLen4, tw, 0);
+            (void)n;
+        });
+}
+
+// A stage of len >= 32 in lanes of W or, where len/8 is below W, of fewer (32 points in eight
+// lanes: two bases at a time).
+template <typename L>
+void realStage(float* x, Index n, Index len, const Twiddles& tw) noexcept
+{
+    if constexpr (L::kWidth > 4)
+    {
+        if (len / 8 < L::kWidth)
+        {
+            if constexpr (L::kWidth == 8)
+                realStage32InPairs<L>(x, n, tw);
+            else
+                realStage<typename L::Half>(x, n, len, tw);
+            return;
+        }
+    }
+    realLongStage<L>(x, n, len, tw);
 }
 
 template <typename L>
@@ -518,13 +608,10 @@ void realPasses(float* x, int m) noexcept
     {
         Twiddles tw;
         fft_steps::realStageTwiddles(m, k, tw);
-        const Index len = Index(1) << k;
-        if (len < 8 * L::kWidth)
-            realLongStage<Lanes<4>>(x, n, len, tw);
-        else
-            realLongStage<L>(x, n, len, tw);
+        realStage<L>(x, n, Index(1) << k, tw);
     }
 }
+
 // The sizes covered: from 2^kMinLog2 on, where the tables hold the twiddles (and exist).
 inline bool covers(int m) noexcept
 {

@@ -1,9 +1,9 @@
 #pragma once
 
 // The transforms' passes for one instruction set, chosen once at run time by Fft.cpp: four-float
-// lanes (SSE2, always there on x86-64) or eight (AVX2, where the processor has it). Each covers the
-// sizes 2^8 .. 2^13, which have twiddle tables; Fft.cpp's own passes take the others. Plain
-// functions over caller arrays; any thread.
+// lanes (SSE2, always there on x86-64), eight (AVX2) or sixteen (AVX-512), where the processor has
+// them. Each covers the sizes 2^8 .. 2^13, which have twiddle tables; Fft.cpp's own passes take the
+// others. Plain functions over caller arrays; any thread.
 struct FftPath
 {
     const char* name;
@@ -13,7 +13,8 @@ struct FftPath
 };
 
 const FftPath& fftSse2Path() noexcept;
-const FftPath& fftAvx2Path() noexcept;  // only where the processor has AVX2
+const FftPath& fftAvx2Path() noexcept;    // only where the processor has AVX2
+const FftPath& fftAvx512Path() noexcept;  // only where the processor has AVX-512 F
 
 // The paths the processor can take, the fastest first (count set to how many).
 const FftPath* const* fftPaths(int& count) noexcept;

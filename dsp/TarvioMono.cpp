@@ -48,24 +48,24 @@ void replaceIfNotFinite(float& value, float fallback) noexcept
     }
 }
 
-void flushTinyState(float& state) noexcept
+void flushTinyState(double& state) noexcept
 {
     if (std::fabs(state) < kStateFlushLimit)
     {
-        state = 0.0f;
+        state = 0.0;
     }
 }
 
 }  // namespace
 
 TarvioMono::TarvioMono(float frequency, float sampleRate, float bandwidth)
-    : m_fCenterDistance(centerDistance(frequency, sampleRate)), m_fBandCoef(bandCoefficient(bandwidth, sampleRate)),
-      m_fInnerState(0.0f), m_fOuterState(0.0f), m_fFrequency(frequency), m_fBandwidth(bandwidth),
-      m_fSampleRate(sampleRate), m_fFloorGain(kDefaultFloorGain), m_fUpperThreshold(kDefaultUpperThreshold),
-      m_fLowerThreshold(kDefaultLowerThreshold), m_fSlope(kDefaultSlope), m_fEnvelope(0.0f), m_fEnvDecay(kEnvDecay),
-      m_fEnvWeight(1.0f - kEnvDecay), m_fDetectGain(kDetectGain), m_fGain(kDefaultFloorGain),
-      m_bPassThrough(passesThroughAt(frequency, sampleRate)), m_pProcess(&TarvioMono::processBlock)
+    : m_dCenterDistance(0.0), m_dBandCoef(0.0), m_dInnerState(0.0), m_dOuterState(0.0), m_fFrequency(frequency),
+      m_fBandwidth(bandwidth), m_fSampleRate(sampleRate), m_fFloorGain(kDefaultFloorGain),
+      m_fUpperThreshold(kDefaultUpperThreshold), m_fLowerThreshold(kDefaultLowerThreshold), m_fSlope(kDefaultSlope),
+      m_fEnvelope(0.0f), m_fEnvDecay(kEnvDecay), m_fEnvWeight(1.0f - kEnvDecay), m_fDetectGain(kDetectGain),
+      m_fGain(kDefaultFloorGain), m_bPassThrough(false), m_bWide(false), m_pProcess(&TarvioMono::processBlock)
 {
+    takeFrequency(frequency);
     reset();
 }
 
@@ -73,8 +73,8 @@ TarvioMono::~TarvioMono() = default;
 
 void TarvioMono::reset() noexcept
 {
-    m_fInnerState = 0.0f;
-    m_fOuterState = 0.0f;
+    m_dInnerState = 0.0;
+    m_dOuterState = 0.0;
     m_fEnvelope = 0.0f;
     m_fGain = m_fFloorGain;
 }
@@ -85,9 +85,23 @@ void TarvioMono::setFrequency(float hz) noexcept
     {
         return;
     }
+    takeFrequency(hz);
+}
+
+// The centre decides the precision, and with it both coefficients; a band turning narrow
+// keeps its states rounded to floats.
+void TarvioMono::takeFrequency(float hz) noexcept
+{
     m_fFrequency = hz;
-    m_fCenterDistance = centerDistance(hz, m_fSampleRate);
+    m_bWide = isWideAt(hz, m_fSampleRate);
+    m_dCenterDistance = centerDistance(hz, m_fSampleRate, m_bWide);
+    m_dBandCoef = bandCoefficient(m_fBandwidth, m_fSampleRate, m_bWide);
     m_bPassThrough = passesThroughAt(hz, m_fSampleRate);
+    if (!m_bWide)
+    {
+        m_dInnerState = static_cast<float>(m_dInnerState);
+        m_dOuterState = static_cast<float>(m_dOuterState);
+    }
 }
 
 void TarvioMono::setBandwidth(float hz) noexcept
@@ -97,21 +111,27 @@ void TarvioMono::setBandwidth(float hz) noexcept
         return;
     }
     m_fBandwidth = hz;
-    m_fBandCoef = bandCoefficient(hz, m_fSampleRate);
+    m_dBandCoef = bandCoefficient(hz, m_fSampleRate, m_bWide);
 }
 
-// 1 − cos(2π·f/fs) = 2·sin²(π·f/fs), in double and rounded once: its relative precision is
-// full however close the coefficient −cos(2π·f/fs) comes to −1.
-float TarvioMono::centerDistance(float frequency, float sampleRate) noexcept
+// 1 − cos(2π·f/fs) = 2·sin²(π·f/fs), in double (rounded once for a narrow band): its relative
+// precision is full however close the coefficient −cos(2π·f/fs) comes to −1.
+double TarvioMono::centerDistance(float frequency, float sampleRate, bool wide) noexcept
 {
     const double angle = static_cast<double>(frequency) * (2.0 * kPi) / static_cast<double>(sampleRate);
     const double half = std::sin(0.5 * clampAngle(angle, kMinCenterAngle, kMaxCenterAngle));
-    return static_cast<float>(2.0 * half * half);
+    const double distance = 2.0 * half * half;
+    return wide ? distance : static_cast<float>(distance);
 }
 
 bool TarvioMono::passesThroughAt(float frequency, float sampleRate) noexcept
 {
     return !(static_cast<double>(frequency) < 0.5 * static_cast<double>(sampleRate));
+}
+
+bool TarvioMono::isWideAt(float frequency, float sampleRate) noexcept
+{
+    return static_cast<double>(frequency) < kWideCentreFraction * static_cast<double>(sampleRate);
 }
 
 int TarvioMono::settleFrames() const noexcept
@@ -121,11 +141,17 @@ int TarvioMono::settleFrames() const noexcept
     return static_cast<int>(std::ceil(kSettleDecayTimes / t));
 }
 
-// (1 − t)/(1 + t) with t = tan(π·bw/fs).
-float TarvioMono::bandCoefficient(float bandwidth, float sampleRate) noexcept
+// (1 − t)/(1 + t) with t = tan(π·bw/fs), in the band's precision.
+double TarvioMono::bandCoefficient(float bandwidth, float sampleRate, bool wide) noexcept
 {
-    const double angle = static_cast<double>(bandwidth) * kPi / static_cast<double>(sampleRate);
-    const float t = std::tan(static_cast<float>(clampAngle(angle, kMinBandAngle, kMaxBandAngle)));
+    const double angle = clampAngle(static_cast<double>(bandwidth) * kPi / static_cast<double>(sampleRate),
+                                    kMinBandAngle, kMaxBandAngle);
+    if (wide)
+    {
+        const double t = std::tan(angle);
+        return (1.0 - t) / (1.0 + t);
+    }
+    const float t = std::tan(static_cast<float>(angle));
     return (1.0f - t) / (1.0f + t);
 }
 
@@ -141,23 +167,23 @@ void TarvioMono::keepGainLawFinite() noexcept
 TarvioMonoCoefs TarvioMono::beginBlock() noexcept
 {
     keepGainLawFinite();
-    return {m_fBandCoef, m_fCenterDistance, m_fFloorGain, m_fUpperThreshold, m_fLowerThreshold,
+    return {m_dBandCoef, m_dCenterDistance, m_fFloorGain, m_fUpperThreshold, m_fLowerThreshold,
             m_fSlope,    m_fEnvDecay,       m_fEnvWeight, m_fDetectGain};
 }
 
 void TarvioMono::endBlock(const TarvioMonoRunning& running) noexcept
 {
-    m_fInnerState = running.inner;
-    m_fOuterState = running.outer;
+    m_dInnerState = running.inner;
+    m_dOuterState = running.outer;
     m_fEnvelope = running.envelope;
     m_fGain = running.gain;
-    if (!std::isfinite(m_fInnerState) || !std::isfinite(m_fOuterState) || !std::isfinite(m_fEnvelope))
+    if (!std::isfinite(m_dInnerState) || !std::isfinite(m_dOuterState) || !std::isfinite(m_fEnvelope))
     {
         reset();
         return;
     }
-    flushTinyState(m_fInnerState);
-    flushTinyState(m_fOuterState);
+    flushTinyState(m_dInnerState);
+    flushTinyState(m_dOuterState);
 }
 
 void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, int n)
@@ -171,23 +197,36 @@ void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, in
         }
         return;
     }
-    // Segments between unusable samples; each such sample passes and the band restarts.
+    if (band.m_bWide)
+    {
+        band.processSegments<double>(in, out, n);
+    }
+    else
+    {
+        band.processSegments<float>(in, out, n);
+    }
+}
+
+// Segments between unusable samples; each such sample passes and the band restarts.
+template <class T>
+void TarvioMono::processSegments(const float* in, float* out, int n) noexcept
+{
     for (int from = 0;;)
     {
         const int to = from + tarvioMonoFirstUnusable(in + from, n - from);
-        const TarvioMonoCoefs coefs = band.beginBlock();
-        TarvioMonoRunning running = band.running();
+        const TarvioMonoCoefsOf<T> coefs = tarvioMonoIn<T>(beginBlock());
+        TarvioMonoRunningOf<T> running = tarvioMonoIn<T>(this->running());
         for (int i = from; i < to; ++i)
         {
             out[i] = tarvioMonoStep(coefs, running, in[i]);
         }
-        band.endBlock(running);
+        endBlock(tarvioMonoOut(running));
         if (to >= n)
         {
             return;
         }
         out[to] = in[to];
-        band.reset();
+        reset();
         from = to + 1;
     }
 }

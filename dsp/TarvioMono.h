@@ -24,25 +24,29 @@ public:
 
     float frequency() const noexcept { return m_fFrequency; }
     float bandwidth() const noexcept { return m_fBandwidth; }
-    float innerState() const noexcept { return m_fInnerState; }
-    float outerState() const noexcept { return m_fOuterState; }
+    double innerState() const noexcept { return m_dInnerState; }
+    double outerState() const noexcept { return m_dOuterState; }
     float envelope() const noexcept { return m_fEnvelope; }
     float gain() const noexcept { return m_fGain; }
     bool passesThrough() const noexcept { return m_bPassThrough; }
+    // The allpass section runs in double: a centre below kWideCentreFraction of the rate.
+    bool isWide() const noexcept { return m_bWide; }
+    static constexpr double kWideCentreFraction = 1.0 / 128.0;
     // Time for the states to forget where they started: a few decay times of the resonance.
     int settleFrames() const noexcept;
 
     // Block entry for the multi-channel paths: the coefficients with the gain law made finite
-    // and the running values; endBlock stores them back and applies the end-of-block checks.
+    // and the running values (a narrow band's are floats); endBlock stores them back and
+    // applies the end-of-block checks.
     TarvioMonoCoefs beginBlock() noexcept;
-    TarvioMonoRunning running() const noexcept { return {m_fInnerState, m_fOuterState, m_fEnvelope, m_fGain}; }
+    TarvioMonoRunning running() const noexcept { return {m_dInnerState, m_dOuterState, m_fEnvelope, m_fGain}; }
     void endBlock(const TarvioMonoRunning& running) noexcept;
 
 private:
-    float m_fCenterDistance;  // 1 + centre coefficient: full precision for low centres
-    float m_fBandCoef;
-    float m_fInnerState;
-    float m_fOuterState;
+    double m_dCenterDistance;  // 1 + centre coefficient: full precision for low centres
+    double m_dBandCoef;        // a narrow band's coefficients and states are floats
+    double m_dInnerState;
+    double m_dOuterState;
     float m_fFrequency;
     float m_fBandwidth;
     float m_fSampleRate;
@@ -60,14 +64,19 @@ private:
     float m_fDetectGain;
     float m_fGain;
     bool m_bPassThrough;
+    bool m_bWide;
 
 public:
     ProcessFunc m_pProcess;
 
 private:
     static void processBlock(TarvioMono* notch, const float* in, float* out, int n);
+    template <class T>
+    void processSegments(const float* in, float* out, int n) noexcept;
+    void takeFrequency(float hz) noexcept;
     void keepGainLawFinite() noexcept;
-    static float centerDistance(float frequency, float sampleRate) noexcept;
+    static double centerDistance(float frequency, float sampleRate, bool wide) noexcept;
     static bool passesThroughAt(float frequency, float sampleRate) noexcept;
-    static float bandCoefficient(float bandwidth, float sampleRate) noexcept;
+    static bool isWideAt(float frequency, float sampleRate) noexcept;
+    static double bandCoefficient(float bandwidth, float sampleRate, bool wide) noexcept;
 };

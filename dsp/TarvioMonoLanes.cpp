@@ -10,28 +10,28 @@ namespace
 constexpr int kSse2Lanes = 4;
 
 template <int Bands>
-void interleaved(TarvioMonoCoefs* coefs, TarvioMonoRunning* running, const float* in, float* out, int n)
+void interleaved(TarvioMonoVoice* voices, const float* in, float* out, int n)
 {
-    TarvioMonoCoefs k[Bands];
-    TarvioMonoRunning s[Bands];
+    TarvioMonoVoice v[Bands];
     for (int b = 0; b < Bands; ++b)
     {
-        k[b] = coefs[b];
-        s[b] = running[b];
+        v[b] = voices[b];
     }
     runSkewed<Bands, float>(
         n, [&](int i) { return in[i]; }, [&](int i, float y) { out[i] = y; },
-        [&](int b, float x) { return tarvioMonoStep(k[b], s[b], x); });
+        [&](int b, float x) { return v[b].step(x); });
     for (int b = 0; b < Bands; ++b)
     {
-        running[b] = s[b];
+        voices[b] = v[b];
     }
 }
 
 void setLane(TarvioMonoLaneBand& lanes, int lane, const TarvioMonoCoefs& k, const TarvioMonoRunning& s)
 {
-    lanes.band[lane] = k.band;
-    lanes.centreDistance[lane] = k.centreDistance;
+    lanes.band[lane] = static_cast<float>(k.band);
+    lanes.centreDistance[lane] = static_cast<float>(k.centreDistance);
+    lanes.wideBand[lane] = k.band;
+    lanes.wideCentreDistance[lane] = k.centreDistance;
     lanes.floorGain[lane] = k.floorGain;
     lanes.upperThreshold[lane] = k.upperThreshold;
     lanes.lowerThreshold[lane] = k.lowerThreshold;
@@ -39,8 +39,10 @@ void setLane(TarvioMonoLaneBand& lanes, int lane, const TarvioMonoCoefs& k, cons
     lanes.envDecay[lane] = k.envDecay;
     lanes.envWeight[lane] = k.envWeight;
     lanes.detectGain[lane] = k.detectGain;
-    lanes.inner[lane] = s.inner;
-    lanes.outer[lane] = s.outer;
+    lanes.inner[lane] = static_cast<float>(s.inner);
+    lanes.outer[lane] = static_cast<float>(s.outer);
+    lanes.wideInner[lane] = s.inner;
+    lanes.wideOuter[lane] = s.outer;
     lanes.envelope[lane] = s.envelope;
     lanes.gain[lane] = s.gain;
 }
@@ -109,9 +111,11 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     {
         path = Path::Plain;
     }
-    else if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || !allUsable(in, n)))
+    else if ((path == Path::Sse2 || path == Path::Avx) &&
+             (n > m_nMaxFrames || !allUsable(in, n) || wideBands(bands, bandCount) < 0))
     {
-        path = Path::Interleaved;  // longer than the lanes' buffer, or a restart inside the block
+        path = Path::Interleaved;  // longer than the lanes' buffer, a restart inside the block, or
+                                   // a band's channels in different precisions
     }
     switch (path)
     {
@@ -138,6 +142,25 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
         processLanes(path, bands, bandCount, in, out, n);
         break;
     }
+}
+
+// Bit k set where every channel's band k is wide; -1 where the channels' precisions differ.
+int TarvioMonoLanes::wideBands(TarvioMono* const* bands, int bandCount) const noexcept
+{
+    int mask = 0;
+    for (int k = 0; k < bandCount; ++k)
+    {
+        const bool wide = bands[k]->isWide();
+        for (int c = 1; c < m_nChannels; ++c)
+        {
+            if (bands[c * bandCount + k]->isWide() != wide)
+            {
+                return -1;
+            }
+        }
+        mask |= wide ? 1 << k : 0;
+    }
+    return mask;
 }
 
 bool TarvioMonoLanes::allUsable(const float* const* in, int n) const noexcept
@@ -177,28 +200,26 @@ void TarvioMonoLanes::processInterleaved(TarvioMono* const* bands, int bandCount
 void TarvioMonoLanes::processSegment(TarvioMono* const* bands, int bandCount, const float* in, float* out,
                                      int n) noexcept
 {
-    TarvioMonoCoefs coefs[kTarvioMonoMaxLaneBands];
-    TarvioMonoRunning running[kTarvioMonoMaxLaneBands];
+    TarvioMonoVoice voices[kTarvioMonoMaxLaneBands];
     for (int k = 0; k < bandCount; ++k)
     {
-        coefs[k] = bands[k]->beginBlock();
-        running[k] = bands[k]->running();
+        voices[k] = TarvioMonoVoice(bands[k]->isWide(), bands[k]->beginBlock(), bands[k]->running());
     }
     switch (bandCount)
     {
     case 1:
-        interleaved<1>(coefs, running, in, out, n);
+        interleaved<1>(voices, in, out, n);
         break;
     case 2:
-        interleaved<2>(coefs, running, in, out, n);
+        interleaved<2>(voices, in, out, n);
         break;
     default:
-        interleaved<3>(coefs, running, in, out, n);
+        interleaved<3>(voices, in, out, n);
         break;
     }
     for (int k = 0; k < bandCount; ++k)
     {
-        bands[k]->endBlock(running[k]);
+        bands[k]->endBlock(voices[k].running());
     }
 }
 
@@ -239,13 +260,14 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
             frame[lane] = 0.0f;
         }
     }
+    const auto wide = static_cast<unsigned>(wideBands(bands, bandCount));
     if (path == Path::Avx)
     {
-        tarvioMonoLanesAvx(m_laneBands.data(), bandCount, data, n);
+        tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, data, n);
     }
     else
     {
-        tarvioMonoLanesSse2(m_laneBands.data(), bandCount, data, n, groups);
+        tarvioMonoLanesSse2(m_laneBands.data(), bandCount, wide, data, n, groups);
     }
     for (int i = 0; i < n; ++i)
     {
@@ -261,7 +283,10 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
         const TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
         for (int c = 0; c < channels; ++c)
         {
-            bands[c * bandCount + k]->endBlock({lanes.inner[c], lanes.outer[c], lanes.envelope[c], lanes.gain[c]});
+            TarvioMono* notch = bands[c * bandCount + k];
+            const bool wide = notch->isWide();
+            notch->endBlock({wide ? lanes.wideInner[c] : lanes.inner[c], wide ? lanes.wideOuter[c] : lanes.outer[c],
+                             lanes.envelope[c], lanes.gain[c]});
         }
     }
 }

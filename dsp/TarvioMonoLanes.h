@@ -40,6 +40,7 @@ public:
 private:
     Path pathFor(int channels) const noexcept;
     bool allUsable(const float* const* in, int n) const noexcept;
+    int wideBands(TarvioMono* const* bands, int bandCount) const noexcept;
     void processInterleaved(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
     void processSegment(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
     void processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,

@@ -8,10 +8,13 @@ namespace
 {
 
 // The running values of one band in one group of four lanes, kept in registers through the
-// block; the coefficients are read from the band's lanes as they are needed.
+// block: the allpass states in the band's precision (the other pair unused), the envelope and
+// gain. The coefficients are read from the band's lanes as they are needed.
 struct Running
 {
-    __m128 inner, outer, envelope, gain;
+    __m128 inner, outer;
+    __m128d wideInner[2], wideOuter[2];
+    __m128 envelope, gain;
 };
 
 inline __m128 select(__m128 mask, __m128 yes, __m128 no)
@@ -19,7 +22,41 @@ inline __m128 select(__m128 mask, __m128 yes, __m128 no)
     return _mm_or_ps(_mm_and_ps(mask, yes), _mm_andnot_ps(mask, no));
 }
 
+// The allpass section of tarvioMonoStep on four lanes (from lane on): advances the states,
+// returns y.
+template <bool Wide>
+inline __m128 allpass(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
+{
+    if constexpr (Wide)
+    {
+        const __m128d xs[2] = {_mm_cvtps_pd(x), _mm_cvtps_pd(_mm_movehl_ps(x, x))};
+        __m128 ys[2];
+#pragma GCC unroll 2
+        for (int h = 0; h < 2; ++h)
+        {
+            const __m128d t = _mm_mul_pd(_mm_sub_pd(xs[h], s.wideOuter[h]), _mm_loadu_pd(k.wideBand + lane + 2 * h));
+            ys[h] = _mm_cvtpd_ps(_mm_add_pd(s.wideOuter[h], t));
+            const __m128d w = _mm_sub_pd(_mm_add_pd(xs[h], t), s.wideInner[h]);
+            s.wideInner[h] =
+                _mm_add_pd(s.wideInner[h], _mm_mul_pd(w, _mm_loadu_pd(k.wideCentreDistance + lane + 2 * h)));
+            s.wideOuter[h] = _mm_sub_pd(s.wideInner[h], w);
+        }
+        return _mm_movelh_ps(ys[0], ys[1]);
+    }
+    else
+    {
+        const __m128 t = _mm_mul_ps(_mm_sub_ps(x, s.outer), _mm_loadu_ps(k.band + lane));
+        const __m128 y = _mm_add_ps(s.outer, t);
+        const __m128 v = _mm_add_ps(x, t);
+        const __m128 w = _mm_sub_ps(v, s.inner);
+        s.inner = _mm_add_ps(s.inner, _mm_mul_ps(w, _mm_loadu_ps(k.centreDistance + lane)));
+        s.outer = _mm_sub_ps(s.inner, w);
+        return y;
+    }
+}
+
 // tarvioMonoStep on four lanes (from lane on), operation for operation.
+template <bool Wide>
 inline __m128 step(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
 {
     const __m128 half = _mm_set1_ps(0.5f);
@@ -27,12 +64,7 @@ inline __m128 step(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
     const __m128d lineOffset = _mm_set1_pd(kTarvioMonoLineOffset);
     const __m128 floorGain = _mm_loadu_ps(k.floorGain + lane);
 
-    const __m128 t = _mm_mul_ps(_mm_sub_ps(x, s.outer), _mm_loadu_ps(k.band + lane));
-    const __m128 y = _mm_add_ps(s.outer, t);
-    const __m128 v = _mm_add_ps(x, t);
-    const __m128 w = _mm_sub_ps(v, s.inner);
-    s.inner = _mm_add_ps(s.inner, _mm_mul_ps(w, _mm_loadu_ps(k.centreDistance + lane)));
-    s.outer = _mm_sub_ps(s.inner, w);
+    const __m128 y = allpass<Wide>(k, lane, s, x);
     const __m128 h = _mm_mul_ps(half, _mm_add_ps(x, y));
     const __m128 d = _mm_sub_ps(x, y);
     const __m128 out = _mm_add_ps(_mm_mul_ps(d, s.gain), h);
@@ -64,9 +96,53 @@ struct Frame
     __m128 group[Groups];
 };
 
-template <int Bands, int Groups>
+template <bool Wide>
+Running load(const TarvioMonoLaneBand& k, int lane)
+{
+    Running s{};
+    if constexpr (Wide)
+    {
+        for (int h = 0; h < 2; ++h)
+        {
+            s.wideInner[h] = _mm_loadu_pd(k.wideInner + lane + 2 * h);
+            s.wideOuter[h] = _mm_loadu_pd(k.wideOuter + lane + 2 * h);
+        }
+    }
+    else
+    {
+        s.inner = _mm_loadu_ps(k.inner + lane);
+        s.outer = _mm_loadu_ps(k.outer + lane);
+    }
+    s.envelope = _mm_loadu_ps(k.envelope + lane);
+    s.gain = _mm_loadu_ps(k.gain + lane);
+    return s;
+}
+
+template <bool Wide>
+void store(TarvioMonoLaneBand& k, int lane, const Running& s)
+{
+    if constexpr (Wide)
+    {
+        for (int h = 0; h < 2; ++h)
+        {
+            _mm_storeu_pd(k.wideInner + lane + 2 * h, s.wideInner[h]);
+            _mm_storeu_pd(k.wideOuter + lane + 2 * h, s.wideOuter[h]);
+        }
+    }
+    else
+    {
+        _mm_storeu_ps(k.inner + lane, s.inner);
+        _mm_storeu_ps(k.outer + lane, s.outer);
+    }
+    _mm_storeu_ps(k.envelope + lane, s.envelope);
+    _mm_storeu_ps(k.gain + lane, s.gain);
+}
+
+// Bit b of Wide: band b is wide.
+template <int Bands, int Groups, unsigned Wide>
 void run(TarvioMonoLaneBand* bands, float* data, int n)
 {
+    constexpr auto isWide = [](int b) { return ((Wide >> b) & 1u) != 0; };
     Running s[Groups][Bands];
 #pragma GCC unroll 2
     for (int g = 0; g < Groups; ++g)
@@ -74,9 +150,7 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 #pragma GCC unroll 3
         for (int b = 0; b < Bands; ++b)
         {
-            const int lane = 4 * g;
-            s[g][b] = {_mm_loadu_ps(bands[b].inner + lane), _mm_loadu_ps(bands[b].outer + lane),
-                       _mm_loadu_ps(bands[b].envelope + lane), _mm_loadu_ps(bands[b].gain + lane)};
+            s[g][b] = isWide(b) ? load<true>(bands[b], 4 * g) : load<false>(bands[b], 4 * g);
         }
     }
     runSkewed<Bands, Frame<Groups>>(
@@ -101,7 +175,8 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 #pragma GCC unroll 2
             for (int g = 0; g < Groups; ++g)
             {
-                x.group[g] = step(bands[b], 4 * g, s[g][b], x.group[g]);
+                x.group[g] = isWide(b) ? step<true>(bands[b], 4 * g, s[g][b], x.group[g])
+                                       : step<false>(bands[b], 4 * g, s[g][b], x.group[g]);
             }
             return x;
         });
@@ -111,28 +186,45 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
 #pragma GCC unroll 3
         for (int b = 0; b < Bands; ++b)
         {
-            const int lane = 4 * g;
-            _mm_storeu_ps(bands[b].inner + lane, s[g][b].inner);
-            _mm_storeu_ps(bands[b].outer + lane, s[g][b].outer);
-            _mm_storeu_ps(bands[b].envelope + lane, s[g][b].envelope);
-            _mm_storeu_ps(bands[b].gain + lane, s[g][b].gain);
+            if (isWide(b))
+            {
+                store<true>(bands[b], 4 * g, s[g][b]);
+            }
+            else
+            {
+                store<false>(bands[b], 4 * g, s[g][b]);
+            }
         }
     }
 }
 
+template <int Bands, int Groups, unsigned Wide = 0>
+void runWith(unsigned wideBands, TarvioMonoLaneBand* bands, float* data, int n)
+{
+    if constexpr (Wide + 1 < (1u << Bands))
+    {
+        if (wideBands != Wide)
+        {
+            runWith<Bands, Groups, Wide + 1>(wideBands, bands, data, n);
+            return;
+        }
+    }
+    run<Bands, Groups, Wide>(bands, data, n);
+}
+
 template <int Groups>
-void runBands(TarvioMonoLaneBand* bands, int bandCount, float* data, int n)
+void runBands(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, float* data, int n)
 {
     switch (bandCount)
     {
     case 1:
-        run<1, Groups>(bands, data, n);
+        runWith<1, Groups>(wideBands, bands, data, n);
         break;
     case 2:
-        run<2, Groups>(bands, data, n);
+        runWith<2, Groups>(wideBands, bands, data, n);
         break;
     case 3:
-        run<3, Groups>(bands, data, n);
+        runWith<3, Groups>(wideBands, bands, data, n);
         break;
     default:
         break;
@@ -141,14 +233,15 @@ void runBands(TarvioMonoLaneBand* bands, int bandCount, float* data, int n)
 
 }  // namespace
 
-void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, float* data, int n, int groups) noexcept
+void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, float* data, int n,
+                         int groups) noexcept
 {
     if (groups == 2)
     {
-        runBands<2>(bands, bandCount, data, n);
+        runBands<2>(bands, bandCount, wideBands, data, n);
     }
     else
     {
-        runBands<1>(bands, bandCount, data, n);
+        runBands<1>(bands, bandCount, wideBands, data, n);
     }
 }

@@ -15,8 +15,7 @@ public:
     {
         if (m_pNotch != nullptr)
         {
-            m_coefs = m_pNotch->beginBlock();
-            m_running = m_pNotch->running();
+            m_voice = TarvioMonoVoice(m_pNotch->isWide(), m_pNotch->beginBlock(), m_pNotch->running());
         }
     }
     float step(float x) noexcept
@@ -27,23 +26,22 @@ public:
         }
         if (!tarvioMonoUsable(x))
         {  // passes, and the notch restarts from rest
-            m_running = {0.0f, 0.0f, 0.0f, m_coefs.floorGain};
+            m_voice.restart();
             return x;
         }
-        return tarvioMonoStep(m_coefs, m_running, x);
+        return m_voice.step(x);
     }
     void end() noexcept
     {
         if (m_pNotch != nullptr)
         {
-            m_pNotch->endBlock(m_running);
+            m_pNotch->endBlock(m_voice.running());
         }
     }
 
 private:
     TarvioMono* m_pNotch;
-    TarvioMonoCoefs m_coefs{};
-    TarvioMonoRunning m_running{};
+    TarvioMonoVoice m_voice;
 };
 
 // out = heard output of `from`; `to` runs on the same input unheard.

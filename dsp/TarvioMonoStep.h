@@ -6,11 +6,14 @@
 
 // The per-sample recipe of one notch band, shared by every scalar path so that they compute the
 // same floats in the same order. The coefficients and gain law are read-only during a block;
-// the running values are the band's states, envelope and the gain for the next sample.
-struct TarvioMonoCoefs
+// the running values are the band's states, envelope and the gain for the next sample. The
+// allpass section runs in the band's precision T: float, or double for a wide band (a centre
+// low against the rate, where float rounding would be heard); the rest runs in float.
+template <class T>
+struct TarvioMonoCoefsOf
 {
-    float band;            // bandwidth coefficient of the outer allpass section
-    float centreDistance;  // 1 + the inner section's coefficient (−cos of the centre angle)
+    T band;            // bandwidth coefficient of the outer allpass section
+    T centreDistance;  // 1 + the inner section's coefficient (−cos of the centre angle)
     float floorGain;
     float upperThreshold;
     float lowerThreshold;
@@ -20,13 +23,44 @@ struct TarvioMonoCoefs
     float detectGain;
 };
 
-struct TarvioMonoRunning
+template <class T>
+struct TarvioMonoRunningOf
 {
-    float inner;
-    float outer;
+    T inner;
+    T outer;
     float envelope;
     float gain;
 };
+
+// What a band hands out and takes back: a narrow band's values are floats held in double.
+using TarvioMonoCoefs = TarvioMonoCoefsOf<double>;
+using TarvioMonoRunning = TarvioMonoRunningOf<double>;
+
+template <class T>
+TarvioMonoCoefsOf<T> tarvioMonoIn(const TarvioMonoCoefs& k) noexcept
+{
+    return {static_cast<T>(k.band),
+            static_cast<T>(k.centreDistance),
+            k.floorGain,
+            k.upperThreshold,
+            k.lowerThreshold,
+            k.slope,
+            k.envDecay,
+            k.envWeight,
+            k.detectGain};
+}
+
+template <class T>
+TarvioMonoRunningOf<T> tarvioMonoIn(const TarvioMonoRunning& s) noexcept
+{
+    return {static_cast<T>(s.inner), static_cast<T>(s.outer), s.envelope, s.gain};
+}
+
+template <class T>
+TarvioMonoRunning tarvioMonoOut(const TarvioMonoRunningOf<T>& s) noexcept
+{
+    return {s.inner, s.outer, s.envelope, s.gain};
+}
 
 inline constexpr float kTarvioMonoPassGain = 0.5f;
 // Input beyond ±1e5 (+100 dBFS) is no signal: like a non-finite sample it passes unchanged and
@@ -68,12 +102,13 @@ inline int tarvioMonoFirstUnusable(const float* x, int n) noexcept
 // One sample: returns the band's output for x and advances the running values. The inner
 // section works on its coefficient's distance from −1 (w·(c) = w·(k − 1) rearranged), so a low
 // centre keeps its full precision.
-inline float tarvioMonoStep(const TarvioMonoCoefs& k, TarvioMonoRunning& s, float x)
+template <class T>
+inline float tarvioMonoStep(const TarvioMonoCoefsOf<T>& k, TarvioMonoRunningOf<T>& s, float x)
 {
-    const float t = (x - s.outer) * k.band;
-    const float y = s.outer + t;  // allpass output
-    const float v = x + t;
-    const float w = v - s.inner;
+    const T t = (static_cast<T>(x) - s.outer) * k.band;
+    const float y = static_cast<float>(s.outer + t);  // allpass output
+    const T v = static_cast<T>(x) + t;
+    const T w = v - s.inner;
     s.inner = s.inner + w * k.centreDistance;
     s.outer = s.inner - w;
     const float h = 0.5f * (x + y);
@@ -100,3 +135,33 @@ inline float tarvioMonoStep(const TarvioMonoCoefs& k, TarvioMonoRunning& s, floa
     }
     return out;
 }
+
+// A band's values through a block in its precision, for the paths that step bands one sample
+// at a time: the precision is chosen per band, the branch taken the same way every sample.
+class TarvioMonoVoice
+{
+public:
+    TarvioMonoVoice() = default;
+    TarvioMonoVoice(bool wide, const TarvioMonoCoefs& k, const TarvioMonoRunning& s) noexcept
+        : m_bWide(wide), m_narrowCoefs(tarvioMonoIn<float>(k)), m_wideCoefs(k), m_narrow(tarvioMonoIn<float>(s)),
+          m_wide(s)
+    {
+    }
+    float step(float x) noexcept
+    {
+        return m_bWide ? tarvioMonoStep(m_wideCoefs, m_wide, x) : tarvioMonoStep(m_narrowCoefs, m_narrow, x);
+    }
+    void restart() noexcept
+    {
+        m_narrow = {0.0f, 0.0f, 0.0f, m_narrowCoefs.floorGain};
+        m_wide = {0.0, 0.0, 0.0f, m_wideCoefs.floorGain};
+    }
+    TarvioMonoRunning running() const noexcept { return m_bWide ? m_wide : tarvioMonoOut(m_narrow); }
+
+private:
+    bool m_bWide = false;
+    TarvioMonoCoefsOf<float> m_narrowCoefs{};
+    TarvioMonoCoefs m_wideCoefs{};
+    TarvioMonoRunningOf<float> m_narrow{};
+    TarvioMonoRunning m_wide{};
+};

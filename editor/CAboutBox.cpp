@@ -51,12 +51,6 @@ void CAboutBox::setTextLine(int line, const char* text, const CRect& rect, const
     target->align = align;
 }
 
-void CAboutBox::enableTextLine(int line, bool enabled)
-{
-    if (AboutTextLine* target = lineAt(line))
-        target->enabled = enabled;
-}
-
 void CAboutBox::draw(CDrawContext* context)
 {
     if (getValue() == 0.0f)

@@ -29,7 +29,6 @@ public:
 
     // line 0 or 1; the text is cut to at most 127 bytes, never inside a UTF-8 sequence.
     void setTextLine(int line, const char* text, const CRect& rect, const CColor& color, int32_t align);
-    void enableTextLine(int line, bool enabled);
     const AboutTextLine& getTextLine(int line) const noexcept { return line == 0 ? m_textLine1 : m_textLine2; }
 
 protected:

@@ -38,17 +38,16 @@ int CBitmapTable::load(const uint32_t* ids, int n, int32_t backgroundId, bool ke
     m_nLowestId = sorted.front();
     m_nBackgroundId = backgroundId == -1 ? m_nLowestId : backgroundId;
     const int64_t count = int64_t(sorted.back()) - m_nLowestId + 1;
-    m_pIds.assign(std::size_t(count), -1);
-    m_ppBitmaps.assign(std::size_t(count), nullptr);
+    m_vIds.assign(std::size_t(count), -1);
+    m_vBitmaps.assign(std::size_t(count), COwned<CBitmap>());
     m_nCount = static_cast<int32_t>(count);
 
     for (const int32_t id : sorted)
     {
         const std::size_t k = std::size_t(int64_t(id) - m_nLowestId);
-        auto* bitmap = new CBitmap(CResourceDescription(id));
-        bitmap->setNoAlpha(!keepAlpha);
-        m_pIds[k] = id;
-        m_ppBitmaps[k] = bitmap;
+        m_vBitmaps[k] = makeOwned<CBitmap>(CResourceDescription(id));
+        m_vBitmaps[k]->setNoAlpha(!keepAlpha);
+        m_vIds[k] = id;
     }
     return 0;
 }
@@ -58,7 +57,7 @@ CBitmap* CBitmapTable::getBitmap(int32_t id) const noexcept
     const int64_t k = int64_t(id) - m_nLowestId;
     if (k < 0 || k >= m_nCount)
         return nullptr;
-    return m_ppBitmaps[std::size_t(k)];
+    return m_vBitmaps[std::size_t(k)];
 }
 
 CBitmap* CBitmapTable::getBackground() const noexcept
@@ -70,10 +69,7 @@ void CBitmapTable::release() noexcept
 {
     if (m_nCount == 0)
         return;
-    for (CBitmap* bitmap : m_ppBitmaps)
-        if (bitmap != nullptr)
-            bitmap->forget();
-    m_ppBitmaps.clear();
-    m_pIds.clear();
+    m_vBitmaps.clear();
+    m_vIds.clear();
     m_nCount = 0;
 }

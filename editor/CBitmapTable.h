@@ -5,6 +5,7 @@
 // table frees no bitmap that a live control still uses.
 
 #include "platform/vstgui/CBitmap.h"
+#include "platform/vstgui/COwned.h"
 
 #include <cstdint>
 #include <vector>
@@ -34,6 +35,6 @@ private:
     int32_t m_nBackgroundId = 0;
     int32_t m_nLowestId = 0;
     int32_t m_nCount = 0;
-    std::vector<int32_t> m_pIds;        // lowest + k, or -1 for a hole
-    std::vector<CBitmap*> m_ppBitmaps;  // null for a hole
+    std::vector<int32_t> m_vIds;              // lowest + k, or -1 for a hole
+    std::vector<COwned<CBitmap>> m_vBitmaps;  // null for a hole
 };

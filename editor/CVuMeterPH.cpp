@@ -20,12 +20,8 @@ void drawPart(CDrawContext* context, CBitmap* bitmap, const CRect& rect, const C
 
 CVuMeterPH::CVuMeterPH(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int32_t nbLed, int32_t style)
     : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap), m_nNbLed(nbLed),
-      m_nStyle(style), m_pMapTable(std::size_t(std::max(nbLed, 0)) + 1, MeterMapPair{0.0f, 0.0f})
+      m_nStyle(style), m_vMapTable(std::size_t(std::max(nbLed, 0)) + 1, MeterMapPair{0.0f, 0.0f})
 {
-    if (m_pOnBitmap != nullptr)
-        m_pOnBitmap->remember();
-    if (m_pOffBitmap != nullptr)
-        m_pOffBitmap->remember();
     const CRect view{std::min(size.left, size.right), std::min(size.top, size.bottom), std::max(size.left, size.right),
                      std::max(size.top, size.bottom)};
     m_rectOn = m_rectOff = m_rectPeak = view;
@@ -33,13 +29,7 @@ CVuMeterPH::CVuMeterPH(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap,
     m_fOldValue.store(0.0f);
 }
 
-CVuMeterPH::~CVuMeterPH()
-{
-    if (m_pOnBitmap != nullptr)
-        m_pOnBitmap->forget();
-    if (m_pOffBitmap != nullptr)
-        m_pOffBitmap->forget();
-}
+CVuMeterPH::~CVuMeterPH() = default;
 
 void CVuMeterPH::setValue(float value)
 {
@@ -51,7 +41,7 @@ void CVuMeterPH::setMapTable(const float* pairs, int32_t count)
     if (pairs == nullptr || count < 1 || count > m_nNbLed)
         return;
     for (int32_t i = 0; i < count; ++i)
-        m_pMapTable[std::size_t(i)] = MeterMapPair{pairs[2 * i], pairs[2 * i + 1]};
+        m_vMapTable[std::size_t(i)] = MeterMapPair{pairs[2 * i], pairs[2 * i + 1]};
     m_nMapCount = count;
     m_bMapping = true;
 }
@@ -63,7 +53,7 @@ void CVuMeterPH::setDecay(float release, float peakRelease, float holdTime)
 
 float CVuMeterPH::mapValue(float value) const
 {
-    return m_nMapCount > 0 ? mapMeterValue(m_pMapTable.data(), m_nMapCount, value) : 0.0f;
+    return m_nMapCount > 0 ? mapMeterValue(m_vMapTable.data(), m_nMapCount, value) : 0.0f;
 }
 
 void CVuMeterPH::resetPeak()
@@ -134,7 +124,7 @@ CView* CVuMeterPH::newCopy() const
     copy->m_nMapCount = m_nMapCount;
     copy->m_ballistics = m_ballistics;
     copy->m_bMapping = m_bMapping;
-    copy->m_pMapTable = m_pMapTable;
+    copy->m_vMapTable = m_vMapTable;
     copy->m_rectOn = m_rectOn;
     copy->m_rectOff = m_rectOff;
     copy->m_rectPeak = m_rectPeak;

@@ -38,20 +38,17 @@ public:
     float getPeak() const noexcept { return m_ballistics.fPeak; }
     int32_t getNbLed() const noexcept { return m_nNbLed; }
     int32_t getStyle() const noexcept { return m_nStyle; }
-    const CRect& getOnRect() const noexcept { return m_rectOn; }
-    const CRect& getOffRect() const noexcept { return m_rectOff; }
-    const CRect& getPeakRect() const noexcept { return m_rectPeak; }
 
 protected:
-    CBitmap* m_pOnBitmap;   // one reference held
-    CBitmap* m_pOffBitmap;  // one reference held; may be null
+    COwned<CBitmap> m_pOnBitmap;
+    COwned<CBitmap> m_pOffBitmap;  // may be null
     uint32_t m_nLastClock = 0;
     int32_t m_nNbLed;
     int32_t m_nMapCount = 0;
     int32_t m_nStyle;
     CPeakMeterBallistics m_ballistics;
     bool m_bMapping = false;
-    std::vector<MeterMapPair> m_pMapTable;  // room for LEDs + 1 pairs
+    std::vector<MeterMapPair> m_vMapTable;  // room for LEDs + 1 pairs
     CRect m_rectOn;
     CRect m_rectOff;
     CRect m_rectPeak;

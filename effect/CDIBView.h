@@ -19,8 +19,6 @@ public:
     // Pixels of a destination-sized rectangle from source onto target's device coordinates.
     void blitTo(CDrawContext* target, const CRect& destination, CPoint source) const;
 
-    int32_t getBitsPerPixel() const noexcept { return m_nBitsPerPixel; }
-
 private:
     int32_t m_nBitsPerPixel = 32;
     BITMAPINFO* m_pBitmapInfo = nullptr;

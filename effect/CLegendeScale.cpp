@@ -50,7 +50,7 @@ void buildRainbowPalette(CColor* entries, int32_t count) noexcept
 }
 
 CLegendeScale::CLegendeScale(int32_t viewTop, int32_t height, float topLevel, float bottomLevel)
-    : m_pPalette(std::size_t(std::max(height, 0))), m_fRowsPerDb(float(height) / (bottomLevel - topLevel)),
+    : m_vPalette(std::size_t(std::max(height, 0))), m_fRowsPerDb(float(height) / (bottomLevel - topLevel)),
       m_fRowOffset(float(viewTop) - m_fRowsPerDb * topLevel + 0.5f), m_nViewTop(viewTop),
       m_nPaletteSize(std::max(height, 0)), m_nScaleTop(viewTop), m_nScaleBottom(viewTop + std::max(height, 0))
 {
@@ -87,7 +87,7 @@ void CLegendeScale::buildPalette() noexcept
     m_nPaletteCount = m_nScaleBottom - m_nScaleTop;
     if (m_nPaletteCount < 1)
         return;
-    buildRainbowPalette(m_pPalette.data(), m_nPaletteCount);
+    buildRainbowPalette(m_vPalette.data(), m_nPaletteCount);
 }
 
 void CLegendeScale::paint(CPixelSurface& surface) const noexcept
@@ -98,10 +98,10 @@ void CLegendeScale::paint(CPixelSurface& surface) const noexcept
     const int32_t height = std::min(surface.getHeight(), m_nPaletteSize);
     const int32_t top = std::clamp(m_nScaleTop - m_nViewTop, 0, height);
     const int32_t bottom = std::clamp(m_nScaleBottom - m_nViewTop, top, height);
-    surface.fillRect(CRect{0, 0, width, top}, m_pPalette[0]);
+    surface.fillRect(CRect{0, 0, width, top}, m_vPalette[0]);
     for (int32_t row = top; row < bottom; ++row)
     {
-        const uint32_t value = CPixelSurface::pixelValue(m_pPalette[std::size_t(row - top)]);
+        const uint32_t value = CPixelSurface::pixelValue(m_vPalette[std::size_t(row - top)]);
         surface.setCursor(0, row);
         for (int32_t x = 0; x < width; ++x)
             surface.putPixel(value);

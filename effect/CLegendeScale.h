@@ -31,18 +31,15 @@ public:
     int32_t rowOf(float dB) const noexcept;
     void setScaleTop(float dB) noexcept;
     void setScaleBottom(float dB) noexcept;
-    Palette getPalette() const noexcept { return {m_pPalette.data(), m_nPaletteCount}; }
+    Palette getPalette() const noexcept { return {m_vPalette.data(), m_nPaletteCount}; }
 
     // The top rows in the loudest colour, the scale rows, the rest in the background colour.
     void paint(CPixelSurface& surface) const noexcept;
 
-    int32_t getScaleTop() const noexcept { return m_nScaleTop; }
-    int32_t getScaleBottom() const noexcept { return m_nScaleBottom; }
-
 private:
     void buildPalette() noexcept;
 
-    std::vector<CColor> m_pPalette;  // m_nPaletteSize entries
+    std::vector<CColor> m_vPalette;  // m_nPaletteSize entries
     float m_fRowsPerDb;
     float m_fRowOffset;
     int32_t m_nViewTop;

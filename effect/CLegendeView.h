@@ -25,7 +25,6 @@ public:
     virtual void getPalette(const CColor** colours, int32_t* count) const;
 
     Palette getPalette() const noexcept { return m_scale.getPalette(); }
-    const CLegendeScale& getScale() const noexcept { return m_scale; }
 
 private:
     std::unique_ptr<CDIBView> m_pDib;

@@ -59,9 +59,6 @@ public:
     int32_t getHeight() const noexcept { return m_nHeight; }
     int32_t getBins() const noexcept { return m_nBins; }
     int32_t getFramesAcross() const noexcept { return m_nFramesAcross; }
-    float getPixelsPerFrame() const noexcept { return m_fPixelsPerFrame; }
-    float getScaleTop() const noexcept { return m_fScaleTopDb; }
-    float getScaleBottom() const noexcept { return m_fScaleBottomDb; }
     CColor getBackColor() const noexcept { return m_backColor; }
 
 private:

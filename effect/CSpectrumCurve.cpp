@@ -16,8 +16,8 @@ void CSpectrumCurve::setup(int32_t width, int32_t height, float minDb, float max
 void CSpectrumCurve::setPointCount(int32_t points)
 {
     const std::size_t n = std::size_t(std::max(points, 0));
-    m_pPoints.assign(n, CPoint{});
-    m_pSegments.assign(n > 1 ? 2 * (n - 1) : 0, CPoint{});
+    m_vPoints.assign(n, CPoint{});
+    m_vSegments.assign(n > 1 ? 2 * (n - 1) : 0, CPoint{});
     updateFrequencyScale();
     resetPoints();
 }
@@ -55,7 +55,7 @@ void CSpectrumCurve::resetPoints() noexcept
 {
     const int32_t column = columnOf(m_fMinDb);
     for (int32_t i = 0; i < getPointCount(); ++i)
-        m_pPoints[std::size_t(i)] = CPoint{column, rowOf(i)};
+        m_vPoints[std::size_t(i)] = CPoint{column, rowOf(i)};
 }
 
 int32_t CSpectrumCurve::setLevels(const float* dB) noexcept
@@ -64,7 +64,7 @@ int32_t CSpectrumCurve::setLevels(const float* dB) noexcept
         resetPoints();
     else
         for (int32_t i = 0; i < getPointCount(); ++i)
-            m_pPoints[std::size_t(i)] = CPoint{columnOf(dB[i]), rowOf(i)};
+            m_vPoints[std::size_t(i)] = CPoint{columnOf(dB[i]), rowOf(i)};
     return joinPoints(getPointCount());
 }
 
@@ -74,7 +74,7 @@ int32_t CSpectrumCurve::setRawValues(const float* values, int32_t n) noexcept
         return 0;
     n = std::clamp(n, 0, getPointCount());
     for (int32_t i = 0; i < n; ++i)
-        m_pPoints[std::size_t(i)] = CPoint{columnOf(values[i]), i};
+        m_vPoints[std::size_t(i)] = CPoint{columnOf(values[i]), i};
     return joinPoints(n);
 }
 
@@ -83,8 +83,8 @@ int32_t CSpectrumCurve::joinPoints(int32_t n) noexcept
     const int32_t segments = std::max(n - 1, 0);
     for (int32_t k = 0; k < segments; ++k)
     {
-        m_pSegments[std::size_t(2 * k)] = m_pPoints[std::size_t(k)];
-        m_pSegments[std::size_t(2 * k + 1)] = m_pPoints[std::size_t(k + 1)];
+        m_vSegments[std::size_t(2 * k)] = m_vPoints[std::size_t(k)];
+        m_vSegments[std::size_t(2 * k + 1)] = m_vPoints[std::size_t(k + 1)];
     }
     return segments;
 }

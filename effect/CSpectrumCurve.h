@@ -26,9 +26,9 @@ public:
     int32_t setRawValues(const float* values, int32_t n) noexcept;
 
     // Two points per segment, back to back.
-    CPoint* getSegments() noexcept { return m_pSegments.data(); }
-    const CPoint* getPoints() const noexcept { return m_pPoints.data(); }
-    int32_t getPointCount() const noexcept { return int32_t(m_pPoints.size()); }
+    CPoint* getSegments() noexcept { return m_vSegments.data(); }
+    const CPoint* getPoints() const noexcept { return m_vPoints.data(); }
+    int32_t getPointCount() const noexcept { return int32_t(m_vPoints.size()); }
     float getFreqScale() const noexcept { return m_fFreqScale; }
 
 private:
@@ -37,8 +37,8 @@ private:
     void resetPoints() noexcept;
     int32_t joinPoints(int32_t n) noexcept;
 
-    std::vector<CPoint> m_pPoints;
-    std::vector<CPoint> m_pSegments;
+    std::vector<CPoint> m_vPoints;
+    std::vector<CPoint> m_vSegments;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
     float m_fMinDb = 0.0f;

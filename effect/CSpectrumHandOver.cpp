@@ -6,7 +6,7 @@
 CSpectrumHandOver::CSpectrumHandOver(int32_t capacityFrames, int32_t bins)
     :  // A power of two keeps the slots in order when the counters wrap.
       m_nCapacity(int32_t(std::bit_ceil(uint32_t(std::max(capacityFrames, 1))))), m_nBins(std::max(bins, 1)),
-      m_pFrames(std::size_t(m_nCapacity) * std::size_t(m_nBins))
+      m_vFrames(std::size_t(m_nCapacity) * std::size_t(m_nBins))
 {
 }
 

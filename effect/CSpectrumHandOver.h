@@ -32,12 +32,12 @@ public:
 private:
     float* slot(uint32_t frame) noexcept
     {
-        return m_pFrames.data() + std::size_t(frame & uint32_t(m_nCapacity - 1)) * std::size_t(m_nBins);
+        return m_vFrames.data() + std::size_t(frame & uint32_t(m_nCapacity - 1)) * std::size_t(m_nBins);
     }
 
     int32_t m_nCapacity;
     int32_t m_nBins;
-    std::vector<float> m_pFrames;
+    std::vector<float> m_vFrames;
     std::atomic<uint32_t> m_nWritten{0};
     std::atomic<uint32_t> m_nRead{0};
     std::atomic<uint32_t> m_nDropped{0};

@@ -33,7 +33,6 @@ public:
 
     bool isReady() const noexcept { return m_bReady; }
     int32_t getPointCount() const noexcept { return m_curve.getPointCount(); }
-    const CSpectrumCurve& getCurve() const noexcept { return m_curve; }
     COffscreenContext* getOffscreen() const noexcept { return m_pOffscreen.get(); }
 
 private:

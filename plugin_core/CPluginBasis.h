@@ -69,6 +69,7 @@ public:
 
     // Processing frame.
     // Dispatcher's thread, at any time; a new rate rebuilds the algorithm at once (allocates).
+    // Rates outside 8 kHz..384 kHz are ignored: the last usable rate's set-up stays.
     void setSampleRate(float rate) override;
     // Dispatcher's thread, at any time; only recorded, the next resume rebuilds.
     void setBlockSize(VstInt32 size) override;

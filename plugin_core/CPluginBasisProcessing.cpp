@@ -71,7 +71,7 @@ void CPluginBasis::processPiece(float** inputs, float** outputs, int frames, boo
     // Raised before processing is tested: a rebuild that cleared the processing flag either is
     // seen here or sees this block and waits for it.
     m_bInProcess.store(true);
-    bool processing = m_bProcessing.load();
+    const bool processing = m_bProcessing.load();
     int written = 0;
     try
     {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that are missing: scripts/packages-demo.txt for the Linux demo
 # (setup.sh --demo), and scripts/packages.txt on top for the full test run (setup.sh), which also
-# adds a comma-decimal locale (de_DE.UTF-8) for the tests that read numbers independently of it.
+# adds a comma-decimal locale (de_DE.UTF-8) for the tests that read numbers independently of it;
+# setup.sh --ardour: only scripts/packages-ardour.txt, for scripts/ardour-editor-shot.sh.
 # Needs root or sudo, and the network, only when something is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -9,7 +10,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.sh"
 
 lists=("$here/packages-demo.txt")
-[ "${1:-}" = --demo ] || lists+=("$here/packages.txt")
+case "${1:-}" in
+  --demo) ;;
+  --ardour) lists=("$here/packages-ardour.txt") ;;
+  *) lists+=("$here/packages.txt") ;;
+esac
 mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)' | sort -u)
 missing=()
 for pkg in "${wanted[@]}"; do
@@ -23,7 +28,7 @@ else
   echo "setup: all ${#wanted[@]} packages are installed"
 fi
 
-if [ "${1:-}" != --demo ] && command -v localedef >/dev/null && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
+if [ -z "${1:-}" ] && command -v localedef >/dev/null && ! locale -a 2>/dev/null | grep -qi '^de_DE.utf8$'; then
   echo "setup: adding the locale de_DE.UTF-8"
   as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8 || true
 fi

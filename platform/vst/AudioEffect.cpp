@@ -168,11 +168,6 @@ void AudioEffect::canProcessReplacing(bool state)
     setFlag(cEffect.flags, effFlagsCanReplacing, state);
 }
 
-void AudioEffect::canDoubleReplacing(bool state)
-{
-    setFlag(cEffect.flags, effFlagsCanDoubleReplacing, state);
-}
-
 void AudioEffect::programsAreChunks(bool state)
 {
     setFlag(cEffect.flags, effFlagsProgramChunks, state);

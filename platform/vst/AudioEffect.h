@@ -61,7 +61,6 @@ public:
     virtual void setNumInputs(VstInt32 inputs) { cEffect.numInputs = inputs; }
     virtual void setNumOutputs(VstInt32 outputs) { cEffect.numOutputs = outputs; }
     virtual void canProcessReplacing(bool state = true);
-    virtual void canDoubleReplacing(bool state = true);
     virtual void programsAreChunks(bool state = true);
     virtual void setInitialDelay(VstInt32 delay) { cEffect.initialDelay = delay; }
 

@@ -4,6 +4,7 @@
 #include "platform/vst/AudioEffectX.h"
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CFrame.h"
+#include "platform/win32/host_window.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +15,7 @@ AEffGUIEditor::~AEffGUIEditor()
 {
     if (frame != nullptr)
         std::exchange(frame, nullptr)->forget();
+    m_pHostWindow.reset();
 }
 
 bool AEffGUIEditor::getRect(ERect** ppRect)
@@ -26,9 +28,19 @@ bool AEffGUIEditor::getRect(ERect** ppRect)
 
 bool AEffGUIEditor::open(void* pParentWindow)
 {
-    // A parent that is no window of ours to use (a host's X11 window on Linux) opens nothing.
-    if (pParentWindow == nullptr || !IsWindow(static_cast<HWND>(pParentWindow)))
+    if (pParentWindow == nullptr)
         return false;
+    if (frame != nullptr)
+        std::exchange(frame, nullptr)->forget();  // opened twice: the old frame lives in the old presenter
+    m_pHostWindow.reset();
+    // The window registry tells our own windows; anything else may be a host's window of
+    // another window system (an X11 window id on Linux), which its presenter checks.
+    if (!IsWindow(static_cast<HWND>(pParentWindow)))
+    {
+        m_pHostWindow = platform::attachHostWindow(pParentWindow, rect.right - rect.left, rect.bottom - rect.top);
+        if (m_pHostWindow == nullptr)
+            return false;
+    }
     AEffEditor::open(pParentWindow);
     return true;
 }
@@ -37,7 +49,13 @@ void AEffGUIEditor::close()
 {
     if (frame != nullptr)
         std::exchange(frame, nullptr)->forget();
+    m_pHostWindow.reset();
     AEffEditor::close();
+}
+
+platform::CHostWindow* AEffGUIEditor::hostWindowFor(void* parent) const noexcept
+{
+    return parent != nullptr && parent == systemWindow ? m_pHostWindow.get() : nullptr;
 }
 
 void AEffGUIEditor::idle()
@@ -75,9 +93,8 @@ void AEffGUIEditor::draw(ERect* area)
     ERect clip{};
     if (getEditorClipRect(&clip))
         update.unite(CRect(clip.left, clip.top, clip.right, clip.bottom));
-    auto* context = new CDrawContext(frame, nullptr, frame->getSystemWindow());
+    const auto context = makeOwned<CDrawContext>(frame, nullptr, frame->getSystemWindow());
     frame->drawRect(context, update);
-    context->forget();
 }
 
 bool AEffGUIEditor::getEditorClipRect(ERect* clip)

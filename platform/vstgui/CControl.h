@@ -44,7 +44,6 @@ public:
     virtual void setWheelInc(float increment) { m_fWheelInc = increment; }
     virtual float getWheelInc() const { return m_fWheelInc; }
 
-    const CPoint& getBackOffset() const noexcept { return m_backOffset; }
     bool isEditing() const noexcept { return m_nEditing > 0; }
 
 protected:

@@ -88,8 +88,6 @@ CDrawContext::CDrawContext(CFrame* frame, HDC systemContext, HWND window)
 CDrawContext::~CDrawContext()
 {
     releaseGraphics();
-    if (m_pFont != nullptr)
-        m_pFont->forget();
     if (m_bOwnsDC)
         ReleaseDC(m_hWnd, m_hDC);
 }
@@ -145,15 +143,11 @@ void CDrawContext::setFont(const CFontRef font, int32_t size, int32_t style)
 {
     if (font == nullptr)
         return;
-    CFontRef chosen = font;
     if ((size > 0 && size != font->getSize()) || (style >= 0 && style != font->getStyle()))
-        chosen =
-            new CFontDesc(font->getName(), size > 0 ? size : font->getSize(), style >= 0 ? style : font->getStyle());
+        m_pFont = makeOwned<CFontDesc>(font->getName(), size > 0 ? size : font->getSize(),
+                                       style >= 0 ? style : font->getStyle());
     else
-        chosen->remember();
-    if (m_pFont != nullptr)
-        m_pFont->forget();
-    m_pFont = chosen;
+        m_pFont = COwned<CFontDesc>(font);
 }
 
 void CDrawContext::setLineStyle(CLineStyle style)
@@ -161,13 +155,6 @@ void CDrawContext::setLineStyle(CLineStyle style)
     m_lineStyle = style;
     if (m_pPen != nullptr)
         GdipSetPenDashStyle(m_pPen, style == kLineOnOffDash ? DashStyleDash : DashStyleSolid);
-}
-
-void CDrawContext::setLineWidth(CCoord width)
-{
-    m_nLineWidth = width;
-    if (m_pPen != nullptr)
-        GdipSetPenWidth(m_pPen, static_cast<REAL>(width));
 }
 
 void CDrawContext::setClipRect(const CRect& clip)
@@ -262,21 +249,6 @@ void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)
             GdipDrawRectangleI(m_pGraphics, linePen, r.left, r.top, r.getWidth() - 1, r.getHeight() - 1);
 }
 
-void CDrawContext::drawEllipse(const CRect& rect, CDrawStyle style)
-{
-    if (m_pGraphics == nullptr)
-        return;
-    CRect r = rect;
-    r.normalize();
-    r.offset(m_offset.h, m_offset.v);
-    if (style != kDrawStroked)
-        if (GpSolidFill* brush = fillBrush())
-            GdipFillEllipseI(m_pGraphics, brush, r.left, r.top, r.getWidth(), r.getHeight());
-    if (style != kDrawFilled)
-        if (GpPen* linePen = pen())
-            GdipDrawEllipseI(m_pGraphics, linePen, r.left, r.top, r.getWidth() - 1, r.getHeight() - 1);
-}
-
 void CDrawContext::drawString(const char* text, const CRect& rect, bool opaque, CHoriTxtAlign align)
 {
     if (opaque)
@@ -322,24 +294,6 @@ void CDrawContext::drawText(const WCHAR* text, int length, const CRect& rect, CH
         GdipDeleteStringFormat(format);
     if (font != nullptr)
         GdipDeleteFont(font);
-}
-
-CCoord CDrawContext::getStringWidthUTF8(const char* text)
-{
-    const std::vector<WCHAR> wide = widen(CP_UTF8, text);
-    if (wide.empty() || m_pGraphics == nullptr || m_pFont == nullptr)
-        return 0;
-    GpFont* font = createFont(*m_pFont);
-    if (font == nullptr)
-        return 0;
-    const RectF layout(0, 0, 32767, 32767);
-    RectF bounds;
-    CCoord width = 0;
-    if (GdipMeasureString(m_pGraphics, wide.data(), static_cast<INT>(wide.size()), font, &layout, nullptr, &bounds,
-                          nullptr, nullptr) == Ok)
-        width = static_cast<CCoord>(bounds.Width + 0.5f);
-    GdipDeleteFont(font);
-    return width;
 }
 
 void CDrawContext::fillButtonFace(const CRect& rect)

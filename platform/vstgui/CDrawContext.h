@@ -7,6 +7,7 @@
 
 #include "platform/vstgui/CFontDesc.h"
 #include "platform/vstgui/CGeometry.h"
+#include "platform/vstgui/COwned.h"
 #include "platform/vstgui/CReferenceCounter.h"
 #include "platform/win32/gdiplus_api.h"
 #include "platform/win32/win32_api.h"
@@ -53,8 +54,6 @@ public:
     CFontRef getFont() const noexcept { return m_pFont; }
     void setLineStyle(CLineStyle style);
     CLineStyle getLineStyle() const noexcept { return m_lineStyle; }
-    void setLineWidth(CCoord width);
-    CCoord getLineWidth() const noexcept { return m_nLineWidth; }
 
     // The clip rectangle in the caller's coordinates (the offset applies to it).
     void setClipRect(const CRect& clip);
@@ -69,18 +68,15 @@ public:
     void drawLines(const CPoint* points, int32_t count);
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked);
     void fillRect(const CRect& rect) { drawRect(rect, kDrawFilled); }
-    void drawEllipse(const CRect& rect, CDrawStyle style = kDrawStroked);
     // Text in the font and font colour inside rect, vertically centred; opaque fills rect with
     // the fill colour first. The text is in the system code page.
     void drawString(const char* text, const CRect& rect, bool opaque = false, CHoriTxtAlign align = kCenterText);
     // The same for UTF-8 text.
     void drawStringUTF8(const char* text, const CRect& rect, CHoriTxtAlign align = kCenterText, bool antialias = true);
-    CCoord getStringWidthUTF8(const char* text);
     // Fills rect with the system's button-face colour, which becomes the fill and frame colour.
     void fillButtonFace(const CRect& rect);
 
     CFrame* getFrame() const noexcept { return m_pFrame; }
-    HDC getSystemContext() const noexcept { return m_hDC; }
     HWND getWindow() const noexcept { return m_hWnd; }
     GpGraphics* getGraphics() const noexcept { return m_pGraphics; }
 
@@ -102,7 +98,7 @@ private:
     GpGraphics* m_pGraphics = nullptr;
     GpPen* m_pPen = nullptr;
     GpSolidFill* m_pBrush = nullptr;
-    CFontRef m_pFont = nullptr;  // one reference held
+    COwned<CFontDesc> m_pFont;
     CColor m_fillColor = kWhiteCColor;
     CColor m_frameColor = kBlackCColor;
     CColor m_fontColor = kWhiteCColor;

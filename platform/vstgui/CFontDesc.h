@@ -23,9 +23,6 @@ public:
     const char* getName() const noexcept { return m_name.c_str(); }
     int32_t getSize() const noexcept { return m_nSize; }
     int32_t getStyle() const noexcept { return m_nStyle; }
-    void setName(const char* name) { m_name = name != nullptr ? name : ""; }
-    void setSize(int32_t size) noexcept { m_nSize = size; }
-    void setStyle(int32_t style) noexcept { m_nStyle = style; }
     bool operator==(const CFontDesc& other) const
     {
         return m_name == other.m_name && m_nSize == other.m_nSize && m_nStyle == other.m_nStyle;

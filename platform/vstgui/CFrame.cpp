@@ -4,6 +4,7 @@
 #include "platform/vstgui/CDrawContext.h"
 #include "platform/vstgui/CTooltipSupport.h"
 #include "platform/win32/gdiplus_session.h"
+#include "platform/win32/host_window.h"
 
 #include <cstring>
 #include <utility>
@@ -34,9 +35,14 @@ CFrame::CFrame(const CRect& size, void* parent, VSTGUIEditorInterface* editor)
       m_pEditor(editor), m_windowPosition(size.left, size.top)
 {
     m_pParentFrame = this;
-    m_bAttached = true;
     CView::setDirty(false);  // the new window's first paint draws all of it
     m_bHoldsSession = platform::acquireGdiplus();
+    if (m_hParent != nullptr && !IsWindow(m_hParent))
+    {
+        auto* base = dynamic_cast<AEffGUIEditor*>(editor);
+        m_pHostWindow = base != nullptr ? base->hostWindowFor(parent) : nullptr;
+        m_hParent = m_pHostWindow != nullptr ? m_pHostWindow->window() : nullptr;
+    }
     if (m_hParent != nullptr)
         createWindow();
 }
@@ -46,8 +52,7 @@ CFrame::~CFrame()
     if (m_pTooltips != nullptr)
     {
         m_pTooltips->detach();
-        m_pTooltips->forget();
-        m_pTooltips = nullptr;
+        m_pTooltips.reset();
     }
     setModalView(nullptr);
     CFrame::removeAll(true);
@@ -88,11 +93,8 @@ void CFrame::drawRect(CDrawContext* context, const CRect& update)
 void CFrame::drawRect(CDrawContext* context, CRect& update)
 {
     m_bFirstDraw = false;
-    CDrawContext* target = context;
-    if (target != nullptr)
-        target->remember();
-    else
-        target = new CDrawContext(this, nullptr, m_hWnd);
+    const COwned<CDrawContext> target =
+        context != nullptr ? COwned<CDrawContext>(context) : makeOwned<CDrawContext>(this, nullptr, m_hWnd);
 
     clampToEditorClip(update);
 
@@ -103,7 +105,7 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
     target->setClipRect(clip);
     if (update.getWidth() > 0 && update.getHeight() > 0)
     {
-        CDrawContext* const outer = std::exchange(m_pPaintContext, target);
+        CDrawContext* const outer = std::exchange(m_pPaintContext, target.get());
         CViewContainer::drawRect(target, update);
         if (m_pModalView != nullptr && m_pModalView->checkUpdate(update))
         {
@@ -115,10 +117,18 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
         m_pPaintContext = outer;
     }
     target->setClipRect(savedClip);
-    target->forget();
 }
 
 void CFrame::idle()
+{
+    if (m_pHostWindow != nullptr)
+        m_pHostWindow->dispatchInput();
+    redrawDirtyViews();
+    if (m_pHostWindow != nullptr && m_hWnd != nullptr)
+        m_pHostWindow->present();
+}
+
+void CFrame::redrawDirtyViews()
 {
     if (m_hWnd == nullptr || !(isDirty() || (m_pModalView != nullptr && m_pModalView->isDirty())))
         return;
@@ -126,9 +136,9 @@ void CFrame::idle()
     clampToEditorClip(area);
     if (area.isEmpty())
         return;
-    auto* context = new CDrawContext(this, nullptr, m_hWnd);
+    const auto context = makeOwned<CDrawContext>(this, nullptr, m_hWnd);
     context->setClipRect(area);
-    CDrawContext* const outer = std::exchange(m_pPaintContext, context);
+    CDrawContext* const outer = std::exchange(m_pPaintContext, context.get());
     redrawDirty(context);
     // Views redrawn under the modal view may have painted over it: it goes on top again.
     if (m_pModalView != nullptr)
@@ -139,7 +149,6 @@ void CFrame::idle()
         m_pModalView->drawRect(context, modalClip);
     }
     m_pPaintContext = outer;
-    context->forget();
 }
 
 void CFrame::invalidRect(const CRect& rect)
@@ -158,19 +167,17 @@ bool CFrame::setModalView(CView* view)
         return false;
     if (m_pModalView != nullptr)
     {
-        CView* old = std::exchange(m_pModalView, nullptr);
+        const COwned<CView> old = std::move(m_pModalView);
         if (m_pCaptureView == old)
             m_pCaptureView = nullptr;
         if (isInside(old, m_pMouseOverView))
             m_pMouseOverView = nullptr;
         old->invalid();
         releaseView(old);
-        old->forget();
     }
     if (view != nullptr)
     {
-        view->remember();
-        m_pModalView = view;
+        m_pModalView = COwned<CView>(view);
         adoptView(view);
         view->setDirty(true);
         view->invalid();
@@ -205,11 +212,8 @@ void CFrame::setFocusView(CView* view)
 void CFrame::setTooltipSupport(CTooltipSupport* tooltips)
 {
     if (m_pTooltips != nullptr)
-    {
         m_pTooltips->detach();
-        m_pTooltips->forget();
-    }
-    m_pTooltips = tooltips;
+    m_pTooltips = COwned<CTooltipSupport>::adopt(tooltips);
 }
 
 void CFrame::onViewRemoved(CView* view)
@@ -310,7 +314,7 @@ void CFrame::updateMouseOver(const CPoint& where, const long& buttons)
 {
     CView* view = nullptr;
     if (m_pModalView != nullptr)
-        view = m_pModalView->hitTest(where) ? m_pModalView : nullptr;
+        view = m_pModalView->hitTest(where) ? m_pModalView.get() : nullptr;
     else
         view = getViewAt(where, true);
     if (view != m_pMouseOverView)

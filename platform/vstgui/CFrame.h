@@ -5,7 +5,8 @@
 // shows one modal view at a time and passes edit gestures to its editor. Thread: GUI, except
 // the dirty flags its views' setDirty writes. The window class is registered with the module's
 // instance by the first frame and unregistered when the last one goes; the first frame also
-// starts GDI+ and the last shuts it down.
+// starts GDI+ and the last shuts it down. In a host's window of another window system the
+// window goes into the stand-in window of the editor's presenter, which idle drives.
 
 #include "platform/vstgui/CViewContainer.h"
 
@@ -14,6 +15,11 @@ class COffscreenContext;
 class CTextEdit;
 class CTooltipSupport;
 class VSTGUIEditorInterface;
+
+namespace platform
+{
+class CHostWindow;
+}
 
 class CFrame : public CViewContainer
 {
@@ -47,7 +53,8 @@ public:
     bool removeView(CView* view, bool withForget = true) override;
     bool removeAll(bool withForget = true) override;
 
-    // Redraws the dirty views on the window.
+    // Redraws the dirty views on the window; in a presenter's window, first dispatches its
+    // input and then has it show what changed.
     virtual void idle();
     virtual bool setModalView(CView* view);
     virtual CView* getModalView() const { return m_pModalView; }
@@ -77,7 +84,6 @@ public:
     HWND getParentSystemWindow() const noexcept { return m_hParent; }
     VSTGUIEditorInterface* getEditor() const noexcept { return m_pEditor; }
     // The context painting is going on in, or null (views drawing outside paint make their own).
-    CDrawContext* getCurrentContext() const noexcept { return m_pPaintContext; }
     // The view under the mouse (frame coordinates), deepest first; null outside every view.
     CView* getViewUnderMouse() const noexcept { return m_pMouseOverView; }
     // Mouse position last seen on the window (frame coordinates).
@@ -92,6 +98,7 @@ private:
     // The window is being destroyed under the frame (its parent went first); the class is
     // given back by the destructor, once the window is gone.
     void windowDestroyed();
+    void redrawDirtyViews();
     // The editor's clip rectangle applied to rect; false without one.
     bool clampToEditorClip(CRect& rect) const;
     // Sends the move to the view under the mouse, entering and leaving views on the way.
@@ -101,13 +108,14 @@ private:
 
     HWND m_hWnd = nullptr;
     HWND m_hParent = nullptr;
+    platform::CHostWindow* m_pHostWindow = nullptr;  // the editor's, when the host's window needs one
     VSTGUIEditorInterface* m_pEditor;
-    CView* m_pModalView = nullptr;           // one reference held while shown
-    CView* m_pFocusView = nullptr;           // not owned
-    CView* m_pMouseOverView = nullptr;       // not owned
-    CView* m_pCaptureView = nullptr;         // the modal view while it takes a gesture; not owned
-    CTooltipSupport* m_pTooltips = nullptr;  // one reference held
-    CTextEdit* m_pActiveEdit = nullptr;      // not owned
+    COwned<CView> m_pModalView;         // while shown
+    CView* m_pFocusView = nullptr;      // not owned
+    CView* m_pMouseOverView = nullptr;  // not owned
+    CView* m_pCaptureView = nullptr;    // the modal view while it takes a gesture; not owned
+    COwned<CTooltipSupport> m_pTooltips;
+    CTextEdit* m_pActiveEdit = nullptr;  // not owned
     CDrawContext* m_pPaintContext = nullptr;
     CPoint m_windowPosition;  // in the parent window; the frame's own rectangle starts at 0, 0
     CPoint m_mousePosition;

@@ -151,10 +151,11 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         PAINTSTRUCT paint{};
         const HDC dc = BeginPaint(window, &paint);
-        auto* context = new CDrawContext(frame, dc, window);
-        CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
-        frame->drawRect(context, update);
-        context->forget();
+        {
+            const auto context = makeOwned<CDrawContext>(frame, dc, window);
+            CRect update(paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom);
+            frame->drawRect(context, update);
+        }
         EndPaint(window, &paint);
         return 0;
     }
@@ -169,9 +170,10 @@ LRESULT CFrame::frameWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         }
         const HDC dc = GetDC(window);
-        auto* context = new CDrawContext(frame, dc, window);
-        frame->onNativeCommand(context, window, message, wParam, lParam);
-        context->forget();
+        {
+            const auto context = makeOwned<CDrawContext>(frame, dc, window);
+            frame->onNativeCommand(context, window, message, wParam, lParam);
+        }
         ReleaseDC(window, dc);
         return 0;
     }

@@ -47,16 +47,6 @@ struct CRect
     constexpr CPoint getTopLeft() const noexcept { return {left, top}; }
     constexpr bool isEmpty() const noexcept { return right <= left || bottom <= top; }
 
-    constexpr CRect& setWidth(CCoord w) noexcept
-    {
-        right = left + w;
-        return *this;
-    }
-    constexpr CRect& setHeight(CCoord h) noexcept
-    {
-        bottom = top + h;
-        return *this;
-    }
     constexpr CRect& offset(CCoord dx, CCoord dy) noexcept
     {
         left += dx;

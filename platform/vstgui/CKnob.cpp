@@ -24,19 +24,11 @@ CKnob::CKnob(const CRect& size, CControlListener* listener, int32_t tag, CBitmap
     compute();
 }
 
-CKnob::~CKnob()
-{
-    if (m_pHandle != nullptr)
-        m_pHandle->forget();
-}
+CKnob::~CKnob() = default;
 
 void CKnob::setHandleBitmap(CBitmap* handle)
 {
-    if (handle != nullptr)
-        handle->remember();
-    if (m_pHandle != nullptr)
-        m_pHandle->forget();
-    m_pHandle = handle;
+    m_pHandle = COwned<CBitmap>(handle);
     setDirty(true);
 }
 

@@ -42,11 +42,7 @@ public:
     // Value at a point in view coordinates; points in the gap go to the nearer end.
     virtual float valueFromPoint(CPoint& point) const;
     virtual void setInsetValue(CCoord inset) { m_nInset = inset; }
-    virtual CCoord getInsetValue() const { return m_nInset; }
     virtual void setHandleBitmap(CBitmap* handle);
-    virtual CBitmap* getHandleBitmap() const { return m_pHandle; }
-    virtual void setColorHandle(const CColor& color) { m_colorHandle = color; }
-    virtual void setColorShadowHandle(const CColor& color) { m_colorShadowHandle = color; }
     virtual void setZoomFactor(float factor) { m_fZoomFactor = factor; }
     virtual float getZoomFactor() const { return m_fZoomFactor; }
 
@@ -57,7 +53,7 @@ protected:
     void stepValue(float steps);
 
     CPoint m_offset;
-    CBitmap* m_pHandle = nullptr;  // one reference held
+    COwned<CBitmap> m_pHandle;
     CColor m_colorHandle = kWhiteCColor;
     CColor m_colorShadowHandle = kGreyCColor;
     CCoord m_nInset = 3;
@@ -84,10 +80,6 @@ public:
     void draw(CDrawContext* context) override;
     bool isTypeOf(const char* name) const override;
     CView* newCopy() const override;
-
-    void setInverseBitmap(bool inverse) noexcept { m_bInverseBitmap = inverse; }
-    int32_t getNumSubPixmaps() const noexcept { return m_nSubPixmaps; }
-    CCoord getHeightOfOneImage() const noexcept { return m_nHeightOfOneImage; }
 
 protected:
     int32_t m_nSubPixmaps;

@@ -1,6 +1,8 @@
 #pragma once
 // Owning handle of a reference-counted toolkit object: holds one reference and gives it back
-// when it goes, so nobody pairs remember and forget by hand. Thread: that of the object.
+// when it goes, so nobody pairs remember and forget by hand. It reads as the plain pointer it
+// holds (compared, tested, passed on); taking a reference from a plain pointer is always
+// explicit: COwned(p) shares, adopt(p) takes over. Thread: that of the object.
 
 #include <utility>
 
@@ -40,9 +42,9 @@ public:
     }
 
     T* get() const noexcept { return m_pObject; }
+    operator T*() const noexcept { return m_pObject; }
     T* operator->() const noexcept { return m_pObject; }
     T& operator*() const noexcept { return *m_pObject; }
-    explicit operator bool() const noexcept { return m_pObject != nullptr; }
 
 private:
     T* m_pObject = nullptr;

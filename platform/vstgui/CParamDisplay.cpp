@@ -11,19 +11,11 @@ CParamDisplay::CParamDisplay(const CRect& size, CBitmap* background, int32_t sty
     setFont(kNormalFontSmall);
 }
 
-CParamDisplay::~CParamDisplay()
-{
-    if (m_pFont != nullptr)
-        m_pFont->forget();
-}
+CParamDisplay::~CParamDisplay() = default;
 
 void CParamDisplay::setFont(CFontRef font)
 {
-    if (font != nullptr)
-        font->remember();
-    if (m_pFont != nullptr)
-        m_pFont->forget();
-    m_pFont = font;
+    m_pFont = COwned<CFontDesc>(font);
     setDirty(true);
 }
 

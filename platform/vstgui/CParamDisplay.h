@@ -38,14 +38,11 @@ public:
     virtual CColor getBackColor() const { return m_backColor; }
     virtual void setFrameColor(const CColor& color) { m_frameColor = color; }
     virtual CColor getFrameColor() const { return m_frameColor; }
-    virtual void setShadowColor(const CColor& color) { m_shadowColor = color; }
     virtual void setHoriAlign(CHoriTxtAlign align) { m_horiAlign = align; }
-    virtual void setStyle(int32_t style) { m_nStyle = style; }
     virtual int32_t getStyle() const { return m_nStyle; }
     virtual void setStringConvert(StringConvert convert);
     virtual void setStringConvert(StringConvertWithData convert, void* userData);
     // Whether the text is drawn without antialiasing.
-    virtual void setTextTransparency(bool transparent) { m_bTextTransparent = transparent; }
 
 protected:
     // Background, frame and the text, in the display's colours and font.
@@ -56,7 +53,7 @@ protected:
     StringConvert m_pStringConvert = nullptr;
     StringConvertWithData m_pStringConvertWithData = nullptr;
     void* m_pUserData = nullptr;
-    CFontRef m_pFont = nullptr;  // one reference held
+    COwned<CFontDesc> m_pFont;
     CColor m_fontColor = kWhiteCColor;
     CColor m_backColor = kBlackCColor;
     CColor m_frameColor = kBlackCColor;

@@ -15,27 +15,13 @@ CSlider::CSlider(const CRect& size, CControlListener* listener, int32_t tag, CCo
     setHandle(handle);
 }
 
-CSlider::~CSlider()
-{
-    if (m_pHandle != nullptr)
-        m_pHandle->forget();
-}
+CSlider::~CSlider() = default;
 
 void CSlider::setHandle(CBitmap* handle)
 {
-    if (handle != nullptr)
-        handle->remember();
-    if (m_pHandle != nullptr)
-        m_pHandle->forget();
-    m_pHandle = handle;
+    m_pHandle = COwned<CBitmap>(handle);
     m_nWidthOfSlider = handle != nullptr ? handle->getWidth() : 1;
     m_nHeightOfSlider = handle != nullptr ? handle->getHeight() : 1;
-    setDirty(true);
-}
-
-void CSlider::setOffsetHandle(const CPoint& offset)
-{
-    m_offsetHandle = offset;
     setDirty(true);
 }
 

@@ -37,10 +37,7 @@ public:
 
     virtual void setDrawTransparentHandle(bool transparent) { m_bDrawTransparentHandle = transparent; }
     virtual void setFreeClick(bool freeClick) { m_bFreeClick = freeClick; }
-    virtual bool getFreeClick() const { return m_bFreeClick; }
-    virtual void setOffsetHandle(const CPoint& offset);
     virtual void setHandle(CBitmap* handle);
-    virtual CBitmap* getHandle() const { return m_pHandle; }
     virtual void setZoomFactor(float factor) { m_fZoomFactor = factor; }
     virtual float getZoomFactor() const { return m_fZoomFactor; }
     // The handle's rectangle (parent coordinates) for the current value.
@@ -60,7 +57,7 @@ protected:
 
     CPoint m_offset;
     CPoint m_offsetHandle;
-    CBitmap* m_pHandle = nullptr;  // one reference held
+    COwned<CBitmap> m_pHandle;
     CCoord m_nMinPos;
     CCoord m_nMaxPos;
     int32_t m_nStyle;
@@ -69,7 +66,6 @@ protected:
     bool m_bDrawTransparentHandle = true;
     bool m_bFreeClick = true;
     float m_fZoomFactor = kDefaultZoomFactor;
-    CCoord m_nDelta = 0;  // where the handle was grabbed, from its near edge
     CPoint m_dragStart;
     float m_fDragStartValue = 0.0f;
 };

@@ -42,16 +42,15 @@ private:
 
 CSplashScreen::CSplashScreen(const CRect& size, CControlListener* listener, int32_t tag, CBitmap* background,
                              const CRect& toDisplay, const CPoint& offset)
-    : CControl(size, listener, tag, background), m_toDisplay(toDisplay), m_offset(offset)
+    : CControl(size, listener, tag, background), m_toDisplay(toDisplay), m_offset(offset),
+      m_pSplashView(COwned<CView>::adopt(new CSplashScreenView(toDisplay, this, background, offset)))
 {
-    m_pSplashView = new CSplashScreenView(toDisplay, this, background, offset);
 }
 
 CSplashScreen::~CSplashScreen()
 {
     if (CFrame* frame = getFrame(); frame != nullptr && frame->getModalView() == m_pSplashView)
         frame->setModalView(nullptr);
-    m_pSplashView->forget();
 }
 
 void CSplashScreen::draw(CDrawContext*)

@@ -25,10 +25,9 @@ public:
     virtual void unSplash();
 
     CView* getSplashView() const noexcept { return m_pSplashView; }
-    const CRect& getDisplayArea() const noexcept { return m_toDisplay; }
 
 protected:
     CRect m_toDisplay;
     CPoint m_offset;
-    CView* m_pSplashView = nullptr;  // owned
+    COwned<CView> m_pSplashView;
 };

@@ -8,11 +8,7 @@
 
 CView::CView(const CRect& size) : m_size(size), m_mouseableArea(size) {}
 
-CView::~CView()
-{
-    if (m_pBackground != nullptr)
-        m_pBackground->forget();
-}
+CView::~CView() = default;
 
 void CView::draw(CDrawContext* context)
 {
@@ -106,11 +102,7 @@ void CView::invalidRect(const CRect& rect)
 
 void CView::setBackground(CBitmap* background)
 {
-    if (background != nullptr)
-        background->remember();
-    if (m_pBackground != nullptr)
-        m_pBackground->forget();
-    m_pBackground = background;
+    m_pBackground = COwned<CBitmap>(background);
     setDirty(true);
 }
 
@@ -118,7 +110,6 @@ bool CView::attached(CView* parent)
 {
     m_pParentView = parent;
     m_pParentFrame = parent != nullptr ? parent->getFrame() : nullptr;
-    m_bAttached = true;
     return true;
 }
 
@@ -126,7 +117,6 @@ bool CView::removed(CView* /*parent*/)
 {
     m_pParentView = nullptr;
     m_pParentFrame = nullptr;
-    m_bAttached = false;
     return true;
 }
 

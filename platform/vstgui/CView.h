@@ -6,6 +6,7 @@
 
 #include "platform/vst/VstAbi.h"
 #include "platform/vstgui/CGeometry.h"
+#include "platform/vstgui/COwned.h"
 #include "platform/vstgui/CReferenceCounter.h"
 #include "platform/win32/win32_api.h"
 
@@ -92,7 +93,6 @@ public:
     virtual void setTransparency(bool transparent) { m_bTransparent = transparent; }
     virtual bool getTransparency() const { return m_bTransparent; }
     virtual void setViewSize(const CRect& size, bool invalidate = true);
-    virtual void setMouseableArea(const CRect& area) { m_mouseableArea = area; }
     // Whether the point (parent coordinates) hits the view; buttons -1 when none are known.
     virtual bool hitTest(const CPoint& where, const long& buttons = -1);
 
@@ -102,13 +102,11 @@ public:
     virtual void setBackground(CBitmap* background);
     virtual void takeFocus() {}
     virtual void looseFocus() {}
-    virtual bool wantsFocus() const { return m_bWantsFocus; }
 
     // Called when the view is placed into, and taken out of, a container or frame; the base
     // records (and forgets) the parent and the parent's frame.
     virtual bool attached(CView* parent);
     virtual bool removed(CView* parent);
-    virtual bool isAttached() const { return m_bAttached; }
 
     // Class names, most derived first.
     virtual bool isTypeOf(const char* name) const;
@@ -124,7 +122,6 @@ public:
 
     const CRect& getViewSize() const noexcept { return m_size; }
     void getViewSize(CRect& size) const noexcept { size = m_size; }
-    const CRect& getMouseableArea() const noexcept { return m_mouseableArea; }
     CCoord getWidth() const noexcept { return m_size.getWidth(); }
     CCoord getHeight() const noexcept { return m_size.getHeight(); }
     CBitmap* getBackground() const noexcept { return m_pBackground; }
@@ -142,11 +139,10 @@ protected:
     CRect m_mouseableArea;
     CFrame* m_pParentFrame = nullptr;
     CView* m_pParentView = nullptr;
-    CBitmap* m_pBackground = nullptr;  // one reference held
+    COwned<CBitmap> m_pBackground;
     bool m_bMouseEnabled = true;
     bool m_bTransparent = false;
     bool m_bWantsFocus = false;
-    bool m_bAttached = false;
 
 private:
     struct Attribute

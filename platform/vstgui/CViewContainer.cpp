@@ -336,13 +336,6 @@ bool CViewContainer::isChild(CView* view) const
     return std::find(m_children.begin(), m_children.end(), view) != m_children.end();
 }
 
-CView* CViewContainer::getView(int32_t index) const
-{
-    if (index < 0 || index >= getNbViews())
-        return nullptr;
-    return m_children[static_cast<size_t>(index)];
-}
-
 void CViewContainer::setFrameBelow(CFrame* frame)
 {
     for (CView* child : m_children)

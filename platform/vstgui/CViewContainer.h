@@ -34,11 +34,7 @@ public:
     virtual bool removeAll(bool withForget = true);
     virtual bool isChild(CView* view) const;
     virtual int32_t getNbViews() const { return static_cast<int32_t>(m_children.size()); }
-    virtual CView* getView(int32_t index) const;
     virtual void setBackgroundColor(const CColor& color) { m_backgroundColor = color; }
-    virtual CColor getBackgroundColor() const { return m_backgroundColor; }
-    virtual void setBackgroundOffset(const CPoint& offset) { m_backgroundOffset = offset; }
-    virtual const CPoint& getBackgroundOffset() const { return m_backgroundOffset; }
     // Paints the background inside rect (container coordinates).
     virtual void drawBackgroundRect(CDrawContext* context, const CRect& rect);
     // Draws every dirty view (the dirty view's own draw decides whether it stays dirty); a

@@ -10,21 +10,11 @@ CVuMeter::CVuMeter(const CRect& size, CBitmap* onBitmap, CBitmap* offBitmap, int
     : CControl(size, nullptr, 0, nullptr), m_pOnBitmap(onBitmap), m_pOffBitmap(offBitmap), m_nNbLed(nbLed),
       m_nStyle(style)
 {
-    if (m_pOnBitmap != nullptr)
-        m_pOnBitmap->remember();
-    if (m_pOffBitmap != nullptr)
-        m_pOffBitmap->remember();
     m_fValue = 0.0f;
     m_fOldValue = 0.0f;
 }
 
-CVuMeter::~CVuMeter()
-{
-    if (m_pOnBitmap != nullptr)
-        m_pOnBitmap->forget();
-    if (m_pOffBitmap != nullptr)
-        m_pOffBitmap->forget();
-}
+CVuMeter::~CVuMeter() = default;
 
 void CVuMeter::draw(CDrawContext* context)
 {

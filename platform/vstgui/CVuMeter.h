@@ -18,12 +18,10 @@ public:
     CView* newCopy() const override;
 
     virtual void setDecreaseStepValue(float step) { m_fDecreaseValue = step; }
-    virtual float getDecreaseStepValue() const { return m_fDecreaseValue; }
-    virtual void setNbLed(int32_t nbLed) { m_nNbLed = nbLed; }
 
 protected:
-    CBitmap* m_pOnBitmap;   // one reference held
-    CBitmap* m_pOffBitmap;  // one reference held
+    COwned<CBitmap> m_pOnBitmap;
+    COwned<CBitmap> m_pOffBitmap;
     int32_t m_nNbLed;
     int32_t m_nStyle;
     float m_fDecreaseValue = 0.1f;

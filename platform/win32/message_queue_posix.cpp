@@ -59,8 +59,19 @@ bool pendingPaint(HWND filter, MSG& message)
     return false;
 }
 
-// Fires every timer due now; answers how many.
-int fireDueTimers()
+// Whether a posted message or a timer of this window belongs to root's windows
+// (those without a window only to the loop over every window); with the lock
+// held.
+bool belongsTo(HWND window, HWND root)
+{
+    if (root == nullptr || window == nullptr)
+        return root == nullptr;
+    const CStandInWindow* record = windowOf(window);
+    return record != nullptr && insideTree(*record, root);
+}
+
+// Fires every timer of root's windows due now; answers how many.
+int fireDueTimers(HWND root)
 {
     std::vector<MSG> due;
     {
@@ -68,7 +79,7 @@ int fireDueTimers()
         const DWORD now = GetTickCount();
         for (CTimer& timer : timers())
         {
-            if (dueBy(timer, now))
+            if (dueBy(timer, now) && belongsTo(timer.hWindow, root))
             {
                 timer.nDue = now + timer.nPeriod;
                 due.push_back(
@@ -89,12 +100,15 @@ void forgetWindowTimers(HWND window)
     std::erase_if(postedMessages(), [&](const MSG& message) { return message.hwnd == window; });
 }
 
-int runMessages()
+int runMessages(HWND root)
 {
     std::deque<MSG> posted;
     {
         CStandInLock lock(standinLock());
-        posted.swap(postedMessages());
+        std::deque<MSG> kept;
+        for (const MSG& message : postedMessages())
+            (belongsTo(message.hwnd, root) ? posted : kept).push_back(message);
+        postedMessages().swap(kept);
     }
     int count = 0;
     for (const MSG& message : posted)
@@ -102,8 +116,8 @@ int runMessages()
         DispatchMessageW(&message);
         ++count;
     }
-    count += paintPendingWindows();
-    return count + fireDueTimers();
+    count += paintPendingWindows(root);
+    return count + fireDueTimers(root);
 }
 
 }  // namespace platform::standin

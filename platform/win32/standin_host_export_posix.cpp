@@ -3,28 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/win32/module_handle.h"
 #include "platform/win32/standin_host_interface.h"
 #include "platform/win32/standin_test_posix.h"
 
 namespace
 {
 
-constexpr const WCHAR* kParentClassName = WIDE_TEXT("StandInHostParent");
-
 void* createParent(int width, int height)
 {
-    static const bool s_bRegistered = [] {
-        WNDCLASSW windowClass{};
-        windowClass.lpfnWndProc = &DefWindowProcW;
-        windowClass.hInstance = platform::moduleInstance();
-        windowClass.lpszClassName = kParentClassName;
-        return RegisterClassW(&windowClass) != 0;
-    }();
-    if (!s_bRegistered || width <= 0 || height <= 0)
-        return nullptr;
-    return CreateWindowExW(0, kParentClassName, WIDE_TEXT("Editor"), WS_POPUP | WS_VISIBLE, 0, 0, width, height,
-                           nullptr, nullptr, platform::moduleInstance(), nullptr);
+    return platform::standin::createHostParent(width, height);
 }
 
 void destroyWindow(void* window)

@@ -1,10 +1,33 @@
-// The stand-in's live object counts; the other test calls live with the parts
-// they drive.
+// The stand-in's live object counts, the host's parent window and the typing
+// query; the other calls live with the parts they drive.
 #include "platform/win32/standin_test_posix.h"
+#include "platform/win32/module_handle.h"
 #include "platform/win32/window_records_posix.h"
 
 namespace platform::standin
 {
+
+HWND createHostParent(int width, int height)
+{
+    static const bool s_bRegistered = [] {
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = &DefWindowProcW;
+        windowClass.hInstance = platform::moduleInstance();
+        windowClass.lpszClassName = WIDE_TEXT("StandInHostParent");
+        return RegisterClassW(&windowClass) != 0;
+    }();
+    if (!s_bRegistered || width <= 0 || height <= 0)
+        return nullptr;
+    return CreateWindowExW(0, WIDE_TEXT("StandInHostParent"), WIDE_TEXT("Editor"), WS_POPUP | WS_VISIBLE, 0, 0, width,
+                           height, nullptr, nullptr, platform::moduleInstance(), nullptr);
+}
+
+bool typingInto(HWND root)
+{
+    CStandInLock lock(standinLock());
+    const CStandInWindow* focus = windowOf(focusWindow());
+    return focus != nullptr && focus->eKind == EWindowKind::kEdit && insideTree(*focus, root);
+}
 
 CLiveCounts liveCounts()
 {

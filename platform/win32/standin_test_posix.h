@@ -1,8 +1,9 @@
 #pragma once
-// Test interface of the Linux stand-in (tests and the host's editor command
-// only; no product code calls it): input injected as the pointer, the buttons
-// and the keyboard would make it, the message loop run by hand, a window's
-// pixels read back, and live object counts for leak checks. GUI thread.
+// The Linux stand-in driven from outside (tests, the host's editor command and
+// the presenter in a host's X11 window; no product code calls it): input
+// injected as the pointer, the buttons and the keyboard would make it, the
+// message loop run by hand, a window's pixels read back, and live object counts
+// for leak checks. GUI thread.
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +20,9 @@ namespace platform::standin
 // clicks it. keys are the MK_ bits besides the buttons (the stand-in adds the
 // buttons that are down).
 void injectMouse(HWND window, UINT message, int x, int y, WPARAM keys = 0);
+// The pointer left the window: the window under it that tracks leaving gets
+// WM_MOUSELEAVE. Nothing when the pointer was over none of the window's tree.
+void injectLeave(HWND window);
 // WM_MOUSEWHEEL with delta in WHEEL_DELTA units at (x, y) of the window's
 // client area; it goes to the focus window's or the pointed window's procedure
 // as Windows routes it.
@@ -31,7 +35,15 @@ LRESULT injectCommand(HWND window, WPARAM wParam, LPARAM lParam);
 
 // Dispatches every posted message, then paints every window with an update
 // region, then fires due timers; answers the number of messages dispatched.
-int runMessages();
+// With root, only those of root and the windows under it or owned by it.
+int runMessages(HWND root = nullptr);
+
+// A visible top-level window of width x height at the screen's origin for a
+// host's editor to open in (its own class, which paints nothing); null on
+// failure.
+HWND createHostParent(int width, int height);
+// Whether the keyboard focus is on an edit control under root.
+bool typingInto(HWND root);
 
 // The window's pixels with its visible children composited, 32-bit BGRA rows
 // top-down.

@@ -151,6 +151,21 @@ void injectMouse(HWND handle, UINT message, int x, int y, WPARAM keys)
     SendMessageW(target, message, state, position);
 }
 
+void injectLeave(HWND handle)
+{
+    HWND left = nullptr;
+    {
+        CStandInLock lock(standinLock());
+        const CStandInWindow* window = windowOf(handle);
+        const CStandInWindow* hover = windowOf(input().hHover);
+        if (window == nullptr || hover == nullptr || !insideTree(*hover, handle))
+            return;
+        left = enterLocked(nullptr);
+    }
+    if (left != nullptr)
+        SendMessageW(left, WM_MOUSELEAVE, 0, 0);
+}
+
 void injectWheel(HWND handle, int x, int y, int delta, WPARAM keys)
 {
     HWND target = nullptr;

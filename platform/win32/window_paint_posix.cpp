@@ -100,14 +100,14 @@ void invalidateLocked(CStandInWindow& window, const RECT* rect, bool erase)
     window.bEraseRequested = window.bEraseRequested || erase;
 }
 
-int paintPendingWindows()
+int paintPendingWindows(HWND root)
 {
     std::vector<std::pair<int, HWND>> pending;
     {
         CStandInLock lock(standinLock());
         for (const CStandInWindow* window : liveWindows())
         {
-            if (!window->updateRegion.empty() && shownOnScreen(*window))
+            if (!window->updateRegion.empty() && shownOnScreen(*window) && insideTree(*window, root))
                 pending.emplace_back(depthOf(*window), handleOf(window));
         }
     }

@@ -60,6 +60,10 @@ CStandInWindow* windowOf(HWND handle);
 HWND handleOf(const CStandInWindow* window);
 int windowWidth(const CStandInWindow& window);
 int windowHeight(const CStandInWindow& window);
+// Whether the window is root or lies under it, through parents and owners (a
+// popup's hParent is its owner); every window when root is null. With the lock
+// held.
+bool insideTree(const CStandInWindow& window, HWND root);
 // Whether the window and its ancestors up to its top-level window are visible.
 bool shownOnScreen(const CStandInWindow& window);
 // The window's client origin in screen coordinates.
@@ -82,9 +86,9 @@ void invalidateLocked(CStandInWindow& window, const RECT* rect, bool erase);
 // Focus of the whole stand-in; with the lock held.
 HWND& focusWindow();
 
-// Sends WM_PAINT to each visible window with an update region, parents first;
-// answers how many.
-int paintPendingWindows();
+// Sends WM_PAINT to each visible window with an update region under root (all
+// windows when null), parents first; answers how many.
+int paintPendingWindows(HWND root);
 // Drops the window from the input, timer and queue state when it is destroyed;
 // with the lock.
 void forgetWindowInput(HWND window);

@@ -52,6 +52,18 @@ int windowHeight(const CStandInWindow& window)
     return static_cast<int>(window.rect.bottom - window.rect.top);
 }
 
+bool insideTree(const CStandInWindow& window, HWND root)
+{
+    if (root == nullptr)
+        return true;
+    for (const CStandInWindow* w = &window; w != nullptr; w = windowOf(w->hParent))
+    {
+        if (handleOf(w) == root)
+            return true;
+    }
+    return false;
+}
+
 bool shownOnScreen(const CStandInWindow& window)
 {
     for (const CStandInWindow* w = &window; w != nullptr; w = windowOf(w->hParent))

@@ -57,7 +57,10 @@ std::vector<TarvioMono> makeBands(int channels, int bandCount, float rate)
     {
         for (int k = 0; k < bandCount; ++k)
         {
-            TarvioMono band(hz[k], rate, 0.05f * hz[k]);
+            // Each channel a little higher; the first band is wide (below 375 Hz) but on the sixth
+            // channel, so that from six channels on its lanes mix precisions.
+            const float f = k == 0 && c == 5 ? 400.0f : hz[k] * (1.0f + 0.02f * static_cast<float>(c));
+            TarvioMono band(f, rate, 0.05f * f);
             band.m_fUpperThreshold = 3.0f;
             band.m_fLowerThreshold = 0.333f;
             band.m_fSlope = 0.187228f;

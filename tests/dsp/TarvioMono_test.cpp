@@ -439,35 +439,64 @@ namespace
 {
 
 // Golden model: the band's recipe written out plainly, one field per value, in the order the
-// arithmetic runs. The inner section works on its coefficient's distance from −1.
+// arithmetic runs. The inner section works on its coefficient's distance from −1. A centre below
+// 1/128 of the rate runs the allpass section in double, else in float.
 struct PlainNotch
 {
-    PlainNotch(float f, float fs, float bw) : sampleRate(fs)
-    {
-        setFrequency(f);
-        setBandwidth(bw);
-    }
+    PlainNotch(float f, float fs, float bw) : sampleRate(fs), bandwidth(bw) { setFrequency(f); }
     void setFrequency(float f)
     {
+        wide = static_cast<double>(f) < static_cast<double>(sampleRate) / 128.0;
         const double half = std::sin(kPi * static_cast<double>(f) / static_cast<double>(sampleRate));
-        distance = static_cast<float>(2.0 * half * half);
+        distance = 2.0 * half * half;
+        if (!wide)
+        {
+            distance = static_cast<float>(distance);
+            inner = static_cast<float>(inner);
+            outer = static_cast<float>(outer);
+        }
+        setBandwidth(bandwidth);
     }
     void setBandwidth(float bw)
     {
-        const float t = std::tan(static_cast<float>(static_cast<double>(bw) * kPi / static_cast<double>(sampleRate)));
-        band = (1.0f - t) / (1.0f + t);
+        bandwidth = bw;
+        const double angle = static_cast<double>(bw) * kPi / static_cast<double>(sampleRate);
+        if (wide)
+        {
+            band = (1.0 - std::tan(angle)) / (1.0 + std::tan(angle));
+        }
+        else
+        {
+            const float t = std::tan(static_cast<float>(angle));
+            band = (1.0f - t) / (1.0f + t);
+        }
+    }
+    float allpass(float x)
+    {
+        if (wide)
+        {
+            const double t = (x - outer) * band;
+            const double y = outer + t;
+            const double v = x + t;
+            const double w = v - inner;
+            inner = inner + w * distance;
+            outer = inner - w;
+            return static_cast<float>(y);
+        }
+        const float t = (x - static_cast<float>(outer)) * static_cast<float>(band);
+        const float y = static_cast<float>(outer) + t;
+        const float v = x + t;
+        const float w = v - static_cast<float>(inner);
+        inner = static_cast<float>(inner) + w * static_cast<float>(distance);
+        outer = static_cast<float>(inner) - w;
+        return y;
     }
     void process(const float* in, float* out, int n)
     {
         for (int i = 0; i < n; ++i)
         {
             const float x = in[i];
-            const float t = (x - outer) * band;
-            const float y = outer + t;
-            const float v = x + t;
-            const float w = v - inner;
-            inner = inner + w * distance;
-            outer = inner - w;
+            const float y = allpass(x);
             const float h = 0.5f * (x + y);
             const float d = x - y;
             out[i] = d * gain + h;
@@ -487,17 +516,19 @@ struct PlainNotch
                 gain = 0.5f;
             }
         }
-        for (float* state : {&inner, &outer})
+        for (double* state : {&inner, &outer})
         {
             if (std::fabs(*state) < 1e-30f)
             {
-                *state = 0.0f;
+                *state = 0.0;
             }
         }
     }
 
-    float sampleRate;
-    float distance = 0.0f, band = 0.0f, inner = 0.0f, outer = 0.0f, envelope = 0.0f;
+    float sampleRate, bandwidth;
+    bool wide = false;
+    double distance = 0.0, band = 0.0, inner = 0.0, outer = 0.0;
+    float envelope = 0.0f;
     float floorGain = 0.01f, upper = 0.03f, lower = 0.00333f, slope = 18.7228f, gain = 0.01f;
 };
 
@@ -525,6 +556,10 @@ TEST(TarvioMono, SameFloatsAsThePlainRecipe)
          0.0f, true},
         {"product law, lowest band", 192000.0f, 10.0f, 0.5f, 3.0f, 0.333f, 0.187228f, -60.0f, 5.0, 20.0f, 1.0f, -40.0f,
          false},
+        {"from double to float", 48000.0f, 300.0f, 15.0f, 3.0f, 0.333f, 0.187228f, -30.0f, 8.0, 600.0f, 30.0f, -30.0f,
+         true},
+        {"from float to double", 96000.0f, 1000.0f, 50.0f, 3.0f, 0.333f, 0.187228f, -30.0f, 8.0, 500.0f, 25.0f, -30.0f,
+         true},
     };
     for (const Case& c : cases)
     {
@@ -646,6 +681,60 @@ TEST(TarvioMono, RestartsAfterUnusableInput)
             peak = std::max(peak, std::fabs(out[static_cast<size_t>(i)]));
         }
         EXPECT_LT(peak, 1e-3f) << "at least 40 dB cut from 50 ms on";
+    }
+}
+
+// The band's rounding noise stays 90 dB under its input for every centre from 10 Hz and every
+// rate up to 192 kHz (the product's width, -60 dB, a -20 dBFS tone at the centre): its output
+// against the same recipe in long double. The lowest float centre (just above 1/128 of the
+// rate) is the narrow recipe's worst case.
+TEST(TarvioMono, RoundingNoiseStaysFarBelowTheInput)
+{
+    struct Reference
+    {
+        long double band, distance, inner = 0.0L, outer = 0.0L;
+        long double step(float x, float gain)
+        {
+            const long double t = (x - outer) * band;
+            const long double y = outer + t;
+            const long double w = x + t - inner;
+            inner += w * distance;
+            outer = inner - w;
+            return 0.5L * (x + y) + gain * (x - y);
+        }
+    };
+    const float gain = 0.0005f;
+    for (float rate : {44100.0f, 48000.0f, 96000.0f, 192000.0f})
+    {
+        for (float centre : {10.0f, 20.0f, 50.0f, 100.0f, 200.0f, 500.0f, rate / 127.0f, 1000.0f, 2000.0f, 5000.0f,
+                             10000.0f, 20000.0f})
+        {
+            SCOPED_TRACE(::testing::Message() << centre << " Hz at " << rate << " Hz");
+            const float width = 0.05f * centre;
+            TarvioMono band(centre, rate, width);
+            band.m_fUpperThreshold = 3.0f;
+            band.m_fLowerThreshold = 0.333f;
+            band.m_fSlope = 0.187228f;
+            band.m_fFloorGain = gain;
+            band.reset();
+            const long double half = std::sin(kPi * centre / rate);
+            const long double t = std::tan(kPi * width / rate);
+            Reference reference{(1.0L - t) / (1.0L + t), 2.0L * half * half};
+            const int frames = static_cast<int>(rate);
+            const std::vector<float> in = sine(centre, rate, frames, 0.1);
+            const std::vector<float> out = run(band, in);
+            double noise = 0.0, input = 0.0;
+            for (int i = 0; i < frames; ++i)
+            {
+                const long double expected = reference.step(in[static_cast<size_t>(i)], gain);
+                if (i >= frames / 4)
+                {
+                    noise += std::pow(static_cast<double>(out[static_cast<size_t>(i)] - expected), 2.0);
+                    input += std::pow(static_cast<double>(in[static_cast<size_t>(i)]), 2.0);
+                }
+            }
+            EXPECT_LT(10.0 * std::log10(noise / input), -90.0);
+        }
     }
 }
 

@@ -3,11 +3,13 @@
 // complex) and, for the transforms, "fftw-fast/<name>/<n>" (FFTW's fastest layouts: real to
 // complex, interleaved complex); after the run the ratios are printed (ours time / FFTW time, so
 // 2.0 means half FFTW's speed; with --benchmark_repetitions the fastest repetition of each).
+// "ours-<path>/..." runs the transforms on each instruction set's path the processor has.
 // "notch/<path>/<channels>" times the three notch bands of every channel on each path, "plain"
 // being band by band through each notch's processing entry.
 #include "dsp/Analyse.h"
 #include "dsp/DenormalGuard.h"
 #include "dsp/Fft.h"
+#include "dsp/FftPath.h"
 #include "dsp/SpectrumPair.h"
 #include "dsp/TarvioMonoLanes.h"
 
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
@@ -34,24 +37,33 @@ std::vector<float> noise(int n, unsigned seed)
     return v;
 }
 
-// FFTW wants its own aligned arrays for its fastest plans.
+// Arrays on 64-byte boundaries, for FFTW's fastest plans and ours alike (fftwf_alloc_real gives
+// only 32).
 struct FftwArray
 {
-    explicit FftwArray(int n) : p(fftwf_alloc_real(size_t(n))) {}
-    ~FftwArray() { fftwf_free(p); }
+    explicit FftwArray(int n)
+        : p(static_cast<float*>(std::aligned_alloc(64, (size_t(n) * sizeof(float) + 63) / 64 * 64)))
+    {
+    }
+    ~FftwArray() { std::free(p); }
     FftwArray(const FftwArray&) = delete;
     FftwArray& operator=(const FftwArray&) = delete;
     float* p;
 };
 
-void oursReal(benchmark::State& state, int n)
+// Ours on the same aligned arrays as FFTW's, on the path the transforms choose or on a given one.
+void oursReal(benchmark::State& state, const FftPath* path, int n)
 {
+    FftwArray x(n);
     const std::vector<float> source = noise(n, 1u);
-    std::vector<float> x = source;
+    std::copy(source.begin(), source.end(), x.p);
     for (auto _ : state)
     {
-        realFft(x.data(), n);
-        benchmark::DoNotOptimize(x.data());
+        if (path != nullptr)
+            realFftOn(path, x.p, n);
+        else
+            realFft(x.p, n);
+        benchmark::DoNotOptimize(x.p);
         benchmark::ClobberMemory();
     }
 }
@@ -76,7 +88,8 @@ void fftwReal(benchmark::State& state, int n)
 void fftwFastReal(benchmark::State& state, int n)
 {
     FftwArray x(n);
-    fftwf_complex* bins = fftwf_alloc_complex(size_t(n / 2 + 1));
+    FftwArray binStorage(2 * (n / 2 + 1));
+    fftwf_complex* bins = reinterpret_cast<fftwf_complex*>(binStorage.p);
     fftwf_plan plan = fftwf_plan_dft_r2c_1d(n, x.p, bins, FFTW_MEASURE);
     const std::vector<float> source = noise(n, 1u);
     std::copy(source.begin(), source.end(), x.p);
@@ -87,16 +100,21 @@ void fftwFastReal(benchmark::State& state, int n)
         benchmark::ClobberMemory();
     }
     fftwf_destroy_plan(plan);
-    fftwf_free(bins);
 }
 
-void oursComplex(benchmark::State& state, int n)
+void oursComplex(benchmark::State& state, const FftPath* path, int n)
 {
-    std::vector<float> re = noise(n, 2u), im = noise(n, 3u);
+    FftwArray re(n), im(n);
+    const std::vector<float> r = noise(n, 2u), i = noise(n, 3u);
+    std::copy(r.begin(), r.end(), re.p);
+    std::copy(i.begin(), i.end(), im.p);
     for (auto _ : state)
     {
-        complexFft(re.data(), im.data(), n);
-        benchmark::DoNotOptimize(re.data());
+        if (path != nullptr)
+            complexFftOn(path, re.p, im.p, n);
+        else
+            complexFft(re.p, im.p, n);
+        benchmark::DoNotOptimize(re.p);
         benchmark::ClobberMemory();
     }
 }
@@ -126,7 +144,8 @@ void fftwComplex(benchmark::State& state, int n)
 // Interleaved complex in place.
 void fftwFastComplex(benchmark::State& state, int n)
 {
-    fftwf_complex* z = fftwf_alloc_complex(size_t(n));
+    FftwArray storage(2 * n);
+    fftwf_complex* z = reinterpret_cast<fftwf_complex*>(storage.p);
     fftwf_plan plan = fftwf_plan_dft_1d(n, z, z, FFTW_FORWARD, FFTW_MEASURE);
     const std::vector<float> r = noise(n, 2u), i = noise(n, 3u);
     for (int k = 0; k < n; ++k)
@@ -141,7 +160,6 @@ void fftwFastComplex(benchmark::State& state, int n)
         benchmark::ClobberMemory();
     }
     fftwf_destroy_plan(plan);
-    fftwf_free(z);
 }
 
 constexpr int kAnalysisBlock = 2 * 1024;  // one block step: two frames
@@ -285,16 +303,20 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        std::printf("\n%-20s %10s %10s %8s %10s %8s\n", "ns, ours/fftw", "ours", "fftw", "ratio", "fftw-fast", "ratio");
+        std::printf("\n%-26s %10s %10s %8s %10s %8s\n", "ns, ours/fftw", "ours", "fftw", "ratio", "fftw-fast", "ratio");
         for (const std::string& name : m_order)
         {
-            if (name.rfind("ours/", 0) != 0)
+            if (name.rfind("ours", 0) != 0)
                 continue;
+            // "ours/<name>" or "ours-<path>/<name>"
+            const size_t slash = name.find('/');
+            const std::string key = name.substr(slash);
+            const std::string label =
+                name.substr(slash + 1) + (slash > 4 ? " (" + name.substr(5, slash - 5) + ")" : std::string());
             const double time = m_times[name];
-            const double plain = timeOf("fftw/" + name.substr(5));
-            const double fast = timeOf("fftw-fast/" + name.substr(5));
-            std::printf("%-20s %10.1f %10.1f %8.2f", name.substr(5).c_str(), time, plain,
-                        plain > 0.0 ? time / plain : 0.0);
+            const double plain = timeOf("fftw" + key);
+            const double fast = timeOf("fftw-fast" + key);
+            std::printf("%-26s %10.1f %10.1f %8.2f", label.c_str(), time, plain, plain > 0.0 ? time / plain : 0.0);
             if (fast > 0.0)
                 std::printf(" %10.1f %8.2f", fast, time / fast);
             std::printf("\n");
@@ -318,12 +340,25 @@ int main(int argc, char** argv)
     for (int n = 256; n <= 8192; n *= 2)
     {
         const std::string size = std::to_string(n);
-        benchmark::RegisterBenchmark(("ours/realFft/" + size).c_str(), oursReal, n);
+        benchmark::RegisterBenchmark(("ours/realFft/" + size).c_str(), oursReal, nullptr, n);
         benchmark::RegisterBenchmark(("fftw/realFft/" + size).c_str(), fftwReal, n);
         benchmark::RegisterBenchmark(("fftw-fast/realFft/" + size).c_str(), fftwFastReal, n);
-        benchmark::RegisterBenchmark(("ours/complexFft/" + size).c_str(), oursComplex, n);
+        benchmark::RegisterBenchmark(("ours/complexFft/" + size).c_str(), oursComplex, nullptr, n);
         benchmark::RegisterBenchmark(("fftw/complexFft/" + size).c_str(), fftwComplex, n);
         benchmark::RegisterBenchmark(("fftw-fast/complexFft/" + size).c_str(), fftwFastComplex, n);
+    }
+    // Every path the processor has (the transforms take the first).
+    int pathCount = 0;
+    const FftPath* const* paths = fftPaths(pathCount);
+    for (int n = 256; n <= 8192; n *= 2)
+    {
+        for (int p = 0; p < pathCount; ++p)
+        {
+            const std::string prefix = std::string("ours-") + paths[p]->name;
+            const std::string size = std::to_string(n);
+            benchmark::RegisterBenchmark((prefix + "/realFft/" + size).c_str(), oursReal, paths[p], n);
+            benchmark::RegisterBenchmark((prefix + "/complexFft/" + size).c_str(), oursComplex, paths[p], n);
+        }
     }
     benchmark::RegisterBenchmark("ours/Analyse/2048", oursAnalyse);
     benchmark::RegisterBenchmark("fftw/Analyse/2048", fftwAnalyse);

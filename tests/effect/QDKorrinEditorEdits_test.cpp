@@ -163,7 +163,9 @@ TEST(QDKorrinEditorEdits, EveryAutomationIsOneGestureOfItsParameter)
                 parameters.push_back(e.index);
         EXPECT_EQ(int(parameters.size()), c.automatedParameters);
         if (c.automatedParameters == 0)
+        {
             EXPECT_TRUE(hostEvents().empty()) << automations << " automations";
+        }
     }
 }
 

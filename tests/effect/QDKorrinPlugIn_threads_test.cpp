@@ -101,9 +101,10 @@ void whileTheAudioThreadRunsLongBlocks(TestPlugIn& plugin, int rounds, Dispatche
     std::atomic<bool> running{true};
     std::atomic<int> blocks{0};
     std::thread audio([&] {
-        std::vector<float> buffer(2048, 0.25f);
+        constexpr int kLongest = 2048;
+        std::vector<float> buffer(kLongest, 0.25f);
         std::vector<float*> channels(6, buffer.data());
-        for (int frames = 17; running.load(); frames = frames % 2048 + 17)
+        for (int frames = 17; running.load(); frames = frames + 17 <= kLongest ? frames + 17 : 17)
         {
             plugin.processReplacing(channels.data(), channels.data(), frames);
             blocks.fetch_add(1);

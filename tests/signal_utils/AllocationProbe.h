@@ -112,5 +112,30 @@ void operator delete[](void* block, std::size_t) noexcept
 {
     operator delete(block);
 }
+// The nothrow forms as well: the standard library takes them for temporary buffers (stable_sort)
+// and gives the blocks back through the plain operator delete.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try
+    {
+        return operator new(size);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    operator delete(block);
+}
 
 #pragma GCC diagnostic pop

@@ -1,6 +1,6 @@
 // The host's editor command on real modules: the fixture's editor shown, clicked and read back
 // on the Win32 stand-in; third-party editors needing X11 and effects without an editor declined
-// cleanly; and the fixture's answer to a Linux host's X11 parent window.
+// cleanly; and our modules' answer to a Linux host's X11 parent window without a display.
 #include "tests/tools/HostRunner.h"
 #include "tools/vsthost/CPluginInstance.h"
 
@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <vector>
 
@@ -121,9 +122,13 @@ TEST(EditorCommand, BenchTimesTheBlocksWithTheEditorOpen)
     EXPECT_EQ(declined.output.find("blocks of"), std::string::npos) << declined.output;
 }
 
-// A Linux host gives an X11 window id: our modules answer no, make no window and keep working.
-TEST(EditorOnLinuxHost, AnX11ParentIsDeclinedWithoutHarm)
+// A Linux host gives an X11 window id, but there is no X display to reach: our modules answer no,
+// make no window and keep working (tools_vsthost_editor_x11_test opens them on a display).
+TEST(EditorOnLinuxHost, AnX11ParentWithoutADisplayIsDeclinedWithoutHarm)
 {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display != nullptr ? display : "";
+    unsetenv("DISPLAY");
     for (const char* plugin : {FIXTURE_PLUGIN, PRODUCT_PLUGIN})
     {
         if (!exists(plugin))
@@ -142,6 +147,8 @@ TEST(EditorOnLinuxHost, AnX11ParentIsDeclinedWithoutHarm)
         EXPECT_FLOAT_EQ(instance.getParameter(0), 0.75f) << plugin;
         instance.destroy();
     }
+    if (display != nullptr)
+        setenv("DISPLAY", saved.c_str(), 1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ TEST(EditorLeak, TwoHundredOpenAndCloseRoundsLeaveTheCountsWhereTheyWere)
     ASSERT_TRUE(instance.create(loader, error)) << error;
     instance.openAndConfigure(48000.0f, 256);
     CEditorWindow window;
-    ASSERT_TRUE(window.bind(loader, error)) << error;
+    ASSERT_TRUE(window.bind(loader, false, error)) << error;
     ASSERT_TRUE(window.create(200, 60, error)) << error;
     // One round first, so that what lives once per process (GDI+ start-up, cached fonts) is made.
     ASSERT_EQ(instance.dispatch(effEditOpen, 0, 0, window.parentHandle()), 1);

@@ -59,6 +59,7 @@ constexpr OptionDesc kOptions[] = {
     {"--editor", kBench, true},
     {"--move", kEditor},
     {"--click", kEditor},
+    {"--x11", kEditor, true},
 };
 
 bool parseInteger(const std::string& text, long long minimum, long long maximum, long long& value)
@@ -150,6 +151,8 @@ bool applyOption(const std::string& name, const std::string& value, HostOptions&
         options.peer = value;
     else if (name == "--editor")
         options.bEditorOpen = true;
+    else if (name == "--x11")
+        options.bX11 = true;
     else if (name == "--runs")
     {
         if (!parseInteger(value, 1, CCommandLine::kMaxBenchRuns, number))
@@ -305,5 +308,5 @@ const char* CCommandLine::usage() noexcept
            "  vsthost bench PLUGIN [PLUGIN2] [--channels C] [--rate R] [--block N] [--seconds S]\n"
            "          [--runs K] [--param I=V ...] [--peer MONO_PLUGIN [--peer-param I=V ...]] [--editor]\n"
            "  vsthost editor PLUGIN [--demo SIGNAL | --in FILE] [--rate R] [--seconds S] [--param I=V ...]\n"
-           "          [--move X,Y ...] [--click X,Y ...] --out SHOT.png\n";
+           "          [--move X,Y ...] [--click X,Y ...] [--x11] --out SHOT.png\n";
 }

@@ -38,6 +38,7 @@ struct HostOptions
     bool bEditorOpen = false;                           // --editor: bench with the first effect's editor open
     std::vector<double> levelsAt;                       // --levels-at F1,F2,...: frequencies in Hz to report
     std::vector<PointerEvent> pointer;                  // --move x,y and --click x,y in the order given
+    bool bX11 = false;                                  // --x11: the editor's parent is an X11 window
 };
 
 // Parses and checks the arguments after the program name. Pure; any thread.

@@ -2,13 +2,13 @@
 
 #include "tools/vsthost/CPluginInstance.h"
 
-CEditorSession::EResult CEditorSession::open(CPluginInstance& instance, const CPluginLoader& loader,
+CEditorSession::EResult CEditorSession::open(CPluginInstance& instance, const CPluginLoader& loader, bool x11,
                                              std::string& message)
 {
     close();
     m_pInstance = &instance;
     std::string error;
-    if (!m_window.bind(loader, error))
+    if (!m_window.bind(loader, x11, error))
     {
         m_pInstance = nullptr;
         message = "cannot show the editor: " + error;

@@ -28,9 +28,9 @@ public:
     CEditorSession(const CEditorSession&) = delete;
     CEditorSession& operator=(const CEditorSession&) = delete;
 
-    // Makes the host window at the editor's size and opens the editor in it; anything but kOpen
-    // comes with a message and leaves the session closed.
-    EResult open(CPluginInstance& instance, const CPluginLoader& loader, std::string& message);
+    // Makes the host window (an X11 window when x11) at the editor's size and opens the editor
+    // in it; anything but kOpen comes with a message and leaves the session closed.
+    EResult open(CPluginInstance& instance, const CPluginLoader& loader, bool x11, std::string& message);
     // The window's pending messages, the editor's idle, and the messages that produced.
     void idle();
     // The editor closed and the window gone; nothing when not open.

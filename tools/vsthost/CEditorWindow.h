@@ -1,9 +1,9 @@
 #pragma once
 // The host's parent window for a plug-in's editor: a real top-level window on Windows; on Linux
 // a window of the module's own Win32 stand-in, reached through the interface such a module
-// exports (a module without it needs a real X11 window, which this host does not provide). The
-// host sends it mouse input in editor coordinates and reads its pixels back with the editor's
-// windows in them. GUI thread only; the loader must outlive it.
+// exports, or (asked for) a real top-level X11 window, the parent any Linux VST editor takes. The
+// host sends it mouse input in editor coordinates (real X events in an X11 window) and reads its
+// pixels back with the editor's windows in them. GUI thread only; the loader must outlive it.
 
 #include "tools/vsthost/CPluginLoader.h"
 
@@ -27,9 +27,10 @@ public:
     CEditorWindow(const CEditorWindow&) = delete;
     CEditorWindow& operator=(const CEditorWindow&) = delete;
 
-    // Whether this host can show the module's editor; false with a message when not. Asked
-    // before the editor is (a module needing X11 may not survive even the size request).
-    bool bind(const CPluginLoader& loader, std::string& error);
+    // Whether this host can show the module's editor, in an X11 window when x11; false with a
+    // message when not. Asked before the editor is (a module needing X11 may not survive even
+    // the size request).
+    bool bind(const CPluginLoader& loader, bool x11, std::string& error);
     // Makes the window with a client area of width x height; false with a message on failure.
     bool create(int width, int height, std::string& error);
     // The handle the editor's open request is given.

@@ -14,7 +14,7 @@ bool CIdledEditor::start(CPluginInstance& instance, const CPluginLoader& loader,
     m_thread = std::thread([this, &instance, &loader, &opened] {
         CEditorSession session;
         std::string message;
-        const bool open = session.open(instance, loader, message) == CEditorSession::EResult::kOpen;
+        const bool open = session.open(instance, loader, false, message) == CEditorSession::EResult::kOpen;
         opened.set_value({open, message});  // the promise is not touched after this
         while (open && !m_bStop.load(std::memory_order_acquire))
         {

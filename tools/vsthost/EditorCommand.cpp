@@ -95,7 +95,7 @@ int runEditor(const HostOptions& options)
         instance.setParameter(index, value);
 
     CEditorSession session;
-    switch (session.open(instance, loader, error))
+    switch (session.open(instance, loader, options.bX11, error))
     {
     case CEditorSession::EResult::kOpen:
         break;

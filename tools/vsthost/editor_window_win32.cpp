@@ -44,9 +44,11 @@ CEditorWindow::~CEditorWindow()
     destroy();
 }
 
-bool CEditorWindow::bind(const CPluginLoader& /*loader*/, std::string& /*error*/)
+bool CEditorWindow::bind(const CPluginLoader& /*loader*/, bool x11, std::string& error)
 {
-    return true;  // any module's editor can be shown in a real window
+    if (x11)
+        error = "X11 parent windows are made on Linux only";
+    return !x11;  // any module's editor can be shown in a real window
 }
 
 bool CEditorWindow::create(int width, int height, std::string& error)

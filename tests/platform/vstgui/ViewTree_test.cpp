@@ -1,5 +1,6 @@
 #include "ToolkitProbes.h"
 
+#include "platform/vstgui/CBitmap.h"
 #include "platform/vstgui/CButtons.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CKnob.h"
@@ -21,6 +22,17 @@ class CCountedView : public CView
 public:
     explicit CCountedView(int* destroyed) : CView(CRect(0, 0, 10, 10)), m_pDestroyed(destroyed) {}
     ~CCountedView() override { ++*m_pDestroyed; }
+
+private:
+    int* m_pDestroyed;
+};
+
+// A bitmap of no resource that counts its own destruction.
+class CCountedBitmap : public CBitmap
+{
+public:
+    explicit CCountedBitmap(int* destroyed) : CBitmap(CResourceDescription(9999)), m_pDestroyed(destroyed) {}
+    ~CCountedBitmap() override { ++*m_pDestroyed; }
 
 private:
     int* m_pDestroyed;
@@ -73,6 +85,50 @@ TEST(ViewTree, OwningHandleAdoptsSharesAndReleases)
         EXPECT_EQ(0, destroyed);
     }
     EXPECT_EQ(1, destroyed);
+}
+
+// A view holds its background, a knob and a slider their handle: set again, the bitmap stays;
+// replaced, or with its holder gone, it goes once no one else holds it.
+TEST(ViewTree, BitmapsGoWithTheirLastHolder)
+{
+    const CRect size(0, 0, 20, 20);
+    const struct
+    {
+        const char* holder;
+        CView* (*make)(const CRect& size);
+        void (*set)(CView* holder, CBitmap* bitmap);
+    } cases[] = {
+        {"view background", [](const CRect& r) -> CView* { return new CView(r); },
+         [](CView* v, CBitmap* b) { v->setBackground(b); }},
+        {"knob handle",
+         [](const CRect& r) -> CView* { return new CKnob(r, nullptr, 0, nullptr, nullptr, CPoint(0, 0)); },
+         [](CView* v, CBitmap* b) { static_cast<CKnob*>(v)->setHandleBitmap(b); }},
+        {"slider handle",
+         [](const CRect& r) -> CView* {
+             return new CVerticalSlider(r, nullptr, 0, 0, 10, nullptr, nullptr, CPoint(0, 0), kBottom);
+         },
+         [](CView* v, CBitmap* b) { static_cast<CSlider*>(v)->setHandle(b); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.holder);
+        int destroyed = 0;
+        auto* bitmap = new CCountedBitmap(&destroyed);
+        CView* holder = c.make(size);
+        c.set(holder, bitmap);
+        EXPECT_EQ(2, bitmap->getNbReference());
+        c.set(holder, bitmap);
+        EXPECT_EQ(2, bitmap->getNbReference()) << "set again";
+        bitmap->forget();
+        c.set(holder, nullptr);
+        EXPECT_EQ(1, destroyed) << "replaced";
+
+        auto* kept = new CCountedBitmap(&destroyed);
+        c.set(holder, kept);
+        kept->forget();
+        holder->forget();
+        EXPECT_EQ(2, destroyed) << "with its holder";
+    }
 }
 
 TEST(ViewTree, ViewsInNestedContainersKnowTheFrameAndTheirFrameRectangle)

@@ -1,0 +1,260 @@
+// The presenter in a host's X11 window: its own connection to the display, a child window of the
+// host's of the editor's size, and the stand-in window the editor draws into. Idle reads the
+// connection's events and turns them into the stand-in's input, runs the stand-in's messages for
+// the editor's windows, and puts the rows of the stand-in's picture that changed (and the parts
+// the server asked again for) into the child window with XPutImage. Every X call
+// runs under an error trap on the thread that opened the editor; closing destroys the window and
+// closes the connection, which frees whatever else the server holds for it.
+#include "platform/win32/host_window.h"
+
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/standin_test_posix.h"
+#include "platform/win32/x11_error_trap_posix.h"
+#include "platform/win32/x11_image_posix.h"
+#include "platform/win32/x11_input_posix.h"
+
+namespace platform::x11
+{
+namespace
+{
+
+constexpr long kPointerEvents =
+    ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
+constexpr long kWindowEvents = ExposureMask | StructureNotifyMask | kPointerEvents;
+constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
+// X resource ids have 29 bits: a larger value names no window.
+constexpr std::uintptr_t kLargestResourceId = 0x1FFFFFFF;
+
+class CX11Presenter final : public CHostWindow
+{
+public:
+    // Takes over the connection and its window, a child of the host's of the parent's visual.
+    CX11Presenter(Display* display, ::Window window, Visual* visual, int depth, int width, int height)
+        : m_pDisplay(display), m_window(window), m_pImage(std::make_unique<CX11Image>(display, window, visual, depth)),
+          m_hSurface(standin::createHostParent(width, height)), m_input(m_hSurface, width, height)
+    {
+    }
+    ~CX11Presenter() override;
+
+    bool isComplete() const noexcept { return m_hSurface != nullptr; }
+
+    HWND window() const noexcept override { return m_hSurface; }
+    void dispatchInput() override;
+    void present() override;
+
+private:
+    bool onOwnThread() const noexcept { return std::this_thread::get_id() == m_owner; }
+    void handle(XEvent& event);
+    // Takes the stand-in's picture and adds the row bands that differ from the one shown.
+    void collectChanges();
+    void paint();
+    // Key events only while a text field of the editor has the focus: the host keeps its keys.
+    void followTyping();
+
+    Display* m_pDisplay;
+    ::Window m_window;
+    std::unique_ptr<CX11Image> m_pImage;  // released before the connection closes
+    HWND m_hSurface;
+    CX11Input m_input;
+    std::thread::id m_owner = std::this_thread::get_id();
+    standin::CWindowPixels m_shown;  // what the window shows
+    standin::CWindowPixels m_next;
+    std::vector<RECT> m_vPending;  // parts to put on the window
+    bool m_bDispatching = false;
+    bool m_bWindowGone = false;
+    bool m_bTakingKeys = false;
+};
+
+CX11Presenter::~CX11Presenter()
+{
+    if (m_hSurface != nullptr)
+        DestroyWindow(m_hSurface);
+    {
+        CX11ErrorTrap trap(m_pDisplay);
+        m_pImage.reset();
+        if (!m_bWindowGone)
+            XDestroyWindow(m_pDisplay, m_window);
+    }
+    XCloseDisplay(m_pDisplay);
+}
+
+void CX11Presenter::dispatchInput()
+{
+    if (!onOwnThread() || m_bDispatching)
+        return;
+    m_bDispatching = true;
+    {
+        CX11ErrorTrap trap(m_pDisplay);
+        while (XPending(m_pDisplay) > 0)
+        {
+            XEvent event;
+            XNextEvent(m_pDisplay, &event);
+            // Of a run of moves only the last counts.
+            while (event.type == MotionNotify && XEventsQueued(m_pDisplay, QueuedAlready) > 0)
+            {
+                XEvent next;
+                XPeekEvent(m_pDisplay, &next);
+                if (next.type != MotionNotify)
+                    break;
+                XNextEvent(m_pDisplay, &event);
+            }
+            handle(event);
+        }
+    }
+    m_bDispatching = false;
+}
+
+void CX11Presenter::handle(XEvent& event)
+{
+    if (event.xany.window != m_window)
+        return;
+    switch (event.type)
+    {
+    case Expose:
+        m_vPending.push_back({event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                              event.xexpose.y + event.xexpose.height});
+        break;
+    case DestroyNotify:
+        m_bWindowGone = true;  // the host destroyed its window first
+        break;
+    default:
+        m_input.dispatch(event);
+        break;
+    }
+}
+
+void CX11Presenter::present()
+{
+    if (!onOwnThread())
+        return;
+    if (!m_bDispatching)
+        standin::runMessages(m_hSurface);
+    if (m_bWindowGone)
+        return;
+    collectChanges();
+    CX11ErrorTrap trap(m_pDisplay);
+    paint();
+    if (!m_bDispatching)
+        followTyping();
+}
+
+void CX11Presenter::collectChanges()
+{
+    if (!standin::readWindowPixels(m_hSurface, m_next))
+        return;
+    const int width = m_next.nWidth;
+    if (m_shown.pixels.size() != m_next.pixels.size())
+    {
+        std::swap(m_shown, m_next);
+        m_vPending.push_back({0, 0, width, m_shown.nHeight});
+        return;
+    }
+    int bandTop = -1;
+    LONG left = width;
+    LONG right = 0;
+    for (int y = 0; y <= m_next.nHeight; ++y)
+    {
+        bool changed = false;
+        if (y < m_next.nHeight)
+        {
+            const std::uint32_t* now = m_next.pixels.data() + static_cast<std::size_t>(y) * width;
+            std::uint32_t* shown = m_shown.pixels.data() + static_cast<std::size_t>(y) * width;
+            const auto first = std::mismatch(now, now + width, shown).first;
+            if (first != now + width)
+            {
+                changed = true;
+                int last = width - 1;
+                while (now[last] == shown[last])
+                    --last;
+                left = std::min<LONG>(left, static_cast<LONG>(first - now));
+                right = std::max<LONG>(right, last + 1);
+                std::copy(now, now + width, shown);
+            }
+        }
+        if (changed && bandTop < 0)
+            bandTop = y;
+        if (!changed && bandTop >= 0)
+        {
+            m_vPending.push_back({left, bandTop, right, y});
+            bandTop = -1;
+            left = width;
+            right = 0;
+        }
+    }
+}
+
+void CX11Presenter::paint()
+{
+    if (m_vPending.empty() || m_shown.pixels.empty())
+        return;
+    m_pImage->put(m_shown.pixels.data(), m_shown.nWidth, m_shown.nHeight, m_vPending);
+    m_vPending.clear();
+}
+
+void CX11Presenter::followTyping()
+{
+    const bool typing = standin::typingInto(m_hSurface);
+    if (typing == m_bTakingKeys)
+        return;
+    m_bTakingKeys = typing;
+    XSelectInput(m_pDisplay, m_window, kWindowEvents | (typing ? kKeyEvents : 0));
+}
+
+// The host's window, if it is one this display can put a child into; its attributes in attributes.
+bool isUsableParent(Display* display, ::Window parent, XWindowAttributes& attributes)
+{
+    CX11ErrorTrap trap(display);
+    const Status status = XGetWindowAttributes(display, parent, &attributes);
+    return !trap.failed() && status != 0 && attributes.c_class == InputOutput;
+}
+
+}  // namespace
+}  // namespace platform::x11
+
+namespace platform
+{
+
+std::unique_ptr<CHostWindow> attachHostWindow(void* parent, int width, int height)
+{
+    using namespace platform::x11;
+    const auto parentId = reinterpret_cast<std::uintptr_t>(parent);
+    if (parentId == 0 || parentId > kLargestResourceId || width <= 0 || height <= 0)
+        return nullptr;
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        return nullptr;
+    XWindowAttributes attributes{};
+    ::Window window = 0;
+    if (isUsableParent(display, parentId, attributes))
+    {
+        CX11ErrorTrap trap(display);
+        XSetWindowAttributes settings{};
+        settings.event_mask = kWindowEvents;
+        settings.background_pixmap = None;  // no flash of a background before the first paint
+        window = XCreateWindow(display, parentId, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                               CopyFromParent, InputOutput, CopyFromParent, CWEventMask | CWBackPixmap, &settings);
+        XMapWindow(display, window);
+        if (trap.failed())
+            window = 0;
+    }
+    if (window == 0)
+    {
+        XCloseDisplay(display);
+        return nullptr;
+    }
+    auto presenter =
+        std::make_unique<CX11Presenter>(display, window, attributes.visual, attributes.depth, width, height);
+    if (!presenter->isComplete())
+        return nullptr;
+    return presenter;
+}
+
+}  // namespace platform
