@@ -212,6 +212,66 @@ void runWith(unsigned wideBands, TarvioMonoLaneBand* bands, float* data, int n)
     run<Bands, Groups, Wide>(bands, data, n);
 }
 
+// Frames of the channels into data, groups of four lanes a frame; lanes from channels on are
+// zero.
+void interleave(const float* const* in, int channels, float* data, int n, int groups)
+{
+    const int stride = 4 * groups;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        for (int g = 0; g < groups; ++g)
+        {
+            __m128 r[4];
+            for (int l = 0; l < 4; ++l)
+            {
+                r[l] = 4 * g + l < channels ? _mm_loadu_ps(in[4 * g + l] + i) : _mm_setzero_ps();
+            }
+            _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+            for (int j = 0; j < 4; ++j)
+            {
+                _mm_storeu_ps(data + stride * (i + j) + 4 * g, r[j]);
+            }
+        }
+    }
+    for (; i < n; ++i)
+    {
+        for (int c = 0; c < stride; ++c)
+        {
+            data[stride * i + c] = c < channels ? in[c][i] : 0.0f;
+        }
+    }
+}
+
+void deinterleave(const float* data, int channels, float* const* out, int n, int groups)
+{
+    const int stride = 4 * groups;
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        for (int g = 0; g < groups; ++g)
+        {
+            __m128 r[4];
+            for (int j = 0; j < 4; ++j)
+            {
+                r[j] = _mm_loadu_ps(data + stride * (i + j) + 4 * g);
+            }
+            _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
+            for (int l = 0; l < 4 && 4 * g + l < channels; ++l)
+            {
+                _mm_storeu_ps(out[4 * g + l] + i, r[l]);
+            }
+        }
+    }
+    for (; i < n; ++i)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            out[c][i] = data[stride * i + c];
+        }
+    }
+}
+
 template <int Groups>
 void runBands(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, float* data, int n)
 {
@@ -233,9 +293,10 @@ void runBands(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, floa
 
 }  // namespace
 
-void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, float* data, int n,
-                         int groups) noexcept
+void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+                         float* const* out, int channels, float* data, int n, int groups) noexcept
 {
+    interleave(in, channels, data, n, groups);
     if (groups == 2)
     {
         runBands<2>(bands, bandCount, wideBands, data, n);
@@ -244,4 +305,5 @@ void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wide
     {
         runBands<1>(bands, bandCount, wideBands, data, n);
     }
+    deinterleave(data, channels, out, n, groups);
 }
