@@ -23,14 +23,24 @@ public:
     CRecordPool(const CRecordPool&) = delete;
     CRecordPool& operator=(const CRecordPool&) = delete;
 
-    // A live record holding value; null when memory runs out.
-    T* make(T&& value)
+    // A live record holding value; null when memory runs out (a call of the API fails by
+    // answering null, never by throwing).
+    T* make(T&& value) noexcept
     {
         if (m_spare.empty())
         {
             T* made = new (std::nothrow) T(std::move(value));
-            if (made != nullptr)
+            if (made == nullptr)
+                return nullptr;
+            try
+            {
                 m_live.insert(made);
+            }
+            catch (const std::bad_alloc&)
+            {
+                delete made;
+                return nullptr;
+            }
             return made;
         }
         T* record = const_cast<T*>(m_spare.value());
