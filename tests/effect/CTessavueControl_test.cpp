@@ -184,7 +184,7 @@ TEST(CTessavueControl, AFailedAllocationWhileBuildingLeavesAWorkingSpectrogram)
             s->view.getColumnAtMouse(&column, &count);
             if (s->view.getSurface() != nullptr && s->view.getPicture().hasBuffers() && count > 0)
             {
-                EXPECT_EQ(column[100], -140.0f) << "cleared";
+                EXPECT_EQ(column[100], -100.0f) << "cleared to the scale bottom";
             }
         }
         EXPECT_EQ(probe::liveBlocks(), before);
