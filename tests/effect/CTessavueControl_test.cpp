@@ -177,13 +177,15 @@ TEST(CTessavueControl, AFailedAllocationWhileBuildingLeavesAWorkingSpectrogram)
             s->view.onMouseMoved(inside, 0);
             float seconds = 0.0f, hz = 0.0f, dB = 1.0f;
             EXPECT_TRUE(s->view.getReadout(&seconds, &hz, &dB));
+            s->view.setFrequencyRange(0.0f, 10000.0f);
+            s->view.clear();
             float* column = nullptr;
             int32_t count = 0;
             s->view.getColumnAtMouse(&column, &count);
-            s->view.setFrequencyRange(0.0f, 10000.0f);
-            s->view.clear();
             if (s->view.getSurface() != nullptr && s->view.getPicture().hasBuffers() && count > 0)
-                EXPECT_EQ(column[100], -140.0f) << "cleared";
+            {
+                EXPECT_EQ(column[100], -100.0f) << "cleared to the scale bottom";
+            }
         }
         EXPECT_EQ(probe::liveBlocks(), before);
     }
