@@ -165,7 +165,7 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
     runSkewed<Bands, __m256>(
         n, [&](int i) { return _mm256_loadu_ps(data + kTarvioMonoMaxLanes * i); },
         [&](int i, __m256 y) { _mm256_storeu_ps(data + kTarvioMonoMaxLanes * i, y); },
-        [&](int b, __m256 x) {
+        [&](int b, __m256 x) __attribute__((always_inline)) {
             return isWide(b) ? step<Precision::Wide>(bands[b], s[b], x) : step<Precision::Narrow>(bands[b], s[b], x);
         });
 #pragma GCC unroll 3
@@ -223,8 +223,12 @@ inline void transpose(__m256 (&r)[8])
 }
 
 // Frames of the channels into data, eight lanes a frame; lanes from channels on are zero.
-void interleave(const float* const* in, int channels, float* data, int n)
+// False where a sample is not usable (then data is incomplete).
+bool interleave(const float* const* in, int channels, float* data, int n)
 {
+    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 limit = _mm256_set1_ps(kTarvioMonoInputLimit);
+    __m256 unusable = _mm256_setzero_ps();
     int i = 0;
     for (; i + kTarvioMonoMaxLanes <= n; i += kTarvioMonoMaxLanes)
     {
@@ -233,6 +237,7 @@ void interleave(const float* const* in, int channels, float* data, int n)
         for (int c = 0; c < kTarvioMonoMaxLanes; ++c)
         {
             r[c] = c < channels ? _mm256_loadu_ps(in[c] + i) : _mm256_setzero_ps();
+            unusable = _mm256_or_ps(unusable, _mm256_cmp_ps(_mm256_andnot_ps(signBit, r[c]), limit, _CMP_NLE_UQ));
         }
         transpose(r);
 #pragma GCC unroll 8
@@ -241,13 +246,16 @@ void interleave(const float* const* in, int channels, float* data, int n)
             _mm256_storeu_ps(data + kTarvioMonoMaxLanes * (i + j), r[j]);
         }
     }
+    bool usable = _mm256_movemask_ps(unusable) == 0;
     for (; i < n; ++i)
     {
         for (int c = 0; c < kTarvioMonoMaxLanes; ++c)
         {
             data[kTarvioMonoMaxLanes * i + c] = c < channels ? in[c][i] : 0.0f;
+            usable = usable && (c >= channels || tarvioMonoUsable(in[c][i]));
         }
     }
+    return usable;
 }
 
 void deinterleave(const float* data, int channels, float* const* out, int n)
@@ -419,10 +427,14 @@ void runBandLanes(TarvioMonoLaneBand& k, unsigned wideLanes, const float* const*
 
 }  // namespace
 
-void tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+bool tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
                         float* const* out, int channels, float* data, int n) noexcept
 {
-    interleave(in, channels, data, n);
+    if (!interleave(in, channels, data, n))
+    {
+        _mm256_zeroupper();
+        return false;
+    }
     switch (bandCount)
     {
     case 1:
@@ -439,6 +451,7 @@ void tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideB
     }
     deinterleave(data, channels, out, n);
     _mm256_zeroupper();
+    return true;
 }
 
 void tarvioMonoBandLanesAvx(TarvioMonoLaneBand& lanes, int channels, int bandCount, unsigned wideLanes,
