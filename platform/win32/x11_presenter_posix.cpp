@@ -47,11 +47,11 @@ public:
     bool isComplete() const noexcept { return m_hSurface != nullptr; }
 
     HWND window() const noexcept override { return m_hSurface; }
+    bool isEditorThread() const noexcept override { return std::this_thread::get_id() == m_owner; }
     void dispatchInput() override;
     void present() override;
 
 private:
-    bool onOwnThread() const noexcept { return std::this_thread::get_id() == m_owner; }
     void handle(XEvent& event);
     // Takes the stand-in's picture and adds the row bands that differ from the one shown.
     void collectChanges();
@@ -88,7 +88,7 @@ CX11Presenter::~CX11Presenter()
 
 void CX11Presenter::dispatchInput()
 {
-    if (!onOwnThread() || m_bDispatching)
+    if (!isEditorThread() || m_bDispatching)
         return;
     m_bDispatching = true;
     {
@@ -133,7 +133,7 @@ void CX11Presenter::handle(XEvent& event)
 
 void CX11Presenter::present()
 {
-    if (!onOwnThread())
+    if (!isEditorThread())
         return;
     if (!m_bDispatching)
         standin::runMessages(m_hSurface);

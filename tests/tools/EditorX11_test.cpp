@@ -23,6 +23,7 @@
 
 // After GoogleTest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -83,6 +84,20 @@ public:
             result.assign(list, list + count);
             XFree(list);
         }
+        return result;
+    }
+
+    // The window's pixels as the server holds them.
+    std::vector<unsigned long> pixels(Window window, int width, int height)
+    {
+        std::vector<unsigned long> result;
+        XImage* image = XGetImage(m_pDisplay, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return result;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                result.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
         return result;
     }
 
@@ -308,6 +323,28 @@ TEST(EditorInX11, AHostWindowDestroyedBeforeTheEditorClosesIsSurvived)
     editor.idle();
     editor.instance().dispatch(effEditClose);
     EXPECT_FLOAT_EQ(editor.instance().getParameter(kFreq1), 0.3f);
+}
+
+// The host idles from a thread that did not open the editor: the window is left alone until the
+// editor's own thread idles it.
+TEST(EditorInX11, IdleFromAnotherThreadLeavesTheWindowAlone)
+{
+    CHostDisplay host;
+    ASSERT_NE(host.get(), nullptr);
+    const Window parent = host.topLevel(kProductWidth, kProductHeight);
+    CX11Editor editor(PRODUCT_PLUGIN);
+    ASSERT_TRUE(editor.loaded());
+    ASSERT_EQ(editor.open(parent), 1);
+    editor.idle();
+    const std::vector<unsigned long> before = host.pixels(parent, kProductWidth, kProductHeight);
+    editor.instance().setParameter(kFreq1, 0.5f);  // the knob and the field change
+    std::thread other([&] { editor.idle(); });
+    other.join();
+    XSync(host.get(), False);
+    EXPECT_TRUE(host.pixels(parent, kProductWidth, kProductHeight) == before);
+    editor.idle();
+    XSync(host.get(), False);
+    EXPECT_FALSE(host.pixels(parent, kProductWidth, kProductHeight) == before);
 }
 
 TEST(EditorInX11, TwoHundredOpenAndCloseRoundsLeaveNoXResourcesFilesOrWindows)
