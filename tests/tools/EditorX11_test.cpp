@@ -132,6 +132,20 @@ public:
         key(symbol, false);
     }
 
+    // Top-level windows shown without a window manager's frame (tooltips and menus).
+    std::vector<Window> shownPopups()
+    {
+        std::vector<Window> popups;
+        for (Window window : children(DefaultRootWindow(m_pDisplay)))
+        {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_pDisplay, window, &attributes) != 0 && attributes.override_redirect &&
+                attributes.map_state == IsViewable)
+                popups.push_back(window);
+        }
+        return popups;
+    }
+
     // Every client of the server and the resources they hold, by the X-Resource extension.
     struct CServerUse
     {
@@ -463,10 +477,11 @@ TEST_F(ProductInX11, KeysTypeIntoTheFrequencyField)
     EXPECT_NEAR(records.back().fValue * 20000.0f, 250.0f, 0.5f);
 }
 
-TEST_F(ProductInX11, ATooltipShowsAfterTheDelayAndGoesWhenThePointerLeaves)
+TEST_F(ProductInX11, ATooltipShowsOnTheScreenAfterTheDelayAndGoesWhenThePointerLeaves)
 {
     CGuiCounts before;
     ASSERT_TRUE(guiCounts(m_editor.loader(), before));
+    const std::size_t popupsBefore = m_host.shownPopups().size();
     m_host.moveTo(m_parent, kKnobX, kKnobY);
     m_editor.idle();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // past the tooltip's delay
@@ -474,11 +489,21 @@ TEST_F(ProductInX11, ATooltipShowsAfterTheDelayAndGoesWhenThePointerLeaves)
     CGuiCounts shown;
     ASSERT_TRUE(guiCounts(m_editor.loader(), shown));
     EXPECT_EQ(shown.nWindows, before.nWindows + 1) << "the tooltip's window";
+    XSync(m_host.get(), False);
+    const std::vector<Window> popups = m_host.shownPopups();
+    ASSERT_EQ(popups.size(), popupsBefore + 1) << "the tooltip on the screen";
+    XWindowAttributes tip{};
+    ASSERT_NE(XGetWindowAttributes(m_host.get(), popups.back(), &tip), 0);
+    EXPECT_GT(tip.width, 20);
+    EXPECT_GT(tip.height, 5);
+    EXPECT_GT(tip.y, kKnobY) << "below the pointer";
     m_host.moveTo(m_parent, kProductWidth + 100, 10);  // outside the editor
     m_editor.idle();
     CGuiCounts left;
     ASSERT_TRUE(guiCounts(m_editor.loader(), left));
     EXPECT_EQ(left.nWindows, before.nWindows);
+    XSync(m_host.get(), False);
+    EXPECT_EQ(m_host.shownPopups().size(), popupsBefore);
 }
 
 // vsthost editor --x11 against vsthost editor on the stand-in: the same clicks, the same
