@@ -36,6 +36,19 @@ struct Lanes<8> : LanesOf<Float8, Int8, 8>
         return __builtin_shufflevector(v, read, 0, 1, 2, 11, 4, 5, 6, 15);
     }
 
+    // r[0 .. 3] transposed as two 4 x 4 blocks, one in each half of the lanes.
+    static void transposeHalves(V* r) noexcept
+    {
+        const V t0 = __builtin_shufflevector(r[0], r[1], 0, 8, 1, 9, 4, 12, 5, 13);
+        const V t1 = __builtin_shufflevector(r[0], r[1], 2, 10, 3, 11, 6, 14, 7, 15);
+        const V t2 = __builtin_shufflevector(r[2], r[3], 0, 8, 1, 9, 4, 12, 5, 13);
+        const V t3 = __builtin_shufflevector(r[2], r[3], 2, 10, 3, 11, 6, 14, 7, 15);
+        r[0] = __builtin_shufflevector(t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+        r[1] = __builtin_shufflevector(t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+        r[2] = __builtin_shufflevector(t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+        r[3] = __builtin_shufflevector(t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+
     // Pairs of rows interleaved, then pairs of pairs, then the halves of rows k and k + 4 swapped.
     static void transpose(V (&r)[8]) noexcept
     {
@@ -64,6 +77,24 @@ struct Lanes<8> : LanesOf<Float8, Int8, 8>
         }
     }
 };
+
+// Eight rows from their halves of four floats (for complexFft's short stages): the two halves of row l and of row l + 4
+// make two vectors (loads into either half of a register cost no shuffle), transposed in their halves of four lanes.
+template <>
+inline void loadColumns<Lanes<8>>(const float* const (&rows)[8], Index c, Float8* columns) noexcept
+{
+    using Half = Lanes<4>;
+#pragma GCC unroll 4
+    for (int l = 0; l < 4; ++l)
+    {
+        const Float8 first = Lanes<8>::concat(Half::load(rows[l] + c), Half::load(rows[l + 4] + c));
+        const Float8 second = Lanes<8>::concat(Half::load(rows[l] + c + 4), Half::load(rows[l + 4] + c + 4));
+        columns[l] = first;
+        columns[l + 4] = second;
+    }
+    Lanes<8>::transposeHalves(columns);
+    Lanes<8>::transposeHalves(columns + 4);
+}
 
 }  // namespace
 }  // namespace fft_passes

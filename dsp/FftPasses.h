@@ -2,7 +2,8 @@
 
 // The passes of realFft and complexFft for the sizes with tables from 2^8 points on, written
 // once over lanes of W floats and built for each instruction set by the file that includes this
-// header (FftPasses_sse2.cpp with four lanes, FftPasses_avx2.cpp with eight). They run the
+// header (FftPasses_sse2.cpp with four lanes, FftPasses_avx2.cpp with eight, FftPasses_avx512.cpp
+// with sixteen; stages too short for W lanes take fewer). They run the
 // butterflies of FftSteps.h, each with its own operations in their order; only which butterflies
 // share the lanes and how the data moves are theirs:
 // - the stages of 16 points and below, the length-2 butterflies and the bit reversal make one
@@ -11,6 +12,7 @@
 //   the ones at (*, rev(M), rev(A)); lanes across A hold the blocks side by side, so that every
 //   butterfly inside a block is lane by lane and the reversed blocks load or store whole lanes;
 // - the longer stages run lanes across successive twiddles j of one base.
+// The arrays may lie anywhere; on 64-byte boundaries the widest lanes run fastest.
 
 #include "dsp/FftTables.h"
 
@@ -54,7 +56,7 @@ struct LanesOf
 
 typedef float Float4 __attribute__((vector_size(16)));
 typedef int Int4 __attribute__((vector_size(16)));
-// Four lanes here; FftPasses_avx2.cpp gives the eight.
+// Four lanes here; FftLanes8.h gives eight and FftPasses_avx512.cpp sixteen.
 template <int W>
 struct Lanes;
 
@@ -80,6 +82,33 @@ struct Lanes<4> : LanesOf<Float4, Int4, 4>
     }
 };
 
+// The W x W floats at rows[l] + c + i as W lanes: columns[i] lane l is rows[l][c + i]; and back.
+template <typename L>
+inline void loadColumns(const float* const (&rows)[L::kWidth], Index c, typename L::V* columns) noexcept
+{
+    typename L::V tile[L::kWidth];
+#pragma GCC unroll 16
+    for (int l = 0; l < L::kWidth; ++l)
+        tile[l] = L::load(rows[l] + c);
+    L::transpose(tile);
+#pragma GCC unroll 16
+    for (int l = 0; l < L::kWidth; ++l)
+        columns[l] = tile[l];
+}
+
+template <typename L>
+inline void storeColumns(const typename L::V* columns, float* const (&rows)[L::kWidth], Index c) noexcept
+{
+    typename L::V tile[L::kWidth];
+#pragma GCC unroll 16
+    for (int l = 0; l < L::kWidth; ++l)
+        tile[l] = columns[l];
+    L::transpose(tile);
+#pragma GCC unroll 16
+    for (int l = 0; l < L::kWidth; ++l)
+        L::store(rows[l] + c, tile[l]);
+}
+
 // Four-bit reversal.
 constexpr Index reverse4(Index v) noexcept
 {
@@ -98,32 +127,14 @@ struct Blocks
     {
 #pragma GCC unroll 16
         for (int c = 0; c < 16; c += L::kWidth)
-        {
-            typename L::V tile[L::kWidth];
-#pragma GCC unroll 16
-            for (int l = 0; l < L::kWidth; ++l)
-                tile[l] = L::load(rows[l] + c);
-            L::transpose(tile);
-#pragma GCC unroll 16
-            for (int l = 0; l < L::kWidth; ++l)
-                e[c + l] = tile[l];
-        }
+            loadColumns<L>(rows, c, e + c);
     }
 
     void storeRows(float* const (&rows)[L::kWidth]) const noexcept
     {
 #pragma GCC unroll 16
         for (int c = 0; c < 16; c += L::kWidth)
-        {
-            typename L::V tile[L::kWidth];
-#pragma GCC unroll 16
-            for (int l = 0; l < L::kWidth; ++l)
-                tile[l] = e[c + l];
-            L::transpose(tile);
-#pragma GCC unroll 16
-            for (int l = 0; l < L::kWidth; ++l)
-                L::store(rows[l] + c, tile[l]);
-        }
+            storeColumns<L>(e + c, rows, c);
     }
 
     void pair(int a) noexcept
@@ -163,9 +174,9 @@ struct ShortTwiddles
     }
 };
 
-// The pass over every group of 16 blocks (A = 0 .. 15, M, *) and its partner (*, rev(M), *):
-// visit(group, partner, h, blocks-in-the-lanes) for each lane set h, after which the group's
-// storage is free. mid = m - 8 bits of M.
+// visit(g, r) once for each group g of 16 blocks (A = 0 .. 15, g, *) with r = rev(g) >= g, the
+// group whose storage the bit reversal exchanges with g's (r == g: its own). mid = m - 8 bits of
+// M.
 template <typename Visit>
 void forEachGroupPair(int mid, Visit&& visit) noexcept
 {
@@ -192,6 +203,9 @@ typename L::Mask sixteenPointLanes(Index g, Index h, int mid) noexcept
 
 // ---- complexFft ----
 
+// complexFft's butterflies inside a 16-point block: the stage of 16, the 8-point first half (its
+// stage, then its first quarter's 4-point stage), the 4-point stages of the last two quarters,
+// then the length-2 butterflies.
 template <typename L>
 [[gnu::always_inline]] inline void complexShortStages16(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t16,
                                                         const ShortTwiddles<L>& t8, const ShortTwiddles<L>& t4) noexcept
@@ -218,6 +232,7 @@ template <typename L>
     }
 }
 
+// ... and inside a block of two 8-point stages.
 template <typename L>
 [[gnu::always_inline]] inline void complexShortStages8(Blocks<L>& b, Blocks<L>& q, const ShortTwiddles<L>& t8,
                                                        const ShortTwiddles<L>& t4) noexcept
@@ -266,6 +281,8 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
     // One group's transform in lanes, stored to out (element rev(b) of the group it goes to at
     // out[0 or 1] + rev(b) * stride + W h + lane).
     const auto group = [&](Index g, float* const(&out)[2], Index stride) {
+        // Block A 2^mid + g holds a 16-point stage where g + 1 does, but in the last group (g + 1 =
+        // 2^mid) where A + 1 decides: there both kinds run and each lane takes its own.
         const bool mixed = g == (Index(1) << mid) - 1;
         const bool sixteen = isSixteenPointBlock(std::uint64_t(g));
         for (Index h = 0; h < 16 / W; ++h)
@@ -381,6 +398,8 @@ void complexPasses(float* re, float* im, int m) noexcept
 
 // ---- realFft ----
 
+// realFft's butterflies inside a 16-point block: the length-2 butterflies, the 4-point stages
+// of the first and the last two quarters, the 8-point stage of the first half, the 16-point stage.
 template <typename L>
 [[gnu::always_inline]] inline void realShortStages16(Blocks<L>& b, const typename L::V (&tw)[4]) noexcept
 {
@@ -397,6 +416,7 @@ template <typename L>
                              tw[3]);
 }
 
+// ... and inside a block of two 8-point stages.
 template <typename L>
 [[gnu::always_inline]] inline void realShortStages8(Blocks<L>& b) noexcept
 {
@@ -573,11 +593,7 @@ void realStage32InPairs(float* x, Index n, const Twiddles& tw) noexcept
             pairOfBases(i, i + d);
             pairOfBases(i + 2 * d, i + 3 * d);
         },
-        [x, n, &tw](Index i) {
-            float* x1 = x + i + 1;
-            realButterflyLanes<Lanes<4>, true>(x1, x + i + kLen4 - 1, kLen4, tw, 0);
-            (void)n;
-        });
+        [x, &tw](Index i) { realButterflyLanes<Lanes<4>, true>(x + i + 1, x + i + kLen4 - 1, kLen4, tw, 0); });
 }
 
 // A stage of len >= 32 in lanes of W or, where len/8 is below W, of fewer (32 points in eight

@@ -1,8 +1,7 @@
 #pragma once
 
 // The notch recipe with channels in SIMD lanes, one kernel per instruction set. Internal to
-// TarvioMonoLanes, which chooses the kernel, interleaves the channels and moves the values in
-// and out of the notches.
+// TarvioMonoLanes, which chooses the kernel and moves the values in and out of the notches.
 
 inline constexpr int kTarvioMonoMaxLanes = 8;
 inline constexpr int kTarvioMonoMaxLaneBands = 3;
@@ -31,9 +30,18 @@ struct TarvioMonoLaneBand
     double wideOuter[kTarvioMonoMaxLanes];
 };
 
-// Filters n frames of frame-major interleaved data in place through bandCount bands (1 to 3) in
-// series; bit k of wideBands set where band k is wide. SSE2: groups of 4 lanes (1 or 2, the
-// data's stride is 4·groups); AVX: 8 lanes.
-void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, float* data, int n,
-                         int groups) noexcept;
-void tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, float* data, int n) noexcept;
+// Filters n frames of the channels (up to the lanes) from in[c] into out[c] through bandCount
+// bands (1 to 3) in series; bit k of wideBands set where band k is wide. The channels pass
+// through data, frame-major with a lane per channel: SSE2 in groups of 4 lanes (1 or 2, data's
+// stride is 4·groups), AVX in 8 lanes; data holds n frames. False, with nothing filtered, where
+// an input sample is not usable (tarvioMonoUsable): such a block restarts bands within it.
+bool tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+                         float* const* out, int channels, float* data, int n, int groups) noexcept;
+bool tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+                        float* const* out, int channels, float* data, int n) noexcept;
+
+// Filters n frames of one or two channels from in[c] into out[c] (the same buffer is fine)
+// through bandCount bands (1 to 3) in series with lane c·bandCount + k holding channel c's band
+// k; bit l of wideLanes set where lane l is wide. AVX.
+void tarvioMonoBandLanesAvx(TarvioMonoLaneBand& lanes, int channels, int bandCount, unsigned wideLanes,
+                            const float* const* in, float* const* out, int n) noexcept;

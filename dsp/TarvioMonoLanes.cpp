@@ -8,6 +8,7 @@ namespace
 {
 
 constexpr int kSse2Lanes = 4;
+constexpr int kMaxBandLaneChannels = kTarvioMonoMaxLanes / kTarvioMonoMaxLaneBands;
 
 template <int Bands>
 void interleaved(TarvioMonoVoice* voices, const float* in, float* out, int n)
@@ -47,6 +48,14 @@ void setLane(TarvioMonoLaneBand& lanes, int lane, const TarvioMonoCoefs& k, cons
     lanes.gain[lane] = s.gain;
 }
 
+// The lane's running values back into its notch, the states of the notch's precision.
+void endLane(const TarvioMonoLaneBand& lanes, int lane, TarvioMono& notch)
+{
+    const bool wide = notch.isWide();
+    notch.endBlock({wide ? lanes.wideInner[lane] : lanes.inner[lane], wide ? lanes.wideOuter[lane] : lanes.outer[lane],
+                    lanes.envelope[lane], lanes.gain[lane]});
+}
+
 }  // namespace
 
 TarvioMonoLanes::TarvioMonoLanes(int channels, int maxFrames)
@@ -64,7 +73,7 @@ bool TarvioMonoLanes::hasAvx() noexcept
 
 bool TarvioMonoLanes::forcePath(Path path) noexcept
 {
-    if (path == Path::Avx && !m_bHasAvx)
+    if ((path == Path::Avx || path == Path::AvxBands) && !m_bHasAvx)
     {
         return false;
     }
@@ -75,17 +84,20 @@ bool TarvioMonoLanes::forcePath(Path path) noexcept
 
 TarvioMonoLanes::Path TarvioMonoLanes::pathFor(int channels) const noexcept
 {
-    const bool fits = channels >= 2 && channels <= kTarvioMonoMaxLanes;
+    const bool fitsChannelLanes = channels >= 2 && channels <= kTarvioMonoMaxLanes;
+    const bool fitsBandLanes = channels >= 1 && channels <= kMaxBandLaneChannels;
     if (m_bForced)
     {
-        const bool lanes = m_eForced == Path::Sse2 || m_eForced == Path::Avx;
-        return lanes && !fits ? Path::Interleaved : m_eForced;
+        const bool fits = m_eForced == Path::AvxBands                         ? fitsBandLanes
+                          : m_eForced == Path::Sse2 || m_eForced == Path::Avx ? fitsChannelLanes
+                                                                              : true;
+        return fits ? m_eForced : Path::Interleaved;
     }
-    if (!fits)
+    if (m_bHasAvx)
     {
-        return Path::Interleaved;
+        return fitsBandLanes ? Path::AvxBands : fitsChannelLanes && channels > kSse2Lanes ? Path::Avx : Path::Sse2;
     }
-    return channels > kSse2Lanes && m_bHasAvx ? Path::Avx : Path::Sse2;
+    return fitsChannelLanes ? Path::Sse2 : Path::Interleaved;
 }
 
 void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
@@ -111,11 +123,14 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     {
         path = Path::Plain;
     }
-    else if ((path == Path::Sse2 || path == Path::Avx) &&
-             (n > m_nMaxFrames || !allUsable(in, n) || wideBands(bands, bandCount) < 0))
+    else if (path == Path::AvxBands && !allUsable(in, n))
     {
-        path = Path::Interleaved;  // longer than the lanes' buffer, a restart inside the block, or
-                                   // a band's channels in different precisions
+        path = Path::Interleaved;  // a restart inside the block
+    }
+    else if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || wideBands(bands, bandCount) < 0))
+    {
+        path = Path::Interleaved;  // longer than the lanes' buffer, or a band's channels in
+                                   // different precisions
     }
     switch (path)
     {
@@ -140,6 +155,9 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     case Path::Sse2:
     case Path::Avx:
         processLanes(path, bands, bandCount, in, out, n);
+        break;
+    case Path::AvxBands:
+        processBandLanes(bands, bandCount, in, out, n);
         break;
     }
 }
@@ -223,6 +241,32 @@ void TarvioMonoLanes::processSegment(TarvioMono* const* bands, int bandCount, co
     }
 }
 
+void TarvioMonoLanes::processBandLanes(TarvioMono* const* bands, int bandCount, const float* const* in,
+                                       float* const* out, int n) noexcept
+{
+    const int lanesUsed = m_nChannels * bandCount;
+    TarvioMonoLaneBand& lanes = m_laneBands.front();
+    unsigned wide = 0;
+    TarvioMonoCoefs first{};
+    for (int lane = 0; lane < lanesUsed; ++lane)
+    {
+        TarvioMono* notch = bands[lane];
+        const TarvioMonoCoefs coefs = notch->beginBlock();
+        first = lane == 0 ? coefs : first;
+        setLane(lanes, lane, coefs, notch->running());
+        wide |= notch->isWide() ? 1u << lane : 0u;
+    }
+    for (int lane = lanesUsed; lane < kTarvioMonoMaxLanes; ++lane)
+    {
+        setLane(lanes, lane, first, TarvioMonoRunning{});
+    }
+    tarvioMonoBandLanesAvx(lanes, m_nChannels, bandCount, wide, in, out, n);
+    for (int lane = 0; lane < lanesUsed; ++lane)
+    {
+        endLane(lanes, lane, *bands[lane]);
+    }
+}
+
 void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in,
                                    float* const* out, int n) noexcept
 {
@@ -247,35 +291,18 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
         }
     }
 
-    float* data = m_fScratch.data();
-    for (int i = 0; i < n; ++i)
-    {
-        float* frame = data + static_cast<size_t>(i) * static_cast<size_t>(stride);
-        for (int c = 0; c < channels; ++c)
-        {
-            frame[c] = in[c][i];
-        }
-        for (int lane = channels; lane < stride; ++lane)
-        {
-            frame[lane] = 0.0f;
-        }
-    }
     const auto wide = static_cast<unsigned>(wideBands(bands, bandCount));
-    if (path == Path::Avx)
-    {
-        tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, data, n);
-    }
-    else
-    {
-        tarvioMonoLanesSse2(m_laneBands.data(), bandCount, wide, data, n, groups);
-    }
-    for (int i = 0; i < n; ++i)
-    {
-        const float* frame = data + static_cast<size_t>(i) * static_cast<size_t>(stride);
+    const bool filtered =
+        path == Path::Avx
+            ? tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n)
+            : tarvioMonoLanesSse2(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n, groups);
+    if (!filtered)
+    {  // a restart inside the block: the notches are as they were
         for (int c = 0; c < channels; ++c)
         {
-            out[c][i] = frame[c];
+            processInterleaved(bands + c * bandCount, bandCount, in[c], out[c], n);
         }
+        return;
     }
 
     for (int k = 0; k < bandCount; ++k)
@@ -283,10 +310,7 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
         const TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
         for (int c = 0; c < channels; ++c)
         {
-            TarvioMono* notch = bands[c * bandCount + k];
-            const bool wide = notch->isWide();
-            notch->endBlock({wide ? lanes.wideInner[c] : lanes.inner[c], wide ? lanes.wideOuter[c] : lanes.outer[c],
-                             lanes.envelope[c], lanes.gain[c]});
+            endLane(lanes, c, *bands[c * bandCount + k]);
         }
     }
 }

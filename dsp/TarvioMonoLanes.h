@@ -7,8 +7,9 @@
 
 // Runs the steady notch bands of every channel in one pass: per channel the bands in series,
 // interleaved sample by sample, and the channels side by side in SIMD lanes (AVX where the
-// processor has it, else SSE2), the same floats as each band's own recipe gives. What the
-// lanes cannot hold (one channel, more than eight) runs interleaved per channel.
+// processor has it, else SSE2), the same floats as each band's own recipe gives. One or two
+// channels put each of their bands in an AVX lane; without AVX one channel and what the lanes
+// cannot hold (more than eight channels) run interleaved per channel.
 // Audio thread; the constructor allocates everything, process never allocates or locks.
 class TarvioMonoLanes
 {
@@ -19,14 +20,15 @@ public:
         Interleaved,  // a channel's bands sample by sample, one channel at a time
         Sse2,         // channels in SSE2 lanes
         Avx,          // channels in AVX lanes
+        AvxBands,     // a lane per channel and band in AVX: one or two channels
     };
 
     TarvioMonoLanes(int channels, int maxFrames);
 
     static bool hasAvx() noexcept;
 
-    // The path process takes when the channels fit it (Sse2 and Avx: 2 to 8; the plain
-    // interleaved path otherwise); false, and nothing changes, when the processor lacks it.
+    // The path process takes when the channels fit it (Sse2 and Avx: 2 to 8, AvxBands: 1 or 2;
+    // the interleaved path otherwise); false, and nothing changes, when the processor lacks it.
     // By default the fastest path for the channel count is taken.
     bool forcePath(Path path) noexcept;
     void choosePathAutomatically() noexcept { m_bForced = false; }
@@ -43,6 +45,8 @@ private:
     int wideBands(TarvioMono* const* bands, int bandCount) const noexcept;
     void processInterleaved(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
     void processSegment(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
+    void processBandLanes(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
+                          int n) noexcept;
     void processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
                       int n) noexcept;
 

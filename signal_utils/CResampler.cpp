@@ -1,5 +1,7 @@
 #include "signal_utils/CResampler.h"
 
+#include "signal_utils/ResamplerKernels.h"
+
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
@@ -13,72 +15,16 @@ constexpr int kLookAhead = 32;
 // Input block rows: two maximum half-lengths beyond the frames held.
 constexpr int kBlockRowFrames = 2 * kLookAhead + CResampler::kMaxBlockFrames + 1;
 
-// One output frame centred on input frame c: the left sum from m = H down to 0, then the right
-// sum from m = 1 up to H, that is the frames c - H to c + H in order, every product rounded to
-// single precision before it is added in double precision. Two channels go in the two lanes of
-// one register (SSE2 on x86-64), lane by lane the same arithmetic.
-typedef double Double2 __attribute__((vector_size(16)));
-typedef float Float2 __attribute__((vector_size(8)));
-
-inline Double2 load(const double* p)
-{
-    Double2 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-
-inline Double2 roundedProduct(Double2 x, double c)
-{
-    return __builtin_convertvector(__builtin_convertvector(x * c, Float2), Double2);
-}
-
-// Channel pairs whose sums run side by side.
-constexpr int kMaxPairsAtOnce = 3;
-
-// One output frame of kPairs channel pairs of the interleaved block (stride doubles a frame),
-// centred on frame x, with the phase's 2H + 1 coefficients in the order of the sums: each pair's
-// sum is a chain of dependent additions, and the pairs' chains run side by side. The values go
-// to result, two a pair.
-template <int kPairs>
-inline void filterPairs(const double* x, std::ptrdiff_t stride, const double* taps, int halfLength, float* result)
-{
-    Double2 acc[kPairs];
-    for (Double2& a : acc)
-        a = Double2{0.0, 0.0};
-    const double* frame = x - halfLength * stride;
-    for (int tap = 0; tap <= 2 * halfLength; ++tap, frame += stride)
-    {
-        const double c = taps[tap];
-        for (int p = 0; p < kPairs; ++p)
-            acc[p] += roundedProduct(load(frame + 2 * p), c);
-    }
-    for (int p = 0; p < kPairs; ++p)
-    {
-        result[2 * p] = float(acc[p][0]);
-        result[2 * p + 1] = float(acc[p][1]);
-    }
-}
-
-// The same sum for a single channel (stride 1).
-inline float filterPoint(const double* x, const double* taps, int halfLength)
-{
-    double acc = 0.0;
-    const double* frame = x - halfLength;
-    for (int tap = 0; tap <= 2 * halfLength; ++tap)
-        acc += double(float(frame[tap] * taps[tap]));
-    return float(acc);
-}
-
-// The first frames of float rows into one block of doubles, frame after frame with stride values
-// each; the lanes past the channels stay 0 (the conversion to double is exact).
-void interleave(float* const* rows, int channels, int frames, double* block, int stride)
+// The first frames of the rows into one block, frame after frame with stride values each; the
+// lanes past the channels stay 0.
+void interleave(float* const* rows, int channels, int frames, float* block, int stride)
 {
     for (int k = 0; k < channels; ++k)
     {
         const float* row = rows[k];
-        double* lane = block + k;
+        float* lane = block + k;
         for (int t = 0; t < frames; ++t)
-            lane[std::ptrdiff_t(t) * stride] = double(row[t]);
+            lane[std::ptrdiff_t(t) * stride] = row[t];
     }
 }
 }  // namespace
@@ -108,7 +54,8 @@ void CResampler::configure(int numChannels, int inRate, int outRate, float cutof
     reset();
 }
 
-// Phase f's row: the coefficients of the frames c - H to c + H, as the sums take them.
+// Phase f's row: the coefficients of the frames c - H to c + H, as the sums take them (floats
+// exactly: the design rounds every coefficient to single precision).
 void CResampler::buildPhaseTaps(int phases)
 {
     const int halfLength = m_filter.getHalfLength();
@@ -117,11 +64,11 @@ void CResampler::buildPhaseTaps(int phases)
     m_phaseTaps.resize(phases * taps);
     for (int f = 0; f < phases; ++f)
     {
-        double* row = m_phaseTaps.data() + std::ptrdiff_t(f) * taps;
+        float* row = m_phaseTaps.data() + std::ptrdiff_t(f) * taps;
         for (int m = halfLength; m >= 0; --m)
-            *row++ = h[phases * m + f];
+            *row++ = float(h[phases * m + f]);
         for (int m = 1; m <= halfLength; ++m)
-            *row++ = h[phases * m - f];
+            *row++ = float(h[phases * m - f]);
     }
 }
 
@@ -205,38 +152,15 @@ int CResampler::convert(float** out, int outOffset, int room, int avail, std::in
         return 0;
     const std::int64_t lastCentre = (firstPhase + std::int64_t(count - 1) * m_nInStep) / phases;
     const int stride = m_nStride;
-    double* block = m_interleaved.data();
+    float* block = m_interleaved.data();
     interleave(m_input.rows(), m_nChannels, int(2 * halfLength + lastCentre + 1), block, stride);
 
-    const int taps = 2 * halfLength + 1;
-    const int pairs = stride / 2;
-    std::int64_t centre = 0;  // from block position H
-    std::int64_t phase = firstPhase;
-    for (int j = 0; j < count; ++j)
-    {
-        const double* x = block + (halfLength + centre) * stride;
-        const double* phaseTaps = m_phaseTaps.data() + phase * taps;
-        const int outIndex = outOffset + j;
-        if (stride == 1)
-            out[0][outIndex] = filterPoint(x, phaseTaps, halfLength);
-        for (int p = 0; p < pairs; p += kMaxPairsAtOnce)
-        {
-            float result[2 * kMaxPairsAtOnce];
-            const int group = std::min(kMaxPairsAtOnce, pairs - p);
-            if (group == 3)
-                filterPairs<3>(x + 2 * p, stride, phaseTaps, halfLength, result);
-            else if (group == 2)
-                filterPairs<2>(x + 2 * p, stride, phaseTaps, halfLength, result);
-            else
-                filterPairs<1>(x + 2 * p, stride, phaseTaps, halfLength, result);
-            const int channels = std::min(2 * group, m_nChannels - 2 * p);
-            for (int k = 0; k < channels; ++k)
-                out[2 * p + k][outIndex] = result[k];
-        }
-        phase += m_nInStep;
-        centre += phase / phases;
-        phase %= phases;
-    }
+    const ResamplerRun run{block,     stride, m_nChannels, halfLength, m_phaseTaps.data(), firstPhase,
+                           m_nInStep, phases, count,       out,        outOffset};
+    if (m_ePath == Path::kAvx)
+        convertAvx(run);
+    else
+        convertSse2(run);
     return count;
 }
 
@@ -260,6 +184,20 @@ void CResampler::copyChannels(float** src, int srcOffset, float** dst, int dstOf
         return;
     for (int k = 0; k < m_nChannels; ++k)
         std::memmove(dst[k] + dstOffset, src[k] + srcOffset, sizeof(float) * std::size_t(count));
+}
+
+bool CResampler::hasAvx() noexcept
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx");
+}
+
+bool CResampler::usePath(Path path) noexcept
+{
+    if (path == Path::kAvx && !hasAvx())
+        return false;
+    m_ePath = path;
+    return true;
 }
 
 int CResampler::gcd(int a, int b) noexcept

@@ -21,6 +21,13 @@ class CResampler
 public:
     static constexpr int kMaxBlockFrames = 4096;
 
+    // The kernel of the sums; both give the same floats. AVX is taken where the processor has it.
+    enum class Path
+    {
+        kSse2,
+        kAvx,
+    };
+
     CResampler(int numChannels, int inRate, int outRate, float cutoff);
     CResampler(const CResampler&) = delete;
     CResampler& operator=(const CResampler&) = delete;
@@ -38,6 +45,11 @@ public:
     void skip(float** in, int n, int maxOut, int* consumed, int* produced);
 
     static int gcd(int a, int b) noexcept;
+
+    static bool hasAvx() noexcept;
+    // False, and nothing changes, when the processor lacks the path. Any time between calls.
+    bool usePath(Path path) noexcept;
+    Path path() const noexcept { return m_ePath; }
 
     int getInStep() const noexcept { return m_nInStep; }
     int getOutStep() const noexcept { return m_nOutStep; }
@@ -67,9 +79,10 @@ private:
     int m_nPhase = 0;
     int m_nFill = 0;
     CBuffer2D<float> m_input;
-    int m_nStride = 0;              // doubles a frame of m_interleaved: one, or the channels rounded up to even
-    CBuffer<double> m_interleaved;  // the block's frames as convert reads them
-    CBuffer<double> m_phaseTaps;    // per phase its 2H + 1 coefficients in the order of the sums
-    std::int64_t m_nSkip = 0;       // input frames to drop before the block goes on (large rate reductions)
+    int m_nStride = 0;             // floats a frame of m_interleaved: one, or the channels rounded up to even
+    CBuffer<float> m_interleaved;  // the block's frames as convert reads them
+    CBuffer<float> m_phaseTaps;    // per phase its 2H + 1 coefficients in the order of the sums
+    Path m_ePath = hasAvx() ? Path::kAvx : Path::kSse2;
+    std::int64_t m_nSkip = 0;  // input frames to drop before the block goes on (large rate reductions)
 };
 }  // namespace mirrow

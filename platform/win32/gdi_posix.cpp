@@ -96,11 +96,27 @@ CGdiFont* fontOf(HGDIOBJ handle)
     return handle == &g_guiFont || g_fonts.count(font) != 0 ? font : nullptr;
 }
 
+// Enters a new object into its table; false when the table cannot grow (the object is then
+// deleted). A call of the API fails by answering null, never by throwing.
+template <typename Object>
+bool enterObject(std::unordered_set<const Object*>& table, Object* object) noexcept
+{
+    try
+    {
+        table.insert(object);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        delete object;
+        return false;
+    }
+}
+
 HDC addContext(CGdiContext* context)
 {
-    if (context == nullptr)
+    if (context == nullptr || !enterObject(g_contexts, context))
         return nullptr;
-    g_contexts.insert(context);
     return reinterpret_cast<HDC>(context);
 }
 
@@ -248,7 +264,11 @@ HBITMAP CreateDIBSection(HDC /*context*/, const BITMAPINFO* info, UINT usage, vo
         return nullptr;
     }
     CStandInLock lock(standinLock());
-    g_bitmaps.insert(bitmap);
+    if (!enterObject(g_bitmaps, bitmap))
+    {
+        std::free(pixels);
+        return nullptr;
+    }
     if (bits != nullptr)
         *bits = pixels;
     return reinterpret_cast<HBITMAP>(bitmap);
@@ -287,7 +307,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont)
     if (font == nullptr)
         return nullptr;
     CStandInLock lock(standinLock());
-    g_fonts.insert(font);
+    if (!enterObject(g_fonts, font))
+        return nullptr;
     return reinterpret_cast<HFONT>(font);
 }
 
@@ -320,7 +341,8 @@ HBRUSH CreateSolidBrush(COLORREF colour)
     if (brush == nullptr)
         return nullptr;
     CStandInLock lock(standinLock());
-    g_brushes.insert(brush);
+    if (!enterObject(g_brushes, brush))
+        return nullptr;
     return reinterpret_cast<HBRUSH>(brush);
 }
 

@@ -26,8 +26,8 @@ std::vector<float> testSignal(int channel, double rate, int frames)
     std::uniform_real_distribution<float> uniform(-1.0f, 1.0f);
     const double hz = 300.0 * (channel + 1);
     std::vector<float> x(static_cast<size_t>(frames), 0.0f);
-    const int toneEnd = frames / 3;
-    const int noiseEnd = frames / 2;
+    const int toneEnd = frames / 6;
+    const int noiseEnd = frames / 4;
     for (int i = 0; i < frames; ++i)
     {
         if (i < toneEnd)
@@ -138,12 +138,15 @@ PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const s
     std::vector<const float*> source(static_cast<size_t>(channels));
     std::vector<float*> target(static_cast<size_t>(channels));
     int pos = 0;
+    bool inPlace = false;
     for (int n : blockLengths(static_cast<int>(in[0].size())))
     {
+        inPlace = !inPlace;  // every other block from the input into the output
         for (int c = 0; c < channels; ++c)
         {
-            source[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;  // in place
-            target[static_cast<size_t>(c)] = run.out[static_cast<size_t>(c)].data() + pos;
+            float* x = run.out[static_cast<size_t>(c)].data() + pos;
+            source[static_cast<size_t>(c)] = inPlace ? x : in[static_cast<size_t>(c)].data() + pos;
+            target[static_cast<size_t>(c)] = x;
         }
         lanes.process(table.data(), bandCount, source.data(), target.data(), n);
         pos += n;
@@ -151,12 +154,25 @@ PathRun runPath(TarvioMonoLanes::Path path, int channels, int bandCount, const s
     return run;
 }
 
+// The run under the audio thread's denormal guard when guarded.
+template <class Run>
+PathRun underGuard(bool guarded, Run run)
+{
+    if (guarded)
+    {
+        DenormalGuard guard;
+        return run();
+    }
+    return run();
+}
+
 }  // namespace
 
 // Every path gives the floats of the bands run one after the other, bit for bit, outputs and
 // running values, for every channel count and number of bands, also where the lanes cannot take
 // the block (more bands than they hold, blocks longer than their buffer, a restart after an
-// unusable sample); SSE2 is forced too where AVX exists.
+// unusable sample), with and without the audio thread's denormal guard, from the input and in
+// place; SSE2 is forced too where AVX exists, and the AVX paths on any channel count.
 TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
 {
     std::vector<TarvioMonoLanes::Path> paths = {TarvioMonoLanes::Path::Plain, TarvioMonoLanes::Path::Interleaved,
@@ -164,9 +180,10 @@ TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
     if (TarvioMonoLanes::hasAvx())
     {
         paths.push_back(TarvioMonoLanes::Path::Avx);
+        paths.push_back(TarvioMonoLanes::Path::AvxBands);
     }
     RecordProperty("avx_lanes_compared", TarvioMonoLanes::hasAvx() ? "yes" : "no");
-    const int frames = 200000;
+    const int frames = 120000;
     for (int channels : {1, 2, 3, 4, 5, 6, 8, 9})
     {
         std::vector<std::vector<float>> in;
@@ -174,9 +191,11 @@ TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
         {
             in.push_back(testSignal(c, 48000.0, frames));
         }
-        for (int bandCount = 0; bandCount <= kMaxBands; ++bandCount)
+        for (int run = 0; run < 2 * (kMaxBands + 1); ++run)
         {
-            const PathRun expected = runSeries(channels, bandCount, in);
+            const int bandCount = run / 2;
+            const bool guarded = run % 2 == 1;  // as on the audio thread: subnormals read and written as 0
+            const PathRun expected = underGuard(guarded, [&] { return runSeries(channels, bandCount, in); });
             if (bandCount > 0)
             {
                 EXPECT_TRUE(expected.reachedEveryBranch[0] && expected.reachedEveryBranch[1] &&
@@ -194,8 +213,9 @@ TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
                     SCOPED_TRACE(::testing::Message()
                                  << channels << " channels, " << bandCount << " bands, path "
                                  << (forced ? std::to_string(static_cast<int>(path)) : std::string("automatic"))
-                                 << ", lanes for " << maxFrames << " frames");
-                    const PathRun got = runPath(path, channels, bandCount, in, forced, maxFrames);
+                                 << ", lanes for " << maxFrames << " frames" << (guarded ? ", denormal guard" : ""));
+                    const PathRun got =
+                        underGuard(guarded, [&] { return runPath(path, channels, bandCount, in, forced, maxFrames); });
                     for (int c = 0; c < channels; ++c)
                     {
                         EXPECT_EQ(got.out[static_cast<size_t>(c)], expected.out[static_cast<size_t>(c)])

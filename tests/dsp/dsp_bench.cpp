@@ -366,7 +366,8 @@ int main(int argc, char** argv)
         {"plain", TarvioMonoLanes::Path::Plain},
         {"interleaved", TarvioMonoLanes::Path::Interleaved},
         {"sse2", TarvioMonoLanes::Path::Sse2},
-        {"avx", TarvioMonoLanes::Path::Avx}};
+        {"avx", TarvioMonoLanes::Path::Avx},
+        {"avx-bands", TarvioMonoLanes::Path::AvxBands}};
     for (int channels : {1, 2, 6})
         for (const auto& [name, path] : notchPaths)
             benchmark::RegisterBenchmark(("notch/" + std::string(name) + "/" + std::to_string(channels)).c_str(),

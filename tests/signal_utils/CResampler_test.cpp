@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include <xmmintrin.h>
+
 namespace
 {
 using mirrow::CResampler;
@@ -162,7 +164,9 @@ class ResamplerDesignTest : public testing::TestWithParam<DesignCase>
 };
 
 // The table has the stated properties: its size, the reference entries, zeros from H x P on,
-// the centre entry equal to the cutoff, unity gain at 0 Hz for every phase.
+// the centre entry equal to the cutoff, unity gain at 0 Hz for every phase; and every entry is
+// a normal float or 0 (the converter takes its products in single precision, exactly the double
+// products rounded, also when subnormals are flushed).
 TEST_P(ResamplerDesignTest, TableHasTheStatedProperties)
 {
     const auto& [inRate, outRate, cutoff, inStep, outStep, halfLength] = GetParam();
@@ -181,6 +185,11 @@ TEST_P(ResamplerDesignTest, TableHasTheStatedProperties)
         ASSERT_EQ(table[j], reference.table[j]) << "entry " << j;
     for (int j = halfLength * outStep; j < table.size(); ++j)
         ASSERT_EQ(table[j], 0.0) << "entry " << j;
+    for (int j = 0; j < table.size(); ++j)
+    {
+        ASSERT_EQ(double(float(table[j])), table[j]) << "entry " << j;
+        ASSERT_TRUE(table[j] == 0.0 || std::fabs(table[j]) >= std::numeric_limits<float>::min()) << "entry " << j;
+    }
 
     const double ratio = double(inRate) / outRate;
     const double fc =
@@ -405,9 +414,10 @@ TEST(ResamplerTest, SkippedInputLeavesTheConversionAsIfConverted)
     }
 }
 
-// Every channel count's path, at increases and reductions of the rate, gives exactly the sums of
+// Every kernel and channel count's path, at increases and reductions of the rate, gives exactly the sums of
 // the reference written out term by term over the converter's own table: the same products, the
-// same roundings, the same order of the double additions.
+// same roundings, the same order of the double additions; also for samples whose products are
+// subnormal, kept or flushed (with subnormal inputs taken as 0) as the plug-in runs.
 TEST(ResamplerTest, EveryPathGivesTheReferenceSumsBitForBit)
 {
     struct Rates
@@ -415,22 +425,38 @@ TEST(ResamplerTest, EveryPathGivesTheReferenceSumsBitForBit)
         int inRate;
         int outRate;
     };
-    for (const auto& [inRate, outRate] :
-         {Rates{22050, 40000}, Rates{32000, 40000}, Rates{8000, 40000}, Rates{44100, 40000}, Rates{96000, 1000}})
-        for (const int channels : {1, 2, 3, 4, 5, 6, 7, 8})
-        {
-            Signal input;
-            for (int k = 0; k < channels; ++k)
-                input.push_back(sine(6000, 250.0 + 1300.0 * k, inRate, 0.9));
-            CResampler resampler(channels, inRate, outRate, 0.1f);
-            ReferenceFilter reference(double(inRate) / outRate, 0.1, resampler.getOutStep());
-            const auto& table = resampler.getFilter().getCoefficients();
-            reference.table.assign(table.data(), table.data() + table.size());
-            const Signal output = convertAll(resampler, input, {2048, 31}, 2048);
-            for (int k = 0; k < channels; ++k)
-                EXPECT_EQ(output[k], reference.convert(input[k], resampler.getInStep(), resampler.getOutStep()))
-                    << inRate << " -> " << outRate << ", " << channels << " channels, channel " << k;
-        }
+    constexpr unsigned kFlushBits = 0x8040;  // MXCSR: flush to zero, subnormal inputs as zero
+    const unsigned savedMode = _mm_getcsr();
+    std::vector<CResampler::Path> paths{CResampler::Path::kSse2};
+    if (CResampler::hasAvx())
+        paths.push_back(CResampler::Path::kAvx);
+    for (const CResampler::Path path : paths)
+        for (const bool flushed : {false, true})
+            for (const double level : {0.9, 3e-38})
+                for (const auto& [inRate, outRate] : {Rates{22050, 40000}, Rates{32000, 40000}, Rates{8000, 40000},
+                                                      Rates{44100, 40000}, Rates{96000, 1000}})
+                    for (const int channels : {1, 2, 3, 4, 5, 6, 7, 8})
+                    {
+                        _mm_setcsr(flushed ? savedMode | kFlushBits : savedMode & ~kFlushBits);
+                        Signal input;
+                        for (int k = 0; k < channels; ++k)
+                            input.push_back(sine(6000, 250.0 + 1300.0 * k, inRate, level));
+                        CResampler resampler(channels, inRate, outRate, 0.1f);
+                        ASSERT_TRUE(resampler.usePath(path));
+                        ReferenceFilter reference(double(inRate) / outRate, 0.1, resampler.getOutStep());
+                        const auto& table = resampler.getFilter().getCoefficients();
+                        reference.table.assign(table.data(), table.data() + table.size());
+                        const Signal output = convertAll(resampler, input, {2048, 31}, 2048);
+                        for (int k = 0; k < channels; ++k)
+                        {
+                            const auto expected =
+                                reference.convert(input[k], resampler.getInStep(), resampler.getOutStep());
+                            EXPECT_EQ(output[k], expected)
+                                << inRate << " -> " << outRate << ", " << channels << " channels, channel " << k
+                                << ", level " << level << (flushed ? ", flushed" : "");
+                        }
+                    }
+    _mm_setcsr(savedMode);
 }
 
 TEST(ResamplerTest, FewerThanThirtyTwoFramesAfterResetGiveNothing)
