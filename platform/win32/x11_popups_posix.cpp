@@ -64,10 +64,10 @@ CX11Popups::CPopup& CX11Popups::popupOf(const standin::CPopupWindow& shown, int 
     CPopup popup;
     popup.hWindow = shown.hWindow;
     popup.rect = shown.rect;
-    popup.window = XCreateWindow(m_pDisplay, RootWindowOfScreen(m_pScreen), x, y, widthOf(shown.rect),
-                                 heightOf(shown.rect), 0, DefaultDepthOfScreen(m_pScreen), InputOutput,
-                                 DefaultVisualOfScreen(m_pScreen), CWOverrideRedirect | CWSaveUnder | CWEventMask,
-                                 &settings);
+    popup.window =
+        XCreateWindow(m_pDisplay, RootWindowOfScreen(m_pScreen), x, y, widthOf(shown.rect), heightOf(shown.rect), 0,
+                      DefaultDepthOfScreen(m_pScreen), InputOutput, DefaultVisualOfScreen(m_pScreen),
+                      CWOverrideRedirect | CWSaveUnder | CWEventMask, &settings);
     popup.pImage = std::make_unique<CX11Image>(m_pDisplay, popup.window, DefaultVisualOfScreen(m_pScreen),
                                                DefaultDepthOfScreen(m_pScreen));
     XMapRaised(m_pDisplay, popup.window);
@@ -79,9 +79,8 @@ void CX11Popups::present(HWND root)
 {
     const std::vector<standin::CPopupWindow> now = standin::shownPopups(root);
     std::erase_if(m_vPopups, [&](CPopup& popup) {
-        const bool gone = std::none_of(now.begin(), now.end(), [&](const standin::CPopupWindow& shown) {
-            return shown.hWindow == popup.hWindow;
-        });
+        const bool gone = std::none_of(
+            now.begin(), now.end(), [&](const standin::CPopupWindow& shown) { return shown.hWindow == popup.hWindow; });
         if (gone)
             destroy(popup);
         return gone;
