@@ -530,7 +530,14 @@ TEST_P(EditorCommandInX11, ShowsWhatTheStandInShows)
     ASSERT_EQ(standInRun.nExitCode, 0) << standInRun.output;
     ASSERT_EQ(x11Run.nExitCode, 0) << x11Run.output;
     EXPECT_NE(x11Run.output.find("automation: "), std::string::npos);
-    EXPECT_EQ(x11Run.output, standInRun.output);
+    // The same report but for the GUI thread's CPU time, which is each run's own.
+    const auto report = [](std::string output) {
+        const std::size_t line = output.find("gui thread: ");
+        if (line != std::string::npos)
+            output.erase(line, output.find('\n', line) + 1 - line);
+        return output;
+    };
+    EXPECT_EQ(report(x11Run.output), report(standInRun.output));
     const std::vector<char> standInPicture = fileBytes(standIn);
     ASSERT_FALSE(standInPicture.empty());
     EXPECT_TRUE(fileBytes(x11) == standInPicture) << "the pictures differ";
