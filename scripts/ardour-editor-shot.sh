@@ -6,9 +6,11 @@
 # answered, the dummy audio backend started by itself and the module indexed (Ardour finds Linux
 # VST2 modules on LXVST_PATH, here a folder holding a copy of the module). ardour7-lua makes a
 # session with one stereo track, the plug-in goes into the track's processors, Ardour opens the
-# session, and xdotool opens the plug-in's window from the mixer strip, switches band 1 on and
-# hovers the pointer over the spectrogram. Writes OUT_DIR/screen.png (the whole screen), OUT_DIR/editor.png (the
-# plug-in's window) and OUT_DIR/ardour.log; exits 1 when the plug-in's window does not appear.
+# session, and xdotool opens the plug-in's window from the mixer strip, switches band 1 on,
+# hovers the pointer over the spectrogram and then over band 1's knob. Writes OUT_DIR/editor.png
+# (the plug-in's window, the pointer over the spectrogram), OUT_DIR/screen.png (the whole screen,
+# the knob's tooltip shown) and OUT_DIR/ardour.log; exits 1 when the plug-in's window does not
+# appear.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 module=$(realpath "${1:-$root/build/linux/plugins/Sorvane.so}")
@@ -26,6 +28,7 @@ mixer_button=(1326 72)
 first_processor=(323 214)
 band_switch=(97 380)
 spectrogram_point=(200 240)
+band_knob=(46 438)
 
 rm -rf "$out"
 mkdir -p "$out/home/.config/ardour7" "$out/vst"
@@ -132,8 +135,10 @@ xdotool mousemove --window "$editor" "${band_switch[@]}" click 1
 sleep 0.5
 xdotool mousemove --window "$editor" "${spectrogram_point[@]}"
 sleep 2
-screenshot
 xwd -id "$editor" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/editor.png"
+xdotool mousemove --window "$editor" "${band_knob[@]}"
+sleep 1.5  # past the tooltip's delay
+screenshot
 xwininfo -id "$editor" | sed -n 's/^ *\(Width\|Height\): */\1 /p' | tr '\n' ' '
 echo
 step "saved $out/screen.png and $out/editor.png (main window $main)"

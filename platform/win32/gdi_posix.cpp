@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/record_pool_posix.h"
 #include "platform/win32/standin_core_posix.h"
 
 namespace platform::standin
@@ -60,6 +61,7 @@ CGdiBrush g_stockBrushes[] = {{RGB(255, 255, 255), false}, {RGB(192, 192, 192), 
 CGdiFont g_guiFont{{-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma"}};
 
 std::unordered_set<const CGdiContext*> g_contexts;
+CRecordPool<CGdiContext> g_contextPool(g_contexts);
 std::unordered_set<const CGdiBitmap*> g_bitmaps;
 std::unordered_set<const CGdiFont*> g_fonts;
 std::unordered_set<const CGdiBrush*> g_brushes;
@@ -113,11 +115,9 @@ bool enterObject(std::unordered_set<const Object*>& table, Object* object) noexc
     }
 }
 
-HDC addContext(CGdiContext* context)
+HDC addContext(CGdiContext&& context)
 {
-    if (context == nullptr || !enterObject(g_contexts, context))
-        return nullptr;
-    return reinterpret_cast<HDC>(context);
+    return reinterpret_cast<HDC>(g_contextPool.make(std::move(context)));
 }
 
 // A bitmap's pixels as a top-down target (a bottom-up bitmap runs backwards in
@@ -141,14 +141,13 @@ std::uint32_t pixelOf(COLORREF colour)
 HDC createWindowContext(HWND window, const CClip* clip)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{
-        nullptr, window, clip != nullptr ? *clip : CClip{}, &g_guiFont, &g_stockBrushes[0], {}, {}});
+    return addContext({nullptr, window, clip != nullptr ? *clip : CClip{}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 HDC createPixelContext(const CPixelTarget& pixels)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
+    return addContext({nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
 }
 
 bool contextTarget(HDC handle, CPixelTarget& target, CClip& clip)
@@ -222,8 +221,7 @@ HLOCAL LocalFree(HLOCAL memory)
 HDC CreateCompatibleDC(HDC /*reference*/)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow)
-                          CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
+    return addContext({&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 BOOL DeleteDC(HDC handle)
@@ -234,8 +232,7 @@ BOOL DeleteDC(HDC handle)
         return FALSE;
     if (context->pBitmap != nullptr)
         context->pBitmap->hSelectedInto = nullptr;
-    g_contexts.erase(context);
-    delete context;
+    g_contextPool.release(context);
     return TRUE;
 }
 
