@@ -74,8 +74,8 @@ protected:
         windowClass.hInstance = platform::moduleInstance();
         windowClass.lpszClassName = u"X11InputRecorder";
         ASSERT_NE(RegisterClassW(&windowClass), 0);
-        m_hWindow = CreateWindowExW(0, u"X11InputRecorder", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr,
-                                    nullptr, platform::moduleInstance(), nullptr);
+        m_hWindow = CreateWindowExW(0, u"X11InputRecorder", u"", WS_POPUP | WS_VISIBLE, 0, 0, 100, 80, nullptr, nullptr,
+                                    platform::moduleInstance(), nullptr);
         ASSERT_NE(m_hWindow, nullptr);
         g_messages.clear();
     }
@@ -153,9 +153,10 @@ TEST_F(X11Input, ThePointerLeavesAtOnceOrOnceAPressEndsOutside)
     EXPECT_EQ(sent({crossing(EnterNotify, 10, 10), crossing(LeaveNotify, 120, 10)}),
               (std::vector<UINT>{WM_MOUSEMOVE, WM_MOUSELEAVE}));
     g_messages.clear();
-    EXPECT_EQ(sent({crossing(EnterNotify, 10, 10), button(ButtonPress, Button1, 10, 10, 1),
-                    crossing(LeaveNotify, 120, 10, Button1Mask), button(ButtonRelease, Button1, 120, 10, 2, Button1Mask)}),
-              (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSELEAVE}));
+    EXPECT_EQ(
+        sent({crossing(EnterNotify, 10, 10), button(ButtonPress, Button1, 10, 10, 1),
+              crossing(LeaveNotify, 120, 10, Button1Mask), button(ButtonRelease, Button1, 120, 10, 2, Button1Mask)}),
+        (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_MOUSELEAVE}));
     g_messages.clear();
     EXPECT_EQ(sent({crossing(EnterNotify, 10, 10), button(ButtonPress, Button1, 10, 10, 1),
                     crossing(LeaveNotify, 120, 10, Button1Mask), crossing(EnterNotify, 90, 10, Button1Mask),
