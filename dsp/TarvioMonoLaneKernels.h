@@ -33,10 +33,11 @@ struct TarvioMonoLaneBand
 // Filters n frames of the channels (up to the lanes) from in[c] into out[c] through bandCount
 // bands (1 to 3) in series; bit k of wideBands set where band k is wide. The channels pass
 // through data, frame-major with a lane per channel: SSE2 in groups of 4 lanes (1 or 2, data's
-// stride is 4·groups), AVX in 8 lanes; data holds n frames.
-void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+// stride is 4·groups), AVX in 8 lanes; data holds n frames. False, with nothing filtered, where
+// an input sample is not usable (tarvioMonoUsable): such a block restarts bands within it.
+bool tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
                          float* const* out, int channels, float* data, int n, int groups) noexcept;
-void tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+bool tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
                         float* const* out, int channels, float* data, int n) noexcept;
 
 // Filters n frames of one or two channels from in[c] into out[c] (the same buffer is fine)

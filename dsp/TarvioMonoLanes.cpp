@@ -127,11 +127,10 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     {
         path = Path::Interleaved;  // a restart inside the block
     }
-    else if ((path == Path::Sse2 || path == Path::Avx) &&
-             (n > m_nMaxFrames || !allUsable(in, n) || wideBands(bands, bandCount) < 0))
+    else if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || wideBands(bands, bandCount) < 0))
     {
-        path = Path::Interleaved;  // longer than the lanes' buffer, a restart inside the block, or
-                                   // a band's channels in different precisions
+        path = Path::Interleaved;  // longer than the lanes' buffer, or a band's channels in
+                                   // different precisions
     }
     switch (path)
     {
@@ -293,13 +292,17 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
     }
 
     const auto wide = static_cast<unsigned>(wideBands(bands, bandCount));
-    if (path == Path::Avx)
-    {
-        tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n);
-    }
-    else
-    {
-        tarvioMonoLanesSse2(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n, groups);
+    const bool filtered =
+        path == Path::Avx
+            ? tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n)
+            : tarvioMonoLanesSse2(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n, groups);
+    if (!filtered)
+    {  // a restart inside the block: the notches are as they were
+        for (int c = 0; c < channels; ++c)
+        {
+            processInterleaved(bands + c * bandCount, bandCount, in[c], out[c], n);
+        }
+        return;
     }
 
     for (int k = 0; k < bandCount; ++k)

@@ -25,7 +25,7 @@ inline __m128 select(__m128 mask, __m128 yes, __m128 no)
 // The allpass section of tarvioMonoStep on four lanes (from lane on): advances the states,
 // returns y.
 template <bool Wide>
-inline __m128 allpass(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
+[[gnu::always_inline]] inline __m128 allpass(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
 {
     if constexpr (Wide)
     {
@@ -57,7 +57,7 @@ inline __m128 allpass(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 
 
 // tarvioMonoStep on four lanes (from lane on), operation for operation.
 template <bool Wide>
-inline __m128 step(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
+[[gnu::always_inline]] inline __m128 step(const TarvioMonoLaneBand& k, int lane, Running& s, __m128 x)
 {
     const __m128 half = _mm_set1_ps(0.5f);
     const __m128 signBit = _mm_set1_ps(-0.0f);
@@ -171,7 +171,7 @@ void run(TarvioMonoLaneBand* bands, float* data, int n)
                 _mm_storeu_ps(data + 4 * (Groups * i + g), y.group[g]);
             }
         },
-        [&](int b, Frame<Groups> x) {
+        [&](int b, Frame<Groups> x) __attribute__((always_inline)) {
 #pragma GCC unroll 2
             for (int g = 0; g < Groups; ++g)
             {
@@ -213,9 +213,12 @@ void runWith(unsigned wideBands, TarvioMonoLaneBand* bands, float* data, int n)
 }
 
 // Frames of the channels into data, groups of four lanes a frame; lanes from channels on are
-// zero.
-void interleave(const float* const* in, int channels, float* data, int n, int groups)
+// zero. False where a sample is not usable (then data is incomplete).
+bool interleave(const float* const* in, int channels, float* data, int n, int groups)
 {
+    const __m128 signBit = _mm_set1_ps(-0.0f);
+    const __m128 limit = _mm_set1_ps(kTarvioMonoInputLimit);
+    __m128 unusable = _mm_setzero_ps();
     const int stride = 4 * groups;
     int i = 0;
     for (; i + 4 <= n; i += 4)
@@ -226,6 +229,7 @@ void interleave(const float* const* in, int channels, float* data, int n, int gr
             for (int l = 0; l < 4; ++l)
             {
                 r[l] = 4 * g + l < channels ? _mm_loadu_ps(in[4 * g + l] + i) : _mm_setzero_ps();
+                unusable = _mm_or_ps(unusable, _mm_cmpnle_ps(_mm_andnot_ps(signBit, r[l]), limit));
             }
             _MM_TRANSPOSE4_PS(r[0], r[1], r[2], r[3]);
             for (int j = 0; j < 4; ++j)
@@ -234,13 +238,16 @@ void interleave(const float* const* in, int channels, float* data, int n, int gr
             }
         }
     }
+    bool usable = _mm_movemask_ps(unusable) == 0;
     for (; i < n; ++i)
     {
         for (int c = 0; c < stride; ++c)
         {
             data[stride * i + c] = c < channels ? in[c][i] : 0.0f;
+            usable = usable && (c >= channels || tarvioMonoUsable(in[c][i]));
         }
     }
+    return usable;
 }
 
 void deinterleave(const float* data, int channels, float* const* out, int n, int groups)
@@ -293,10 +300,13 @@ void runBands(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, floa
 
 }  // namespace
 
-void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
+bool tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
                          float* const* out, int channels, float* data, int n, int groups) noexcept
 {
-    interleave(in, channels, data, n, groups);
+    if (!interleave(in, channels, data, n, groups))
+    {
+        return false;
+    }
     if (groups == 2)
     {
         runBands<2>(bands, bandCount, wideBands, data, n);
@@ -306,4 +316,5 @@ void tarvioMonoLanesSse2(TarvioMonoLaneBand* bands, int bandCount, unsigned wide
         runBands<1>(bands, bandCount, wideBands, data, n);
     }
     deinterleave(data, channels, out, n, groups);
+    return true;
 }

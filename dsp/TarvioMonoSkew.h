@@ -12,8 +12,11 @@ template <int Bands, class Value, class Load, class Store, class Step>
 inline void runSkewed(int n, Load load, Store store, Step step)
 {
     Value carry[Bands] = {};  // carry[b]: band b's latest output
-    const auto stepAt = [&](int j, auto checked) {
-    // From the last band down, so each band reads what the one before gave in the last step.
+    // Inlined also where it checks: called out of line, it would hold the running values in
+    // memory through the whole block.
+    const auto stepAt = [&](int j, auto checked) __attribute__((always_inline))
+    {
+        // From the last band down, so each band reads what the one before gave in the last step.
 #pragma GCC unroll 3
         for (int b = Bands - 1; b >= 0; --b)
         {

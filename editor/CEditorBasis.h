@@ -178,6 +178,9 @@ protected:
     // Builds every control record into the frame, attaches the tooltips, marks the controls
     // built and sets every control from the table. A derived editor adds its own views first.
     virtual bool createControls();
+    // GUI thread, inside createControls once every control is built and before another thread
+    // can reach them (setParameter): a derived editor completes its controls here. Empty here.
+    virtual void completeControls();
     // Hook after an about box is made; empty here.
     virtual void setupAboutBoxText(const CRect& line1, const CRect& line2, const CColor& color, int style, void* data);
     // The control of one record by its type word; true when a control or container was made.

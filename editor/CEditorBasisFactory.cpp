@@ -100,6 +100,7 @@ bool CEditorBasis::createControls()
             placeControl(i, record);
         attachTooltip(i, record);
     }
+    completeControls();
     m_bControlsBuilt.store(true);
     frame->setTooltipSupport(new CTooltipSupport(frame, kTooltipDelayMs));
     if (m_pOpcodes != nullptr)
@@ -107,6 +108,8 @@ bool CEditorBasis::createControls()
             setParameter(entry, m_pOpcodes->getNormalized(entry));
     return true;
 }
+
+void CEditorBasis::completeControls() {}
 
 void CEditorBasis::placeControl(int index, const ControlDesc& record)
 {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -21,11 +22,31 @@ int32_t framesAcross(float seconds, float sampleRate, int32_t hop) noexcept
 }
 
 CSpectrogramPicture::CSpectrogramPicture(int32_t width, int32_t height, int32_t maxFramesPerCall)
-    : m_nWidth(std::max(width, 0)), m_nHeight(std::max(height, 0)), m_nMaxFrames(std::max(maxFramesPerCall, 0)),
-      m_pRunStarts(std::size_t(m_nMaxFrames)), m_pRunWidths(std::size_t(m_nMaxFrames)),
-      m_pRunLevels(std::size_t(m_nMaxFrames), kNoLevel),
-      m_pLevels(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom), m_pScratch(m_pLevels.size())
+    : m_nWidth(std::max(width, 0)), m_nHeight(std::max(height, 0)), m_nMaxFrames(std::max(maxFramesPerCall, 0))
 {
+    try
+    {
+        m_pRunStarts.assign(std::size_t(m_nMaxFrames), 0);
+        m_pRunWidths.assign(std::size_t(m_nMaxFrames), 0);
+        m_pRunLevels.assign(std::size_t(m_nMaxFrames), kNoLevel);
+        m_pLevels.assign(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom);
+        m_pScratch.assign(m_pLevels.size(), 0.0f);
+        m_bHasBuffers = true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        // A picture without its buffers draws and keeps nothing.
+        releaseBuffers();
+    }
+}
+
+void CSpectrogramPicture::releaseBuffers() noexcept
+{
+    for (std::vector<int32_t>* buffer : {&m_pRunStarts, &m_pRunWidths})
+        std::vector<int32_t>().swap(*buffer);
+    for (std::vector<float>* buffer : {&m_pRunLevels, &m_pLevels, &m_pScratch})
+        std::vector<float>().swap(*buffer);
+    m_bHasBuffers = false;
 }
 
 void CSpectrogramPicture::setGeometry(float seconds, float sampleRate, int32_t bins, int32_t hop) noexcept
@@ -34,7 +55,7 @@ void CSpectrogramPicture::setGeometry(float seconds, float sampleRate, int32_t b
     m_fPixelsPerFrame = float(m_nWidth) / float(m_nFramesAcross);
     m_nBins = std::max(bins, 0);
     m_fRowsPerBin = m_nBins > 1 ? float(m_nHeight - 1) / float(m_nBins - 1) : 0.0f;
-    m_fScrollCarry = 0.0;
+    m_dScrollCarry = 0.0;
 }
 
 void CSpectrogramPicture::setScaleTop(float dB, Palette palette) noexcept
@@ -74,7 +95,7 @@ CColor CSpectrogramPicture::levelToColor(float dB) const noexcept
 
 int32_t CSpectrogramPicture::scrollOf(int32_t count, double* carry) const noexcept
 {
-    const double covered = m_fScrollCarry + double(count) * double(m_fPixelsPerFrame);
+    const double covered = m_dScrollCarry + double(count) * double(m_fPixelsPerFrame);
     const double scroll = std::floor(covered + 0.5);
     *carry = scroll < double(m_nWidth) ? covered - scroll : 0.0;  // else the whole picture is new
     return int32_t(scroll);
@@ -87,7 +108,7 @@ int32_t CSpectrogramPicture::layoutRuns(int32_t count, int32_t* starts, int32_t*
     const int32_t firstColumn = m_nWidth - scroll;
     for (int32_t i = 0; i < count; ++i)
     {
-        const double offset = m_fScrollCarry + double(i) * double(m_fPixelsPerFrame);
+        const double offset = m_dScrollCarry + double(i) * double(m_fPixelsPerFrame);
         starts[i] = i == 0 ? firstColumn : firstColumn + int32_t(std::max(offset, 0.0));
     }
     for (int32_t i = 0; i < count; ++i)
@@ -102,7 +123,7 @@ int32_t CSpectrogramPicture::layoutRuns(int32_t count, int32_t* starts, int32_t*
 
 void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CPixelSurface& surface) noexcept
 {
-    if (count <= 0 || !rows || m_nMaxFrames < 1 || m_nWidth < 1 || m_nHeight < 1)
+    if (count <= 0 || !rows || !m_bHasBuffers || m_nMaxFrames < 1 || m_nWidth < 1 || m_nHeight < 1)
         return;
     if (count > m_nMaxFrames)
     {
@@ -110,7 +131,7 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
         count = m_nMaxFrames;
     }
     const int32_t scroll = layoutRuns(count, m_pRunStarts.data(), m_pRunWidths.data());
-    scrollOf(count, &m_fScrollCarry);
+    scrollOf(count, &m_dScrollCarry);
     if (scroll < 1)
         return;
     const bool samePicture = surface.getWidth() == m_nWidth && surface.getHeight() == m_nHeight;
@@ -214,7 +235,7 @@ float CSpectrogramPicture::binOfRow(int32_t y) const noexcept
 
 void CSpectrogramPicture::copyColumn(int32_t x, float* column) const noexcept
 {
-    if (x < 0 || x >= m_nWidth)
+    if (!m_bHasBuffers || x < 0 || x >= m_nWidth)
         return;
     for (int32_t y = 0; y < m_nHeight; ++y)
         column[y] = m_pLevels[std::size_t(y) * m_nWidth + x];
@@ -223,8 +244,8 @@ void CSpectrogramPicture::copyColumn(int32_t x, float* column) const noexcept
 void CSpectrogramPicture::rescaleRows(int32_t srcTop, int32_t srcBottom, int32_t dstTop, int32_t dstBottom) noexcept
 {
     const auto inside = [this](int32_t row) { return row >= 0 && row < m_nHeight; };
-    if (!inside(srcTop) || !inside(srcBottom) || !inside(dstTop) || !inside(dstBottom) || srcTop > srcBottom ||
-        dstTop >= dstBottom)
+    if (!m_bHasBuffers || !inside(srcTop) || !inside(srcBottom) || !inside(dstTop) || !inside(dstBottom) ||
+        srcTop > srcBottom || dstTop >= dstBottom)
         return;
     const std::size_t width = std::size_t(m_nWidth);
     const auto levelRow = [&](int32_t row) { return m_pLevels.data() + std::size_t(row) * width; };

@@ -19,6 +19,8 @@ class CSpectrogramPicture
 public:
     static constexpr float kNoLevel = -1000.0f;
 
+    // A failed allocation of the buffers leaves the picture without them (hasBuffers false): it
+    // then draws and keeps nothing.
     CSpectrogramPicture(int32_t width, int32_t height, int32_t maxFramesPerCall);
 
     void setGeometry(float seconds, float sampleRate, int32_t bins, int32_t hop) noexcept;
@@ -40,7 +42,9 @@ public:
     void addSpectra(const float* const* rows, int32_t count, CPixelSurface& surface) noexcept;
     void clear(CPixelSurface& surface) noexcept;
 
+    // x and y inside the picture, which has its buffers.
     float levelAt(int32_t x, int32_t y) const noexcept { return m_pLevels[std::size_t(y) * m_nWidth + x]; }
+    bool hasBuffers() const noexcept { return m_bHasBuffers; }
     // The centre, in bins, of the bins that row y (top row 0) draws: 0 for the bottom row, which
     // draws bin 0 alone. Rows below the picture give less than 0, rows above it more than the
     // last bin.
@@ -59,6 +63,7 @@ public:
 
 private:
     void setScale(Palette palette) noexcept;
+    void releaseBuffers() noexcept;
     void drawRow(int32_t y, int32_t count, CPixelSurface& surface, bool reset) noexcept;
     void scrollLevels(int32_t pixels) noexcept;
     // The bin whose value draws the row fromBottom rows above the bottom one (rows per bin > 0).
@@ -82,7 +87,8 @@ private:
     float m_fLevelIndexOffset = 0.0f;
     float m_fPixelsPerFrame = 0.0f;
     float m_fRowsPerBin = 0.0f;
-    double m_fScrollCarry = 0.0;  // pixels drawn frames have covered minus the columns scrolled, -0.5 to 0.5
+    double m_dScrollCarry = 0.0;  // pixels drawn frames have covered minus the columns scrolled, -0.5 to 0.5
     int32_t m_nFramesAcross = 0;
     int32_t m_nBins = 0;
+    bool m_bHasBuffers = false;
 };

@@ -17,7 +17,6 @@ void CSpectrumCurve::setPointCount(int32_t points)
 {
     const std::size_t n = std::size_t(std::max(points, 0));
     m_vPoints.assign(n, CPoint{});
-    m_vSegments.assign(n > 1 ? 2 * (n - 1) : 0, CPoint{});
     updateFrequencyScale();
     resetPoints();
 }
@@ -65,7 +64,7 @@ int32_t CSpectrumCurve::setLevels(const float* dB) noexcept
     else
         for (int32_t i = 0; i < getPointCount(); ++i)
             m_vPoints[std::size_t(i)] = CPoint{columnOf(dB[i]), rowOf(i)};
-    return joinPoints(getPointCount());
+    return getPointCount();
 }
 
 int32_t CSpectrumCurve::setRawValues(const float* values, int32_t n) noexcept
@@ -75,16 +74,5 @@ int32_t CSpectrumCurve::setRawValues(const float* values, int32_t n) noexcept
     n = std::clamp(n, 0, getPointCount());
     for (int32_t i = 0; i < n; ++i)
         m_vPoints[std::size_t(i)] = CPoint{columnOf(values[i]), i};
-    return joinPoints(n);
-}
-
-int32_t CSpectrumCurve::joinPoints(int32_t n) noexcept
-{
-    const int32_t segments = std::max(n - 1, 0);
-    for (int32_t k = 0; k < segments; ++k)
-    {
-        m_vSegments[std::size_t(2 * k)] = m_vPoints[std::size_t(k)];
-        m_vSegments[std::size_t(2 * k + 1)] = m_vPoints[std::size_t(k + 1)];
-    }
-    return segments;
+    return n;
 }

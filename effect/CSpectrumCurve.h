@@ -1,6 +1,6 @@
 #pragma once
 // The spectrum view's curve: one point per bin, level across (minimum at the left), bin 0 on
-// the bottom row, joined into separate segments. A level that is not a number counts as the
+// the bottom row, drawn as one line through the points. A level that is not a number counts as the
 // minimum, and every column is clamped to one pixel beyond either edge before the integer
 // conversion, so any float is safe. Thread: GUI. Only setup and setPointCount allocate.
 
@@ -20,13 +20,12 @@ public:
     int32_t rowOf(int32_t bin) const noexcept;
 
     // Points from getPointCount() levels in dB (null: a flat line at the left edge); answers the
-    // number of segments now in getSegments() (points - 1).
+    // number of points to draw, the first of getPoints().
     int32_t setLevels(const float* dB) noexcept;
-    // The first n (at most getPointCount()) values at rows 0 .. n - 1; answers the segments.
+    // The first n (at most getPointCount()) values at rows 0 .. n - 1; answers the points to draw.
     int32_t setRawValues(const float* values, int32_t n) noexcept;
 
-    // Two points per segment, back to back.
-    CPoint* getSegments() noexcept { return m_vSegments.data(); }
+    // Made by setup and setPointCount; the drawing rewrites them in place.
     const CPoint* getPoints() const noexcept { return m_vPoints.data(); }
     int32_t getPointCount() const noexcept { return int32_t(m_vPoints.size()); }
     float getFreqScale() const noexcept { return m_fFreqScale; }
@@ -35,10 +34,8 @@ private:
     void updateLevelScale() noexcept;
     void updateFrequencyScale() noexcept;
     void resetPoints() noexcept;
-    int32_t joinPoints(int32_t n) noexcept;
 
     std::vector<CPoint> m_vPoints;
-    std::vector<CPoint> m_vSegments;
     int32_t m_nWidth = 0;
     int32_t m_nHeight = 0;
     float m_fMinDb = 0.0f;

@@ -60,7 +60,7 @@ void CSpectrumView::drawSpectrum(const float* dB)
     if (!m_bReady)
         return;
     clearPicture();
-    drawSegments(m_curve.setLevels(dB));
+    drawCurve(m_curve.setLevels(dB));
     setDirty(true);
 }
 
@@ -69,7 +69,7 @@ void CSpectrumView::setRawValues(const float* values, int32_t n)
     if (!m_bReady || !values)
         return;
     clearPicture();
-    drawSegments(m_curve.setRawValues(values, n));
+    drawCurve(m_curve.setRawValues(values, n));
     setDirty(true);
 }
 
@@ -78,8 +78,7 @@ void CSpectrumView::clearPicture()
     m_pOffscreen->fillRect(m_clearRect);
 }
 
-void CSpectrumView::drawSegments(int32_t segments)
+void CSpectrumView::drawCurve(int32_t points)
 {
-    if (segments > 0)
-        m_pOffscreen->drawLines(m_curve.getSegments(), segments);
+    m_pOffscreen->drawPolyline(m_curve.getPoints(), points);
 }

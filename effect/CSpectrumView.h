@@ -37,7 +37,7 @@ public:
 
 private:
     void clearPicture();
-    void drawSegments(int32_t segments);
+    void drawCurve(int32_t points);
 
     std::unique_ptr<COffscreenContext> m_pOffscreen;
     CSpectrumCurve m_curve;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -18,20 +19,32 @@ constexpr CCoord kReadoutRise = 16;
 
 CTessavueControl::CTessavueControl(const CRect& size, CControlListener* listener, int32_t tag, CFrame* frame,
                                    int32_t maxFramesPerCall, float sampleRate)
-    : CControl(size, listener, tag, nullptr),
-      m_pDib(std::make_unique<CDIBView>(frame, size.getWidth(), size.getHeight(), kDisplayBackColor)),
-      m_picture(size.getWidth(), size.getHeight(), maxFramesPerCall),
-      m_pColumn(std::size_t(std::max(size.getHeight(), 0))),
+    : CControl(size, listener, tag, nullptr), m_picture(size.getWidth(), size.getHeight(), maxFramesPerCall),
       m_transform(0.0f, sampleRate * 0.5f, 0.0f, sampleRate * 0.5f, 0), m_mousePoint(size.left, size.top),
       m_fSampleRate(sampleRate), m_fHighHz(sampleRate * 0.5f), m_fNyquistHz(sampleRate * 0.5f)
 {
+    // A buffer that cannot be had stays absent: the spectrogram then shows and reads less.
+    try
+    {
+        m_pColumn.assign(std::size_t(std::max(size.getHeight(), 0)), 0.0f);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
+    try
+    {
+        m_pDib = std::make_unique<CDIBView>(frame, size.getWidth(), size.getHeight(), kDisplayBackColor);
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
     clear();
 }
 
 CTessavueControl::CTessavueControl(const CTessavueControl& other)
     : CControl(other.getViewSize(), other.getListener(), other.getTag(), other.getBackground()),
-      m_pDib(
-          std::make_unique<CDIBView>(other.m_pDib->getFrame(), other.getWidth(), other.getHeight(), kDisplayBackColor)),
+      m_pDib(std::make_unique<CDIBView>(other.m_pDib ? other.m_pDib->getFrame() : nullptr, other.getWidth(),
+                                        other.getHeight(), kDisplayBackColor)),
       m_picture(other.m_picture), m_pColumn(other.m_pColumn), m_transform(other.m_transform),
       m_mousePoint(other.m_mousePoint), m_fHzPerBin(other.m_fHzPerBin), m_fColToSeconds(other.m_fColToSeconds),
       m_fColToSecondsOffset(other.m_fColToSecondsOffset), m_fSampleRate(other.m_fSampleRate), m_fLowHz(other.m_fLowHz),
@@ -39,7 +52,7 @@ CTessavueControl::CTessavueControl(const CTessavueControl& other)
       m_bMouseInside(other.m_bMouseInside), m_bMouseHzValid(other.m_bMouseHzValid), m_bHasPalette(other.m_bHasPalette)
 {
     setValue(other.getValue());
-    if (m_pDib->hasPixels() && other.m_pDib->hasPixels())
+    if (m_pDib->hasPixels() && other.m_pDib && other.m_pDib->hasPixels())
         std::memcpy(m_pDib->getBits(), other.m_pDib->getBits(),
                     std::size_t(m_pDib->getRowBytes()) * std::size_t(m_pDib->getHeight()));
 }
@@ -60,7 +73,8 @@ void CTessavueControl::draw(CDrawContext* context)
 {
     if (!context)
         return;
-    m_pDib->blitTo(context, getViewSize(), CPoint(0, 0));
+    if (m_pDib)
+        m_pDib->blitTo(context, getViewSize(), CPoint(0, 0));
     float seconds = 0.0f;
     float hz = 0.0f;
     float dB = 0.0f;
@@ -111,7 +125,7 @@ bool CTessavueControl::updateMouseInside()
 
 void CTessavueControl::clear()
 {
-    m_picture.clear(*m_pDib);
+    m_picture.clear(surface());
     setDirty(true);
 }
 
@@ -149,7 +163,7 @@ void CTessavueControl::addSpectra(const float* const* rows, int32_t count)
 {
     if (count <= 0)
         return;
-    m_picture.addSpectra(rows, count, *m_pDib);
+    m_picture.addSpectra(rows, count, surface());
     setDirty(true);
 }
 
@@ -161,7 +175,7 @@ CColor CTessavueControl::levelToColor(float dB) const
 void CTessavueControl::getLevelAt(int32_t x, int32_t y, float* dB) const
 {
     const CRect& view = getViewSize();
-    if (!dB || !m_pDib->hasPixels() || !hasPalette() || !view.pointInside(CPoint(x, y)))
+    if (!dB || !hasPixels() || !m_picture.hasBuffers() || !hasPalette() || !view.pointInside(CPoint(x, y)))
         return;
     *dB = m_picture.levelAt(x - view.left, y - view.top);
 }
@@ -181,7 +195,7 @@ bool CTessavueControl::getReadout(float* seconds, float* hz, float* dB)
 
 void CTessavueControl::getColumnAtMouse(float** column, int32_t* count)
 {
-    if (!m_pDib->hasPixels() || !hasPalette() || m_pColumn.empty())
+    if (!hasPixels() || !m_picture.hasBuffers() || !hasPalette() || m_pColumn.empty())
         return;
     const CRect& view = getViewSize();
     const int32_t x = view.pointInside(m_mousePoint) ? m_mousePoint.h - view.left : view.getWidth() - 1;
@@ -212,6 +226,16 @@ bool CTessavueControl::getMouseFrequency(float* hz) const
 float CTessavueControl::frequencyAtRow(CCoord v) const noexcept
 {
     return m_transform.forward(m_picture.binOfRow(int32_t(v - getViewSize().top)) * m_fHzPerBin);
+}
+
+CPixelSurface& CTessavueControl::surface() noexcept
+{
+    return m_pDib ? static_cast<CPixelSurface&>(*m_pDib) : m_noSurface;
+}
+
+bool CTessavueControl::hasPixels() const noexcept
+{
+    return m_pDib && m_pDib->hasPixels();
 }
 
 int32_t CTessavueControl::rowOfFrequency(float hz, float low, float high) const noexcept

@@ -3,7 +3,8 @@
 // bottom and 20 kHz at the top; the frequency under the mouse as a readout, and every mouse
 // move told to the listener (band picking). Made by the editor when its window opens, deleted
 // with the frame. Thread: GUI only (the editor's idle renders). addSpectra allocates nothing;
-// a copy owns buffers of its own.
+// a copy owns buffers of its own. A buffer whose allocation failed at construction stays absent,
+// and what needs it is skipped.
 
 #include "dsp/Transform.h"
 #include "effect/CSpectrogramPicture.h"
@@ -51,15 +52,20 @@ public:
     virtual void getLevelAt(int32_t x, int32_t y, float* dB) const;
 
     const CSpectrogramPicture& getPicture() const noexcept { return m_picture; }
+    // Null when the surface could not be made.
     const CDIBView* getSurface() const noexcept { return m_pDib.get(); }
 
 private:
     bool hasPalette() const noexcept { return m_bHasPalette; }
+    // The picture's surface, or one without pixels when it could not be made.
+    CPixelSurface& surface() noexcept;
+    bool hasPixels() const noexcept;
     int32_t rowOfFrequency(float hz, float low, float high) const noexcept;
     // The frequency that the pixel row at v (frame coordinates) draws, through the Transform.
     float frequencyAtRow(CCoord v) const noexcept;
 
-    std::unique_ptr<CDIBView> m_pDib;
+    std::unique_ptr<CDIBView> m_pDib;  // null when it could not be made
+    CPixelSurface m_noSurface;
     CSpectrogramPicture m_picture;
     std::vector<float> m_pColumn;
     Transform m_transform;

@@ -125,13 +125,15 @@ bool QDKorrinEditor::createControls()
     if (m_nSpectrumTag >= 0)
         setControlView(m_nSpectrumTag, m_pSpectrumView);
 
+    // The base builds the controls, completes them and sets each from the table.
     const bool built = CEditorBasis::createControls();
-    setupFrequencyEdits();
-    if (m_pOpcodes)
-        for (int i = kFreq1; i <= kBandOn3; ++i)
-            setParameter(i, m_pOpcodes->getNormalized(i));
     applyStoredState();
     return built;
+}
+
+void QDKorrinEditor::completeControls()
+{
+    setupFrequencyEdits();
 }
 
 void QDKorrinEditor::setupFrequencyEdits()

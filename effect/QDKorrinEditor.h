@@ -30,6 +30,8 @@ public:
     // GUI thread.
     void valueToText(float value, char* text, int tag) override;
     bool createControls() override;
+    // GUI thread, before other threads reach the controls: the frequency edits' range.
+    void completeControls() override;
     void valueChanged(CControl* control) override;
     void idle() override;
     // GUI thread: the views go with the frame.

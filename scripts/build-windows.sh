@@ -8,7 +8,7 @@
 #
 # Steps: the static dependencies (scripts/build-windows-deps.sh, cached in <win tree>/deps), the
 # cross configure and build, then ctest under wine in a private prefix (no display, no crash
-# debugger, no message boxes); ctest also checks the plug-in DLLs (scripts/check-windows-dll.sh).
+# debugger); ctest also checks the plug-in DLLs (scripts/check-windows-dll.sh).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)

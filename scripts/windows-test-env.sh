@@ -1,5 +1,5 @@
-# Environment for running the Windows build's programs under wine, without a display, a crash
-# debugger or message boxes. Source it:  . scripts/windows-test-env.sh <windows build tree>
+# Environment for running the Windows build's programs under wine, without a display or a crash
+# debugger. Source it:  . scripts/windows-test-env.sh <windows build tree>
 # It makes (once) a private wine prefix inside the build tree; start the server with
 # `wineserver -p` before a test run and stop it with `wineserver -k` after.
 
@@ -9,7 +9,6 @@ export WINEARCH=win64
 export WINEDEBUG=-all
 # No Mono or Gecko installers, no crash debugger.
 export WINEDLLOVERRIDES="mscoree=d;mshtml=d;winedbg.exe=d"
-export SORVANE_NO_MESSAGE_BOXES=1
 # An English locale: the ANSI code page is then Windows-1252, as the tests expect.
 export LC_ALL=C.UTF-8
 unset DISPLAY WAYLAND_DISPLAY

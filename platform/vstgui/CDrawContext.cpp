@@ -219,18 +219,16 @@ void CDrawContext::lineTo(const CPoint& point)
     m_penPosition = point;
 }
 
-void CDrawContext::drawLines(const CPoint* points, int32_t count)
+void CDrawContext::drawPolyline(const CPoint* points, int32_t count)
 {
     GpPen* linePen = pen();
-    if (linePen == nullptr || points == nullptr)
+    if (linePen == nullptr || points == nullptr || count < 2)
         return;
+    if (m_vPolyline.size() < std::size_t(count))
+        m_vPolyline.resize(std::size_t(count));
     for (int32_t i = 0; i < count; ++i)
-    {
-        const CPoint& from = points[2 * i];
-        const CPoint& to = points[2 * i + 1];
-        GdipDrawLineI(m_pGraphics, linePen, from.h + m_offset.h, from.v + m_offset.v, to.h + m_offset.h,
-                      to.v + m_offset.v);
-    }
+        m_vPolyline[std::size_t(i)] = GpPoint(points[i].h + m_offset.h, points[i].v + m_offset.v);
+    GdipDrawLinesI(m_pGraphics, linePen, m_vPolyline.data(), count);
 }
 
 void CDrawContext::drawRect(const CRect& rect, CDrawStyle style)

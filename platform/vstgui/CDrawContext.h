@@ -12,6 +12,8 @@
 #include "platform/win32/gdiplus_api.h"
 #include "platform/win32/win32_api.h"
 
+#include <vector>
+
 class CFrame;
 
 enum CHoriTxtAlign : int32_t
@@ -64,8 +66,9 @@ public:
 
     void moveTo(const CPoint& point) noexcept { m_penPosition = point; }
     void lineTo(const CPoint& point);
-    // count separate segments: points[2i] to points[2i + 1].
-    void drawLines(const CPoint* points, int32_t count);
+    // One line through count points (at least 2) in the frame colour, as one path: joined at
+    // every point. Allocates only when count exceeds every count drawn before.
+    void drawPolyline(const CPoint* points, int32_t count);
     void drawRect(const CRect& rect, CDrawStyle style = kDrawStroked);
     void fillRect(const CRect& rect) { drawRect(rect, kDrawFilled); }
     // Text in the font and font colour inside rect, vertically centred; opaque fills rect with
@@ -107,4 +110,5 @@ private:
     CRect m_clipRect;
     CPoint m_offset;
     CPoint m_penPosition;
+    std::vector<GpPoint> m_vPolyline;  // drawPolyline's points in the surface's coordinates
 };

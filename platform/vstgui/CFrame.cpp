@@ -121,6 +121,10 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
 
 void CFrame::idle()
 {
+    // A presenter's windows belong to the thread that opened the editor: other threads' idle
+    // calls would draw beside it.
+    if (m_pHostWindow != nullptr && !m_pHostWindow->isEditorThread())
+        return;
     if (m_pHostWindow != nullptr)
         m_pHostWindow->dispatchInput();
     redrawDirtyViews();
@@ -136,17 +140,19 @@ void CFrame::redrawDirtyViews()
     clampToEditorClip(area);
     if (area.isEmpty())
         return;
-    const auto context = makeOwned<CDrawContext>(this, nullptr, m_hWnd);
-    context->setClipRect(area);
-    CDrawContext* const outer = std::exchange(m_pPaintContext, context.get());
-    redrawDirty(context);
+    // On the stack: an idle makes no heap call of the toolkit's. Whoever draws on it within the
+    // idle gives back every reference it takes, so the last one is this one.
+    CDrawContext context(this, nullptr, m_hWnd);
+    context.setClipRect(area);
+    CDrawContext* const outer = std::exchange(m_pPaintContext, &context);
+    redrawDirty(&context);
     // Views redrawn under the modal view may have painted over it: it goes on top again.
     if (m_pModalView != nullptr)
     {
         CRect modalClip = m_pModalView->getViewSize();
         modalClip.bound(area);
-        context->setClipRect(modalClip);
-        m_pModalView->drawRect(context, modalClip);
+        context.setClipRect(modalClip);
+        m_pModalView->drawRect(&context, modalClip);
     }
     m_pPaintContext = outer;
 }

@@ -96,9 +96,14 @@ CCairoCanvas::CCairoCanvas(const CPixelTarget& target, const CClip& clip, cairo_
 {
     if (target.pBits == nullptr || target.nWidth <= 0 || target.nHeight <= 0 || target.nStride <= 0)
         return;
-    m_pSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pBits), format,
-                                                     target.nWidth, target.nHeight, target.nStride * 4);
-    m_pCairo = cairo_create(m_pSurface);
+    m_pCairo = acquireCairo(target, format);
+    m_bKept = m_pCairo != nullptr;
+    if (!m_bKept)
+    {
+        m_pSurface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.pBits), format,
+                                                         target.nWidth, target.nHeight, target.nStride * 4);
+        m_pCairo = cairo_create(m_pSurface);
+    }
     if (clip.bLimited)
     {
         for (const RECT& r : clip.rects)
@@ -110,6 +115,11 @@ CCairoCanvas::CCairoCanvas(const CPixelTarget& target, const CClip& clip, cairo_
 
 CCairoCanvas::~CCairoCanvas()
 {
+    if (m_bKept)
+    {
+        releaseCairo(m_pCairo);
+        return;
+    }
     if (m_pCairo != nullptr)
         cairo_destroy(m_pCairo);
     if (m_pSurface != nullptr)

@@ -13,6 +13,16 @@
 namespace platform::standin
 {
 
+// A context over the target's pixels kept for the next canvas on them (cairo_surfaces_posix.cpp),
+// its state saved: null when the pixels' kept context is in use. releaseCairo restores the
+// state and gives it back.
+cairo_t* acquireCairo(const CPixelTarget& target, cairo_format_t format);
+void releaseCairo(cairo_t* cr);
+// A kept surface over the pixels, to read them as a source during one drawing call.
+cairo_surface_t* surfaceOver(const CPixelTarget& target, cairo_format_t format);
+
+// Drawing onto the target's pixels inside its clip through the pixels' kept context (a context
+// of its own while that one is in use).
 class CCairoCanvas
 {
 public:
@@ -27,8 +37,9 @@ public:
     cairo_t* cr() const { return m_pCairo; }
 
 private:
-    cairo_surface_t* m_pSurface = nullptr;
+    cairo_surface_t* m_pSurface = nullptr;  // only when not kept
     cairo_t* m_pCairo = nullptr;
+    bool m_bKept = false;
 };
 
 struct CFaceRequest

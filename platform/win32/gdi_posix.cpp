@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/record_pool_posix.h"
 #include "platform/win32/standin_core_posix.h"
 
 namespace platform::standin
@@ -60,6 +61,7 @@ CGdiBrush g_stockBrushes[] = {{RGB(255, 255, 255), false}, {RGB(192, 192, 192), 
 CGdiFont g_guiFont{{-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, u"Tahoma"}};
 
 std::unordered_set<const CGdiContext*> g_contexts;
+CRecordPool<CGdiContext> g_contextPool(g_contexts);
 std::unordered_set<const CGdiBitmap*> g_bitmaps;
 std::unordered_set<const CGdiFont*> g_fonts;
 std::unordered_set<const CGdiBrush*> g_brushes;
@@ -96,12 +98,26 @@ CGdiFont* fontOf(HGDIOBJ handle)
     return handle == &g_guiFont || g_fonts.count(font) != 0 ? font : nullptr;
 }
 
-HDC addContext(CGdiContext* context)
+// Enters a new object into its table; false when the table cannot grow (the object is then
+// deleted). A call of the API fails by answering null, never by throwing.
+template <typename Object>
+bool enterObject(std::unordered_set<const Object*>& table, Object* object) noexcept
 {
-    if (context == nullptr)
-        return nullptr;
-    g_contexts.insert(context);
-    return reinterpret_cast<HDC>(context);
+    try
+    {
+        table.insert(object);
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        delete object;
+        return false;
+    }
+}
+
+HDC addContext(CGdiContext&& context)
+{
+    return reinterpret_cast<HDC>(g_contextPool.make(std::move(context)));
 }
 
 // A bitmap's pixels as a top-down target (a bottom-up bitmap runs backwards in
@@ -125,14 +141,13 @@ std::uint32_t pixelOf(COLORREF colour)
 HDC createWindowContext(HWND window, const CClip* clip)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{
-        nullptr, window, clip != nullptr ? *clip : CClip{}, &g_guiFont, &g_stockBrushes[0], {}, {}});
+    return addContext({nullptr, window, clip != nullptr ? *clip : CClip{}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 HDC createPixelContext(const CPixelTarget& pixels)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow) CGdiContext{nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
+    return addContext({nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
 }
 
 bool contextTarget(HDC handle, CPixelTarget& target, CClip& clip)
@@ -206,8 +221,7 @@ HLOCAL LocalFree(HLOCAL memory)
 HDC CreateCompatibleDC(HDC /*reference*/)
 {
     CStandInLock lock(standinLock());
-    return addContext(new (std::nothrow)
-                          CGdiContext{&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
+    return addContext({&g_stockBitmap, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, {}});
 }
 
 BOOL DeleteDC(HDC handle)
@@ -218,8 +232,7 @@ BOOL DeleteDC(HDC handle)
         return FALSE;
     if (context->pBitmap != nullptr)
         context->pBitmap->hSelectedInto = nullptr;
-    g_contexts.erase(context);
-    delete context;
+    g_contextPool.release(context);
     return TRUE;
 }
 
@@ -248,7 +261,11 @@ HBITMAP CreateDIBSection(HDC /*context*/, const BITMAPINFO* info, UINT usage, vo
         return nullptr;
     }
     CStandInLock lock(standinLock());
-    g_bitmaps.insert(bitmap);
+    if (!enterObject(g_bitmaps, bitmap))
+    {
+        std::free(pixels);
+        return nullptr;
+    }
     if (bits != nullptr)
         *bits = pixels;
     return reinterpret_cast<HBITMAP>(bitmap);
@@ -287,7 +304,8 @@ HFONT CreateFontIndirectW(const LOGFONTW* logFont)
     if (font == nullptr)
         return nullptr;
     CStandInLock lock(standinLock());
-    g_fonts.insert(font);
+    if (!enterObject(g_fonts, font))
+        return nullptr;
     return reinterpret_cast<HFONT>(font);
 }
 
@@ -320,7 +338,8 @@ HBRUSH CreateSolidBrush(COLORREF colour)
     if (brush == nullptr)
         return nullptr;
     CStandInLock lock(standinLock());
-    g_brushes.insert(brush);
+    if (!enterObject(g_brushes, brush))
+        return nullptr;
     return reinterpret_cast<HBRUSH>(brush);
 }
 

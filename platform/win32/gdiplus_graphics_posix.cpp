@@ -4,10 +4,10 @@
 // pixel-exact: fills cover x .. x + width - 1, and pens centre on the pixel (x,
 // y) unless the pixel offset mode is half.
 #include <cmath>
-#include <new>
 
 #include "platform/win32/cairo_canvas_posix.h"
 #include "platform/win32/gdiplus_drawing_posix.h"
+#include "platform/win32/record_pool_posix.h"
 
 namespace platform::standin
 {
@@ -76,11 +76,18 @@ void ellipsePath(cairo_t* cr, double x, double y, double width, double height, d
     cairo_restore(cr);
 }
 
-GpStatus makeGraphics(CGpGraphics* graphics, GpGraphics** out)
+CRecordPool<CGpGraphics>& graphicsPool()
 {
+    static CRecordPool<CGpGraphics> s_pool(liveGp<CGpGraphics>());
+    return s_pool;
+}
+
+GpStatus makeGraphics(CGpGraphics&& value, GpGraphics** out)
+{
+    CGpGraphics* graphics = graphicsPool().make(std::move(value));
     if (graphics == nullptr)
         return OutOfMemory;
-    *out = addGp(graphics);
+    *out = graphics;
     return Ok;
 }
 
@@ -98,10 +105,9 @@ GpStatus GdipCreateFromHDC(HDC context, GpGraphics** graphics)
         return InvalidParameter;
     if (!gdiplusStarted())
         return GdiplusNotInitialized;
-    auto* made = new (std::nothrow) CGpGraphics;
-    if (made != nullptr)
-        made->hContext = context;
-    return makeGraphics(made, graphics);
+    CGpGraphics made;
+    made.hContext = context;
+    return makeGraphics(std::move(made), graphics);
 }
 
 GpStatus GdipCreateFromHWND(HWND window, GpGraphics** graphics)
@@ -111,13 +117,14 @@ GpStatus GdipCreateFromHWND(HWND window, GpGraphics** graphics)
         return InvalidParameter;
     if (!gdiplusStarted())
         return GdiplusNotInitialized;
-    auto* made = new (std::nothrow) CGpGraphics;
-    if (made != nullptr)
-    {
-        made->hWindow = window;
-        made->hContext = GetDC(window);
-    }
-    return makeGraphics(made, graphics);
+    HDC context = GetDC(window);
+    CGpGraphics made;
+    made.hWindow = window;
+    made.hContext = context;
+    const GpStatus status = makeGraphics(std::move(made), graphics);
+    if (status != Ok)
+        ReleaseDC(window, context);
+    return status;
 }
 
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
@@ -126,10 +133,9 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics)
     CGpBitmap* bitmap = liveOf<CGpBitmap>(image);
     if (bitmap == nullptr || graphics == nullptr)
         return InvalidParameter;
-    auto* made = new (std::nothrow) CGpGraphics;
-    if (made != nullptr)
-        made->pImage = bitmap;
-    return makeGraphics(made, graphics);
+    CGpGraphics made;
+    made.pImage = bitmap;
+    return makeGraphics(std::move(made), graphics);
 }
 
 GpStatus GdipDeleteGraphics(GpGraphics* handle)
@@ -142,8 +148,7 @@ GpStatus GdipDeleteGraphics(GpGraphics* handle)
         DeleteDC(graphics->hLent);
     if (graphics->hWindow != nullptr)
         ReleaseDC(graphics->hWindow, graphics->hContext);
-    liveGp<CGpGraphics>().erase(graphics);
-    delete graphics;
+    graphicsPool().release(graphics);
     return Ok;
 }
 
@@ -316,9 +321,16 @@ GpStatus GdipDrawLinesI(GpGraphics* graphics, GpPen* pen, const GpPoint* points,
             status = InvalidParameter;
             return;
         }
+        const CGpPen* line = liveOf<CGpPen>(pen);
+        const bool hairline = line->fWidth <= 1 && line->eDash == DashStyleSolid;
         cairo_move_to(cr, points[0].X + offset, points[0].Y + offset);
         for (INT i = 1; i < count; ++i)
+        {
+            // A one-pixel line has no joins: each segment is stroked with its own caps.
+            if (hairline && i > 1)
+                cairo_move_to(cr, points[i - 1].X + offset, points[i - 1].Y + offset);
             cairo_line_to(cr, points[i].X + offset, points[i].Y + offset);
+        }
         cairo_stroke(cr);
     });
     return drawn != Ok ? drawn : status;
@@ -402,10 +414,13 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT
             status = InvalidParameter;
             return;
         }
-        cairo_surface_t* source = cairo_image_surface_create_for_data(
-            reinterpret_cast<unsigned char*>(bitmap->pixels.data()),
-            bitmap->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, bitmap->nWidth,
-            bitmap->nHeight, bitmap->nWidth * 4);
+        cairo_surface_t* source = surfaceOver(
+            bitmap->target(), bitmap->eFormat == PixelFormat32bppRGB ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32);
+        if (source == nullptr)
+        {
+            status = OutOfMemory;
+            return;
+        }
         cairo_rectangle(cr, x, y, width, height);
         cairo_clip(cr);
         cairo_translate(cr, x, y);
@@ -416,7 +431,6 @@ GpStatus GdipDrawImageRectRectI(GpGraphics* graphics, GpImage* image, INT x, INT
         cairo_pattern_set_filter(pattern, unscaled ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
         cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
         cairo_paint(cr);
-        cairo_surface_destroy(source);
     });
     return drawn != Ok ? drawn : status;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Modal message boxes of the product (errors, assertions). Windows: MessageBoxA with no owner
-// window; with the environment variable SORVANE_NO_MESSAGE_BOXES=1 (test runs) a line
-// "title: text" on stderr instead. Linux: always that stderr line.
+// window. Linux: a line "title: text" on stderr.
 // While a ScopedMessageBoxRecorder exists, boxes from any thread are recorded by it instead and
 // nothing is shown. GUI and set-up threads only: a shown box blocks until it is closed.
 

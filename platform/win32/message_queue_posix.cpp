@@ -3,6 +3,7 @@
 // monotonic clock.
 #include <chrono>
 #include <deque>
+#include <vector>
 
 #include "platform/win32/standin_test_posix.h"
 #include "platform/win32/window_records_posix.h"
@@ -102,13 +103,15 @@ void forgetWindowTimers(HWND window)
 
 int runMessages(HWND root)
 {
-    std::deque<MSG> posted;
+    // Taken out first, as dispatching may post more; nothing is allocated while none wait.
+    std::vector<MSG> posted;
     {
         CStandInLock lock(standinLock());
-        std::deque<MSG> kept;
-        for (const MSG& message : postedMessages())
-            (belongsTo(message.hwnd, root) ? posted : kept).push_back(message);
-        postedMessages().swap(kept);
+        std::deque<MSG>& queue = postedMessages();
+        for (const MSG& message : queue)
+            if (belongsTo(message.hwnd, root))
+                posted.push_back(message);
+        std::erase_if(queue, [&](const MSG& message) { return belongsTo(message.hwnd, root); });
     }
     int count = 0;
     for (const MSG& message : posted)

@@ -2,7 +2,8 @@
 // host's of the editor's size, and the stand-in window the editor draws into. Idle reads the
 // connection's events and turns them into the stand-in's input, runs the stand-in's messages for
 // the editor's windows, and puts the rows of the stand-in's picture that changed (and the parts
-// the server asked again for) into the child window with XPutImage. Every X call
+// the server asked again for) into the child window with XPutImage, and shows the editor's
+// tooltips in windows of their own (x11_popups_posix.cpp). Every X call
 // runs under an error trap on the thread that opened the editor; closing destroys the window and
 // closes the connection, which frees whatever else the server holds for it.
 #include "platform/win32/host_window.h"
@@ -20,6 +21,7 @@
 #include "platform/win32/x11_error_trap_posix.h"
 #include "platform/win32/x11_image_posix.h"
 #include "platform/win32/x11_input_posix.h"
+#include "platform/win32/x11_popups_posix.h"
 
 namespace platform::x11
 {
@@ -37,8 +39,10 @@ class CX11Presenter final : public CHostWindow
 {
 public:
     // Takes over the connection and its window, a child of the host's of the parent's visual.
-    CX11Presenter(Display* display, ::Window window, Visual* visual, int depth, int width, int height)
-        : m_pDisplay(display), m_window(window), m_pImage(std::make_unique<CX11Image>(display, window, visual, depth)),
+    CX11Presenter(Display* display, ::Window window, const XWindowAttributes& parent, int width, int height)
+        : m_pDisplay(display), m_window(window),
+          m_pImage(std::make_unique<CX11Image>(display, window, parent.visual, parent.depth)),
+          m_pPopups(std::make_unique<CX11Popups>(display, window, parent.screen)),
           m_hSurface(standin::createHostParent(width, height)), m_input(m_hSurface, width, height)
     {
     }
@@ -47,11 +51,11 @@ public:
     bool isComplete() const noexcept { return m_hSurface != nullptr; }
 
     HWND window() const noexcept override { return m_hSurface; }
+    bool isEditorThread() const noexcept override { return std::this_thread::get_id() == m_owner; }
     void dispatchInput() override;
     void present() override;
 
 private:
-    bool onOwnThread() const noexcept { return std::this_thread::get_id() == m_owner; }
     void handle(XEvent& event);
     // Takes the stand-in's picture and adds the row bands that differ from the one shown.
     void collectChanges();
@@ -61,7 +65,8 @@ private:
 
     Display* m_pDisplay;
     ::Window m_window;
-    std::unique_ptr<CX11Image> m_pImage;  // released before the connection closes
+    std::unique_ptr<CX11Image> m_pImage;    // released before the connection closes
+    std::unique_ptr<CX11Popups> m_pPopups;  // likewise
     HWND m_hSurface;
     CX11Input m_input;
     std::thread::id m_owner = std::this_thread::get_id();
@@ -79,6 +84,7 @@ CX11Presenter::~CX11Presenter()
         DestroyWindow(m_hSurface);
     {
         CX11ErrorTrap trap(m_pDisplay);
+        m_pPopups.reset();
         m_pImage.reset();
         if (!m_bWindowGone)
             XDestroyWindow(m_pDisplay, m_window);
@@ -88,7 +94,7 @@ CX11Presenter::~CX11Presenter()
 
 void CX11Presenter::dispatchInput()
 {
-    if (!onOwnThread() || m_bDispatching)
+    if (!isEditorThread() || m_bDispatching)
         return;
     m_bDispatching = true;
     {
@@ -114,7 +120,7 @@ void CX11Presenter::dispatchInput()
 
 void CX11Presenter::handle(XEvent& event)
 {
-    if (event.xany.window != m_window)
+    if (m_pPopups->handle(event) || event.xany.window != m_window)
         return;
     switch (event.type)
     {
@@ -133,7 +139,7 @@ void CX11Presenter::handle(XEvent& event)
 
 void CX11Presenter::present()
 {
-    if (!onOwnThread())
+    if (!isEditorThread())
         return;
     if (!m_bDispatching)
         standin::runMessages(m_hSurface);
@@ -142,6 +148,7 @@ void CX11Presenter::present()
     collectChanges();
     CX11ErrorTrap trap(m_pDisplay);
     paint();
+    m_pPopups->present(m_hSurface);
     if (!m_bDispatching)
         followTyping();
 }
@@ -250,8 +257,7 @@ std::unique_ptr<CHostWindow> attachHostWindow(void* parent, int width, int heigh
         XCloseDisplay(display);
         return nullptr;
     }
-    auto presenter =
-        std::make_unique<CX11Presenter>(display, window, attributes.visual, attributes.depth, width, height);
+    auto presenter = std::make_unique<CX11Presenter>(display, window, attributes, width, height);
     if (!presenter->isComplete())
         return nullptr;
     return presenter;

@@ -30,31 +30,30 @@ TEST(CSpectrumCurve, LevelsToColumnsAndBinsToRows)
         EXPECT_EQ(curve.rowOf(b.bin), b.row) << b.bin;
 }
 
-TEST(CSpectrumCurve, SegmentsJoinNeighbouringPoints)
+TEST(CSpectrumCurve, EveryBinIsAPointOfTheLine)
 {
     CSpectrumCurve curve;
     curve.setup(201, 103, -100.0f, 0.0f, 3);
-    const CPoint* list = curve.getSegments();
+    const CPoint* line = curve.getPoints();
     const float levels[] = {-100.0f, -50.0f, 0.0f};
-    ASSERT_EQ(curve.setLevels(levels), 2);
-    EXPECT_EQ(list[0].h, 0);
-    EXPECT_EQ(list[0].v, 102);
-    EXPECT_EQ(list[1].h, 100);
-    EXPECT_EQ(list[1].v, 51);
-    EXPECT_EQ(list[2].h, 100);
-    EXPECT_EQ(list[3].h, 200);
-    EXPECT_EQ(list[3].v, 0);
-    EXPECT_EQ(curve.getSegments(), list);  // the list is made by setup, not per drawing
+    ASSERT_EQ(curve.setLevels(levels), 3);
+    const CPoint expected[] = {{0, 102}, {100, 51}, {200, 0}};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(line[i].h, expected[i].h) << i;
+        EXPECT_EQ(line[i].v, expected[i].v) << i;
+    }
+    EXPECT_EQ(curve.getPoints(), line);  // the points are made by setup, not per drawing
 
-    ASSERT_EQ(curve.setLevels(nullptr), 2);  // a flat line at the left edge
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(list[i].h, 0);
+    ASSERT_EQ(curve.setLevels(nullptr), 3);  // a flat line at the left edge
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(line[i].h, 0);
 
     CSpectrumCurve one;
     one.setup(10, 10, -100.0f, 0.0f, 1);
     EXPECT_EQ(one.getFreqScale(), 0.0f);
     const float level = -50.0f;
-    EXPECT_EQ(one.setLevels(&level), 0);
+    EXPECT_EQ(one.setLevels(&level), 1);
     EXPECT_EQ(one.getPoints()[0].v, 9);
 }
 
@@ -63,10 +62,10 @@ TEST(CSpectrumCurve, RawValuesReadNoMoreThanThePoints)
     CSpectrumCurve curve;
     curve.setup(201, 103, -100.0f, 0.0f, 4);
     const std::vector<float> values(2, -50.0f);
-    EXPECT_EQ(curve.setRawValues(values.data(), 2), 1);
+    EXPECT_EQ(curve.setRawValues(values.data(), 2), 2);
     EXPECT_EQ(curve.getPoints()[1].h, 100);
     EXPECT_EQ(curve.getPoints()[1].v, 1);
     const std::vector<float> many(4, 0.0f);
-    EXPECT_EQ(curve.setRawValues(many.data(), 100), 3);  // clamped to the 4 points
+    EXPECT_EQ(curve.setRawValues(many.data(), 100), 4);  // clamped to the 4 points
     EXPECT_EQ(curve.setRawValues(nullptr, 4), 0);
 }

@@ -1,3 +1,5 @@
+#include "tests/signal_utils/AllocationProbe.h"
+
 #include "effect/CDIBView.h"
 #include "effect/CTessavueControl.h"
 #include "platform/vstgui/CControlListener.h"
@@ -5,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -146,4 +149,44 @@ TEST(CTessavueControl, FrequencyRangesThatAreEmptyReversedOrShiftedAreIgnored)
     }
     s.view.setFrequencyRange(0.0f, 11025.0f);  // the lower half over the whole height
     EXPECT_LT(s.view.getPicture().levelAt(299, 0), top);
+}
+
+// Any one allocation failing while a spectrogram is built leaves a spectrogram that works with
+// what it has: nothing thrown, nothing touched that is missing, nothing leaked.
+TEST(CTessavueControl, AFailedAllocationWhileBuildingLeavesAWorkingSpectrogram)
+{
+    std::vector<float> loud(1025, -10.0f);
+    const float* rows[] = {loud.data()};
+    std::optional<Spectrogram>{}.emplace();  // what the window system keeps from its first use
+    bool everyAllocationTried = false;
+    for (long failing = 0; !everyAllocationTried; ++failing)
+    {
+        SCOPED_TRACE(::testing::Message() << "allocation " << failing << " fails");
+        const long before = probe::liveBlocks();
+        {
+            std::optional<Spectrogram> s;
+            {
+                probe::ScopedAllocationFailure failure(failing);
+                EXPECT_NO_THROW(s.emplace());
+                everyAllocationTried = probe::g_allocationsUntilFailure.load() > 0;
+            }
+            if (!s)
+                continue;
+            s->view.addSpectra(rows, 1);
+            CPoint inside(200, 120);
+            s->view.onMouseMoved(inside, 0);
+            float seconds = 0.0f, hz = 0.0f, dB = 1.0f;
+            EXPECT_TRUE(s->view.getReadout(&seconds, &hz, &dB));
+            s->view.setFrequencyRange(0.0f, 10000.0f);
+            s->view.clear();
+            float* column = nullptr;
+            int32_t count = 0;
+            s->view.getColumnAtMouse(&column, &count);
+            if (s->view.getSurface() != nullptr && s->view.getPicture().hasBuffers() && count > 0)
+            {
+                EXPECT_EQ(column[100], -100.0f) << "cleared to the scale bottom";
+            }
+        }
+        EXPECT_EQ(probe::liveBlocks(), before);
+    }
 }

@@ -1,7 +1,7 @@
 // The editor's window opened and closed on the GUI thread while the host's audio thread plays
-// blocks (each answering the editor's request with the spectra) and automates the pick mode and
-// the colour top: nothing may be freed under the audio thread, nothing raced, nothing hung. Run
-// under ThreadSanitizer and ASan.
+// blocks (each answering the editor's request with the spectra) and automates every stored
+// parameter: nothing may be freed under the audio thread, nothing raced (the editor is complete
+// before the audio thread reaches its controls), nothing hung. Run under ThreadSanitizer and ASan.
 
 #include "EditorHost.h"
 
@@ -31,8 +31,8 @@ TEST(QDKorrinEditorThreads, OpenAndCloseWhileTheAudioThreadSendsSpectraAndAutoma
         {
             host.processBlock([](long) { return 1000.0; });
             value = value >= 1.0f ? 0.0f : value + 0.125f;
-            host.plugIn().setParameter(kClickMode, value);
-            host.plugIn().setParameter(kColorTop, value);
+            for (int index = 0; index < kNumStoredOpcodes; ++index)
+                host.plugIn().setParameter(index, value);
             blocks.fetch_add(1);
         }
     });

@@ -56,8 +56,9 @@ TEST(EditorCommand, ShowsTheFixtureEditorTakesClicksAndReportsWhatTheyChanged)
                                 " --click 70,20 --click 150,20 --out " +
                                 shot);
     ASSERT_EQ(run.nExitCode, 0) << run.output;
-    for (const char* line : {"editor: 200 x 60\n", "automation: 2\n", "    0  0.5\n", "    1  1\n", "parameters: 2\n",
-                             "    1  Invert                              On "})
+    for (const char* line :
+         {"editor: 200 x 60\n", " ms of CPU per second of audio\n", "automation: 2\n", "    0  0.5\n", "    1  1\n",
+          "parameters: 2\n", "    1  Invert                              On "})
         EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
     CPicture picture;
     ASSERT_TRUE(readPng(shot, picture));

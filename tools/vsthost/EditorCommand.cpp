@@ -1,13 +1,15 @@
 // vsthost editor: opens the plug-in's editor in a parent window of the host, plays a signal
 // through the plug-in on an audio thread in real-time blocks while the GUI thread idles the
 // editor at about 30 Hz and sends the pointer events, then writes the editor's pixels as PNG
-// and prints its size, the automation the plug-in sent and the parameters' final texts.
+// and prints its size, the GUI thread's CPU time per second of audio, the automation the
+// plug-in sent and the parameters' final texts.
 #include "tools/vsthost/CAudioBuffers.h"
 #include "tools/vsthost/CDemoSignal.h"
 #include "tools/vsthost/CEditorSession.h"
 #include "tools/vsthost/CPluginInstance.h"
 #include "tools/vsthost/CPngWriter.h"
 #include "tools/vsthost/Commands.h"
+#include "tools/vsthost/CpuClock.h"
 
 #include <algorithm>
 #include <atomic>
@@ -118,16 +120,27 @@ int runEditor(const HostOptions& options)
     const auto runTime = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::size_t nextEvent = 0;
     const std::size_t events = options.pointer.size();
+    // The GUI thread's time from the end of the first idle, which paints the whole editor.
+    double guiCpuStart = 0.0;
+    auto measuredStart = start;
     for (auto now = start; now - start < runTime; now = Clock::now())
     {
         // Event k goes at (k + 1) / (n + 1) of the run.
         while (nextEvent < events && (now - start) * double(events + 1) >= runTime * double(nextEvent + 1))
             sendPointer(window, options.pointer[nextEvent++]);
         session.idle();
+        if (now == start)
+        {
+            guiCpuStart = threadCpuSeconds();
+            measuredStart = Clock::now();
+        }
         std::this_thread::sleep_for(CEditorSession::kIdlePeriod);
     }
     while (nextEvent < events)
         sendPointer(window, options.pointer[nextEvent++]);
+    // The audio plays in real time: the run's wall time is the audio's.
+    const double guiCpuSeconds = threadCpuSeconds() - guiCpuStart;
+    const double audioSeconds = std::chrono::duration<double>(Clock::now() - measuredStart).count();
     stop.store(true, std::memory_order_release);
     audio.join();
     session.idle();
@@ -144,6 +157,7 @@ int runEditor(const HostOptions& options)
         return reportError(read ? error : "cannot read the editor's pixels back");
     }
     std::printf("editor: %d x %d\n", session.width(), session.height());
+    std::printf("gui thread: %.2f ms of CPU per second of audio\n", 1000.0 * guiCpuSeconds / audioSeconds);
     const std::vector<AutomationRecord> automation = instance.host().automation();
     std::printf("automation: %zu\n", automation.size());
     for (const AutomationRecord& record : automation)

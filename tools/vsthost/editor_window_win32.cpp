@@ -1,5 +1,5 @@
-// The editor's parent on Windows: a real top-level window; input goes to the child window under
-// the point and the picture is read back from the window's device context.
+// The editor's parent on Windows: a real top-level window; input goes to the enabled child window
+// under the point and the picture is read back from the window's device context.
 #include "tools/vsthost/CEditorWindow.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -15,13 +15,13 @@ namespace
 constexpr const wchar_t* kClassName = L"VstHostEditorParent";
 constexpr UINT kMouseMessages[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP};
 
-// The deepest visible child under a client point of the window, and the point in its client
-// coordinates.
+// The deepest visible, enabled child under a client point of the window, and the point in its
+// client coordinates: a disabled child takes no input, as with a real pointer.
 HWND windowAt(HWND window, POINT& point)
 {
     for (;;)
     {
-        HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+        HWND child = ChildWindowFromPointEx(window, point, CWP_SKIPINVISIBLE | CWP_SKIPDISABLED | CWP_SKIPTRANSPARENT);
         if (child == nullptr || child == window)
             return window;
         MapWindowPoints(window, child, &point, 1);

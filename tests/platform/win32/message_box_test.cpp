@@ -56,15 +56,4 @@ TEST(MessageBoxRecorder, OuterRecorderEndingFirstLeavesInnerRecording)
     EXPECT_EQ(inner.boxes().size(), 1u);
 }
 
-// Without a recorder a box is one stderr line (on Windows test runs through
-// SORVANE_NO_MESSAGE_BOXES=1, which the test environment sets).
-TEST(MessageBox, WithoutRecorderWritesTitleAndTextToStderr)
-{
-    testing::internal::CaptureStderr();
-    const int answer = platform::messageBox("Resource Not Found", "Assertion", kErrorStyle);
-    const std::string output = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(answer, IDOK);
-    EXPECT_EQ(output, "Assertion: Resource Not Found\n");
-}
-
 }  // namespace

@@ -65,6 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, GdiplusShapes, testing::Values(
     ShapeCase{"LineHoldsBothEnds",
         [](GpGraphics* g, GpBrush*, GpPen* p) { GdipDrawLineI(g, p, 2, 3, 6, 3); },
         rows({"........", "........", "........", "..#####.", "........", "........"})},
+    // A one-pixel line has no joins: each segment with its caps, as GdipDrawLineI draws it.
+    ShapeCase{"PolylineOfOnePixelDrawsItsSegments",
+        [](GpGraphics* g, GpBrush*, GpPen* p) {
+            const GpPoint zigzag[] = {{1, 1}, {6, 2}, {1, 3}, {6, 4}};
+            GdipDrawLinesI(g, p, zigzag, 4);
+        },
+        rows({"........", ".###....", "....###.", ".###....", "....###.", "........"})},
     ShapeCase{"ClipReplaceLimitsTheFill",
         [](GpGraphics* g, GpBrush* b, GpPen*) {
             GdipSetClipRectI(g, 2, 1, 3, 2, CombineModeReplace);
@@ -192,6 +199,44 @@ TEST_F(CGdiplusTest, LockedBitsRoundTripStraightAlphaAndSourceRectangles)
     EXPECT_EQ(surface.at(0, 0), standin_test::kWhite);
     GdipDrawImageRectRectI(graphics, bitmap, 0, 0, 1, 2, 0, 0, 1, 2, UnitPixel, nullptr, nullptr, nullptr);
     EXPECT_EQ(surface.at(0, 1), 0x0000FFu);
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(bitmap);
+}
+
+// Drawings on the same pixels share only the pixels: one graphics' clip leaves the next
+// unclipped, and what is written into a bitmap between two drawings of it is what the second
+// draws.
+TEST_F(CGdiplusTest, DrawingsOnTheSamePixelsShareOnlyThePixels)
+{
+    CMemorySurface surface(4, 4);
+    GpSolidFill* red = nullptr;
+    ASSERT_EQ(GdipCreateSolidFill(kRed, &red), Ok);
+    for (const bool clipped : {true, false})
+    {
+        GpGraphics* graphics = nullptr;
+        ASSERT_EQ(GdipCreateFromHDC(surface.dc(), &graphics), Ok);
+        if (clipped)
+            GdipSetClipRectI(graphics, 0, 0, 1, 1, CombineModeReplace);
+        GdipFillRectangleI(graphics, red, 0, 0, 4, 4);
+        EXPECT_EQ(surface.at(3, 3) == kRedRgb, !clipped);
+        GdipDeleteGraphics(graphics);
+    }
+    GdipDeleteBrush(red);
+
+    GpBitmap* bitmap = nullptr;
+    ASSERT_EQ(GdipCreateBitmapFromScan0(1, 1, 0, PixelFormat32bppARGB, nullptr, &bitmap), Ok);
+    GpGraphics* graphics = nullptr;
+    ASSERT_EQ(GdipCreateFromHDC(surface.dc(), &graphics), Ok);
+    for (const std::uint32_t colour : {0xFF00FF00u, 0xFF0000FFu})
+    {
+        BitmapData data{};
+        GpRect all(0, 0, 1, 1);
+        ASSERT_EQ(GdipBitmapLockBits(bitmap, &all, ImageLockModeWrite, PixelFormat32bppARGB, &data), Ok);
+        *static_cast<std::uint32_t*>(data.Scan0) = colour;
+        ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+        ASSERT_EQ(GdipDrawImageI(graphics, bitmap, 2, 2), Ok);
+        EXPECT_EQ(surface.at(2, 2), colour & 0xFFFFFFu);
+    }
     GdipDeleteGraphics(graphics);
     GdipDisposeImage(bitmap);
 }
