@@ -47,7 +47,7 @@ class CX11Presenter final : public CHostWindow
 public:
     // Takes over the connection and its window, a child of the host's of the parent's visual.
     CX11Presenter(CDisplayPointer&& display, ::Window window, const XWindowAttributes& parent, int width, int height)
-        : m_pConnection(std::move(display)), m_pDisplay(m_pConnection.get()), m_window(window),
+        : m_pConnection(std::move(display)), m_pDisplay(m_pConnection.get()), m_nWindow(window),
           m_pImage(std::make_unique<CX11Image>(m_pDisplay, window, parent.visual, parent.depth)),
           m_pPopups(std::make_unique<CX11Popups>(m_pDisplay, window, parent.screen)),
           m_hSurface(standin::createHostParent(width, height)), m_input(m_hSurface, width, height)
@@ -72,7 +72,7 @@ private:
 
     CDisplayPointer m_pConnection;
     Display* m_pDisplay;
-    ::Window m_window;
+    ::Window m_nWindow;
     std::unique_ptr<CX11Image> m_pImage;
     std::unique_ptr<CX11Popups> m_pPopups;
     HWND m_hSurface;
@@ -94,7 +94,7 @@ CX11Presenter::~CX11Presenter()
     m_pPopups.reset();
     m_pImage.reset();
     if (!m_bWindowGone)
-        XDestroyWindow(m_pDisplay, m_window);
+        XDestroyWindow(m_pDisplay, m_nWindow);
 }
 
 void CX11Presenter::dispatchInput()
@@ -125,7 +125,7 @@ void CX11Presenter::dispatchInput()
 
 void CX11Presenter::handle(XEvent& event)
 {
-    if (m_pPopups->handle(event) || event.xany.window != m_window)
+    if (m_pPopups->handle(event) || event.xany.window != m_nWindow)
         return;
     switch (event.type)
     {
@@ -217,7 +217,7 @@ void CX11Presenter::followTyping()
     if (typing == m_bTakingKeys)
         return;
     m_bTakingKeys = typing;
-    XSelectInput(m_pDisplay, m_window, kWindowEvents | (typing ? kKeyEvents : 0));
+    XSelectInput(m_pDisplay, m_nWindow, kWindowEvents | (typing ? kKeyEvents : 0));
 }
 
 // The host's window, if it is one this display can put a child into; its attributes in attributes.
