@@ -247,18 +247,11 @@ void TarvioMonoLanes::processBandLanes(TarvioMono* const* bands, int bandCount, 
     const int lanesUsed = m_nChannels * bandCount;
     TarvioMonoLaneBand& lanes = m_laneBands.front();
     unsigned wide = 0;
-    TarvioMonoCoefs first{};
     for (int lane = 0; lane < lanesUsed; ++lane)
     {
         TarvioMono* notch = bands[lane];
-        const TarvioMonoCoefs coefs = notch->beginBlock();
-        first = lane == 0 ? coefs : first;
-        setLane(lanes, lane, coefs, notch->running());
+        setLane(lanes, lane, notch->beginBlock(), notch->running());
         wide |= notch->isWide() ? 1u << lane : 0u;
-    }
-    for (int lane = lanesUsed; lane < kTarvioMonoMaxLanes; ++lane)
-    {
-        setLane(lanes, lane, first, TarvioMonoRunning{});
     }
     tarvioMonoBandLanesAvx(lanes, m_nChannels, bandCount, wide, in, out, n);
     for (int lane = 0; lane < lanesUsed; ++lane)
@@ -272,22 +265,14 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
 {
     const int channels = m_nChannels;
     const int groups = channels > kSse2Lanes ? 2 : 1;
-    const int stride = path == Path::Avx ? kTarvioMonoMaxLanes : kSse2Lanes * groups;
 
     for (int k = 0; k < bandCount; ++k)
     {
         TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
-        TarvioMonoCoefs first{};
         for (int c = 0; c < channels; ++c)
         {
             TarvioMono* notch = bands[c * bandCount + k];
-            const TarvioMonoCoefs coefs = notch->beginBlock();
-            first = c == 0 ? coefs : first;
-            setLane(lanes, c, coefs, notch->running());
-        }
-        for (int lane = channels; lane < stride; ++lane)
-        {
-            setLane(lanes, lane, first, TarvioMonoRunning{});
+            setLane(lanes, c, notch->beginBlock(), notch->running());
         }
     }
 

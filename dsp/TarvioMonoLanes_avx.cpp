@@ -35,22 +35,26 @@ inline __m256 select(__m256 mask, __m256 yes, __m256 no)
 }
 
 // The allpass section of tarvioMonoStep on eight lanes: advances the states, returns y.
-// wideLanes: where a lane is wide (PerLane only). WideHalves 1: the wide section on the low
-// four lanes only, the others' y then 0.
-template <Precision P, int WideHalves = 2>
+// wideLanes: where a lane is wide (PerLane only). Bit h of WideHalves: the wide section runs on
+// the four lanes from 4·h (the others' y then 0).
+template <Precision P, unsigned WideHalves = 3>
 [[gnu::always_inline]] inline __m256 allpass(const TarvioMonoLaneBand& k, Running& s, __m256 x, __m256 wideLanes)
 {
     if constexpr (P == Precision::Wide)
     {
-        const __m256d xs[2] = {_mm256_cvtps_pd(_mm256_castps256_ps128(x)),
-                               WideHalves == 2 ? _mm256_cvtps_pd(_mm256_extractf128_ps(x, 1)) : __m256d{}};
+        const __m128 xs[2] = {_mm256_castps256_ps128(x), _mm256_extractf128_ps(x, 1)};
         __m128 ys[2] = {};
 #pragma GCC unroll 2
-        for (int h = 0; h < WideHalves; ++h)
+        for (int h = 0; h < 2; ++h)
         {
-            const __m256d t = _mm256_mul_pd(_mm256_sub_pd(xs[h], s.wideOuter[h]), _mm256_loadu_pd(k.wideBand + 4 * h));
+            if (((WideHalves >> h) & 1u) == 0)
+            {
+                continue;
+            }
+            const __m256d xh = _mm256_cvtps_pd(xs[h]);
+            const __m256d t = _mm256_mul_pd(_mm256_sub_pd(xh, s.wideOuter[h]), _mm256_loadu_pd(k.wideBand + 4 * h));
             ys[h] = _mm256_cvtpd_ps(_mm256_add_pd(s.wideOuter[h], t));
-            const __m256d w = _mm256_sub_pd(_mm256_add_pd(xs[h], t), s.wideInner[h]);
+            const __m256d w = _mm256_sub_pd(_mm256_add_pd(xh, t), s.wideInner[h]);
             s.wideInner[h] =
                 _mm256_add_pd(s.wideInner[h], _mm256_mul_pd(w, _mm256_loadu_pd(k.wideCentreDistance + 4 * h)));
             s.wideOuter[h] = _mm256_sub_pd(s.wideInner[h], w);
@@ -70,13 +74,17 @@ template <Precision P, int WideHalves = 2>
     else
     {
         const __m256 narrow = allpass<Precision::Narrow>(k, s, x, wideLanes);
+        if constexpr (WideHalves == 0)
+        {
+            return narrow;
+        }
         const __m256 wide = allpass<Precision::Wide, WideHalves>(k, s, x, wideLanes);
         return select(wideLanes, wide, narrow);
     }
 }
 
 // tarvioMonoStep on eight lanes, operation for operation (comparisons as the SSE ones).
-template <Precision P, int WideHalves = 2>
+template <Precision P, unsigned WideHalves = 3>
 [[gnu::always_inline]] inline __m256 step(const TarvioMonoLaneBand& k, Running& s, __m256 x,
                                           __m256 wideLanes = _mm256_setzero_ps())
 {
@@ -341,12 +349,11 @@ inline __m256d select(__m256d mask, __m256d yes, __m256d no)
 // sample j − kLag·b, on the output band b − 1 gave kLag steps before. Two steps apart, a band's
 // input is ready a step before it is needed, so the lanes run at the pace of a band's own
 // recursion. The first and last steps keep the lanes that have no sample.
-template <int Channels, int Bands>
+template <int Channels, int Bands, unsigned WideHalves>
 void runBandLanes(TarvioMonoLaneBand& k, unsigned wideLanes, const float* const* in, float* const* out, int n)
 {
     constexpr int kLag = 3;
     constexpr int kLanes = Channels * Bands;
-    constexpr int kWideHalves = kLanes > 4 ? 2 : 1;
     constexpr int kDelay = kLag * (Bands - 1);  // steps from a sample's input to its output
     constexpr int kFirstBands = Channels == 1 ? 1 : 1 | 1 << Bands;
     const __m256 used = laneMask((1u << kLanes) - 1);
@@ -377,7 +384,7 @@ void runBandLanes(TarvioMonoLaneBand& k, unsigned wideLanes, const float* const*
         }
         const __m256 x = _mm256_and_ps(_mm256_blend_ps(shiftUp(past[kLag - 1]), inputs, kFirstBands), used);
         const Running previous = s;
-        const __m256 y = step<Precision::PerLane, kWideHalves>(k, s, x, wide);
+        const __m256 y = step<Precision::PerLane, WideHalves>(k, s, x, wide);
         const int i = j - kDelay;
         if constexpr (decltype(checked)::value)
         {
@@ -425,6 +432,30 @@ void runBandLanes(TarvioMonoLaneBand& k, unsigned wideLanes, const float* const*
     store<Precision::PerLane>(k, s);
 }
 
+// The double-precision section only on the halves that hold a wide lane.
+template <int Channels, int Bands>
+void runBandLanesWith(TarvioMonoLaneBand& k, unsigned wideLanes, const float* const* in, float* const* out, int n)
+{
+    constexpr bool kHighLanes = Channels * Bands > 4;
+    const int low = (wideLanes & 0x0Fu) != 0 ? 1 : 0;
+    const int high = kHighLanes && (wideLanes & 0xF0u) != 0 ? 2 : 0;
+    switch (low | high)
+    {
+    case 0:
+        runBandLanes<Channels, Bands, 0>(k, wideLanes, in, out, n);
+        break;
+    case 1:
+        runBandLanes<Channels, Bands, 1>(k, wideLanes, in, out, n);
+        break;
+    case 2:
+        runBandLanes<Channels, Bands, kHighLanes ? 2 : 0>(k, wideLanes, in, out, n);
+        break;
+    default:
+        runBandLanes<Channels, Bands, kHighLanes ? 3 : 1>(k, wideLanes, in, out, n);
+        break;
+    }
+}
+
 }  // namespace
 
 bool tarvioMonoLanesAvx(TarvioMonoLaneBand* bands, int bandCount, unsigned wideBands, const float* const* in,
@@ -460,22 +491,22 @@ void tarvioMonoBandLanesAvx(TarvioMonoLaneBand& lanes, int channels, int bandCou
     switch (channels * 4 + bandCount)
     {
     case 4 + 1:
-        runBandLanes<1, 1>(lanes, wideLanes, in, out, n);
+        runBandLanesWith<1, 1>(lanes, wideLanes, in, out, n);
         break;
     case 4 + 2:
-        runBandLanes<1, 2>(lanes, wideLanes, in, out, n);
+        runBandLanesWith<1, 2>(lanes, wideLanes, in, out, n);
         break;
     case 4 + 3:
-        runBandLanes<1, 3>(lanes, wideLanes, in, out, n);
+        runBandLanesWith<1, 3>(lanes, wideLanes, in, out, n);
         break;
     case 8 + 1:
-        runBandLanes<2, 1>(lanes, wideLanes, in, out, n);
+        runBandLanesWith<2, 1>(lanes, wideLanes, in, out, n);
         break;
     case 8 + 2:
-        runBandLanes<2, 2>(lanes, wideLanes, in, out, n);
+        runBandLanesWith<2, 2>(lanes, wideLanes, in, out, n);
         break;
     case 8 + 3:
-        runBandLanes<2, 3>(lanes, wideLanes, in, out, n);
+        runBandLanesWith<2, 3>(lanes, wideLanes, in, out, n);
         break;
     default:
         break;

@@ -55,7 +55,7 @@ void CSpectrogramPicture::setGeometry(float seconds, float sampleRate, int32_t b
     m_fPixelsPerFrame = float(m_nWidth) / float(m_nFramesAcross);
     m_nBins = std::max(bins, 0);
     m_fRowsPerBin = m_nBins > 1 ? float(m_nHeight - 1) / float(m_nBins - 1) : 0.0f;
-    m_fScrollCarry = 0.0;
+    m_dScrollCarry = 0.0;
 }
 
 void CSpectrogramPicture::setScaleTop(float dB, Palette palette) noexcept
@@ -95,7 +95,7 @@ CColor CSpectrogramPicture::levelToColor(float dB) const noexcept
 
 int32_t CSpectrogramPicture::scrollOf(int32_t count, double* carry) const noexcept
 {
-    const double covered = m_fScrollCarry + double(count) * double(m_fPixelsPerFrame);
+    const double covered = m_dScrollCarry + double(count) * double(m_fPixelsPerFrame);
     const double scroll = std::floor(covered + 0.5);
     *carry = scroll < double(m_nWidth) ? covered - scroll : 0.0;  // else the whole picture is new
     return int32_t(scroll);
@@ -108,7 +108,7 @@ int32_t CSpectrogramPicture::layoutRuns(int32_t count, int32_t* starts, int32_t*
     const int32_t firstColumn = m_nWidth - scroll;
     for (int32_t i = 0; i < count; ++i)
     {
-        const double offset = m_fScrollCarry + double(i) * double(m_fPixelsPerFrame);
+        const double offset = m_dScrollCarry + double(i) * double(m_fPixelsPerFrame);
         starts[i] = i == 0 ? firstColumn : firstColumn + int32_t(std::max(offset, 0.0));
     }
     for (int32_t i = 0; i < count; ++i)
@@ -131,7 +131,7 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
         count = m_nMaxFrames;
     }
     const int32_t scroll = layoutRuns(count, m_pRunStarts.data(), m_pRunWidths.data());
-    scrollOf(count, &m_fScrollCarry);
+    scrollOf(count, &m_dScrollCarry);
     if (scroll < 1)
         return;
     const bool samePicture = surface.getWidth() == m_nWidth && surface.getHeight() == m_nHeight;

@@ -87,7 +87,7 @@ private:
     float m_fLevelIndexOffset = 0.0f;
     float m_fPixelsPerFrame = 0.0f;
     float m_fRowsPerBin = 0.0f;
-    double m_fScrollCarry = 0.0;  // pixels drawn frames have covered minus the columns scrolled, -0.5 to 0.5
+    double m_dScrollCarry = 0.0;  // pixels drawn frames have covered minus the columns scrolled, -0.5 to 0.5
     int32_t m_nFramesAcross = 0;
     int32_t m_nBins = 0;
     bool m_bHasBuffers = false;

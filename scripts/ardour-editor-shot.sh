@@ -6,9 +6,12 @@
 # answered, the dummy audio backend started by itself and the module indexed (Ardour finds Linux
 # VST2 modules on LXVST_PATH, here a folder holding a copy of the module). ardour7-lua makes a
 # session with one stereo track, the plug-in goes into the track's processors, Ardour opens the
-# session, and xdotool opens the plug-in's window from the mixer strip, switches band 1 on and
-# hovers the pointer over the spectrogram. Writes OUT_DIR/screen.png (the whole screen), OUT_DIR/editor.png (the
-# plug-in's window) and OUT_DIR/ardour.log; exits 1 when the plug-in's window does not appear.
+# session, and xdotool opens the plug-in's window from the mixer strip, switches band 1 on,
+# types 2500 into band 2's frequency field, hovers the pointer over the spectrogram and then
+# over band 1's knob. Writes OUT_DIR/editor.png
+# (the plug-in's window, the pointer over the spectrogram), OUT_DIR/screen.png (the whole screen,
+# the knob's tooltip shown) and OUT_DIR/ardour.log; exits 1 when the plug-in's window does not
+# appear.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 module=$(realpath "${1:-$root/build/linux/plugins/Sorvane.so}")
@@ -21,11 +24,14 @@ fi
 
 # Screen positions in Ardour 7.3's default layout on a 1600x1000 screen: the Mixer button, and
 # the first processor of the first track's strip in the mixer; in the plug-in's window (the
-# editor 40 pixels below its top): band 1's switch and a point of the spectrogram.
+# editor 40 pixels below its top): band 1's switch, band 2's frequency field, a point of the
+# spectrogram and band 1's knob.
 mixer_button=(1326 72)
 first_processor=(323 214)
 band_switch=(97 380)
+band2_field=(195 499)
 spectrogram_point=(200 240)
+band_knob=(46 438)
 
 rm -rf "$out"
 mkdir -p "$out/home/.config/ardour7" "$out/vst"
@@ -130,10 +136,16 @@ editor=$(wait_for_window "^Audio 1: .* \[VST\]$" 15) || fail "the plug-in's wind
 sleep 1
 xdotool mousemove --window "$editor" "${band_switch[@]}" click 1
 sleep 0.5
+xdotool mousemove --window "$editor" "${band2_field[@]}" click 1
+sleep 0.5
+xdotool key --delay 50 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace 2 5 0 0 Return
+sleep 0.5
 xdotool mousemove --window "$editor" "${spectrogram_point[@]}"
 sleep 2
-screenshot
 xwd -id "$editor" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/editor.png"
+xdotool mousemove --window "$editor" "${band_knob[@]}"
+sleep 1.5  # past the tooltip's delay
+screenshot
 xwininfo -id "$editor" | sed -n 's/^ *\(Width\|Height\): */\1 /p' | tr '\n' ' '
 echo
 step "saved $out/screen.png and $out/editor.png (main window $main)"

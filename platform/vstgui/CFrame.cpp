@@ -121,6 +121,10 @@ void CFrame::drawRect(CDrawContext* context, CRect& update)
 
 void CFrame::idle()
 {
+    // A presenter's windows belong to the thread that opened the editor: other threads' idle
+    // calls would draw beside it.
+    if (m_pHostWindow != nullptr && !m_pHostWindow->isEditorThread())
+        return;
     if (m_pHostWindow != nullptr)
         m_pHostWindow->dispatchInput();
     redrawDirtyViews();

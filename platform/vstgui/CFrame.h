@@ -53,8 +53,8 @@ public:
     bool removeView(CView* view, bool withForget = true) override;
     bool removeAll(bool withForget = true) override;
 
-    // Redraws the dirty views on the window; in a presenter's window, first dispatches its
-    // input and then has it show what changed.
+    // Redraws the dirty views on the window; in a presenter's window, only on the thread that
+    // opened the editor, first dispatches its input and then has it show what changed.
     virtual void idle();
     virtual bool setModalView(CView* view);
     virtual CView* getModalView() const { return m_pModalView; }

@@ -1,7 +1,8 @@
 // Stand-in of the predefined "BUTTON" and "tooltips_class32" classes: the
 // button's check, pushed state and click (by BM_CLICK or the mouse; its painting
-// is in button_paint_posix.cpp); the tooltip's registered tools and tracking
-// (shown and moved at once, drawing nothing). Also the system colours the
+// is in button_paint_posix.cpp); the tooltip's registered tools, text and
+// tracking (shown, sized to its text and moved at once; its painting is in
+// tooltip_paint_posix.cpp). Also the system colours the
 // controls paint with: Wine's default scheme, so that pictures compare with the
 // DLL's under Wine.
 #include <algorithm>
@@ -13,6 +14,8 @@ namespace platform::standin
 {
 
 LRESULT editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+SIZE tooltipSize(HWND window);
+void paintTooltip(HWND window);
 
 namespace
 {
@@ -189,7 +192,15 @@ LRESULT tooltipProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
     if (commonControlMessage(handle, message, wParam, lParam, result))
         return result;
     if (message == WM_PAINT)
-        return DefWindowProcW(handle, message, wParam, lParam);
+    {
+        paintTooltip(handle);
+        return 0;
+    }
+    if (message == TTM_TRACKACTIVATE && wParam != FALSE)
+    {
+        const SIZE size = tooltipSize(handle);
+        SetWindowPos(handle, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     CStandInLock lock(standinLock());
     CStandInWindow* window = windowOf(handle);
     if (window == nullptr)
@@ -202,6 +213,10 @@ LRESULT tooltipProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam
         if (tool == nullptr || tool->cbSize < TTTOOLINFOW_V1_SIZE)
             return FALSE;
         ++window->nTools;
+        // The text of the tool added last is the one shown (the tips here show one tool each).
+        if (tool->lpszText != nullptr && tool->lpszText != LPSTR_TEXTCALLBACKW)
+            window->title = tool->lpszText;
+        invalidateLocked(*window, nullptr, true);
         return TRUE;
     }
     case TTM_GETTOOLCOUNT:

@@ -4,7 +4,7 @@
 // editor's windows go into a stand-in window of the editor's size, whose pixels a presenter puts
 // into a child window of the host's, and whose mouse and keyboard messages it makes of that
 // window system's input. Made, idled and released on the editor's thread (the one that opened
-// it); idle calls from another thread do nothing.
+// it); its idle calls from another thread do nothing.
 
 #include "platform/win32/win32_api.h"
 
@@ -19,6 +19,8 @@ public:
     virtual ~CHostWindow() = default;
     // The stand-in window the editor's windows go into; alive as long as this object.
     virtual HWND window() const noexcept = 0;
+    // Whether the caller runs on the thread that opened the editor, the only one that may idle it.
+    virtual bool isEditorThread() const noexcept = 0;
     // Reads the pending input and sends it to the editor's windows as the stand-in's messages;
     // does nothing when called again from inside that dispatch.
     virtual void dispatchInput() = 0;

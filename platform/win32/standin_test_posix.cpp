@@ -1,6 +1,8 @@
-// The stand-in's live object counts, the host's parent window and the typing
-// query; the other calls live with the parts they drive.
+// The stand-in's live object counts, the host's parent window, and the typing
+// and popup queries; the other calls live with the parts they drive.
 #include "platform/win32/standin_test_posix.h"
+#include <algorithm>
+
 #include "platform/win32/module_handle.h"
 #include "platform/win32/window_records_posix.h"
 
@@ -20,6 +22,24 @@ HWND createHostParent(int width, int height)
         return nullptr;
     return CreateWindowExW(0, WIDE_TEXT("StandInHostParent"), WIDE_TEXT("Editor"), WS_POPUP | WS_VISIBLE, 0, 0, width,
                            height, nullptr, nullptr, platform::moduleInstance(), nullptr);
+}
+
+std::vector<CPopupWindow> shownPopups(HWND root)
+{
+    CStandInLock lock(standinLock());
+    std::vector<const CStandInWindow*> owned;
+    for (const CStandInWindow* window : liveWindows())
+    {
+        if ((window->dwStyle & WS_CHILD) == 0 && handleOf(window) != root && insideTree(*window, root) &&
+            shownOnScreen(*window) && windowWidth(*window) > 0 && windowHeight(*window) > 0)
+            owned.push_back(window);
+    }
+    std::sort(owned.begin(), owned.end(),
+              [](const CStandInWindow* a, const CStandInWindow* b) { return a->nOrder < b->nOrder; });
+    std::vector<CPopupWindow> popups;
+    for (const CStandInWindow* window : owned)
+        popups.push_back({handleOf(window), window->rect});
+    return popups;
 }
 
 bool typingInto(HWND root)

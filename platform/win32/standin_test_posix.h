@@ -44,6 +44,14 @@ int runMessages(HWND root = nullptr);
 HWND createHostParent(int width, int height);
 // Whether the keyboard focus is on an edit control under root.
 bool typingInto(HWND root);
+// The visible, non-empty top-level windows that root's windows own (tooltips),
+// bottom to top, with their rectangles on the screen.
+struct CPopupWindow
+{
+    HWND hWindow = nullptr;
+    RECT rect{0, 0, 0, 0};
+};
+std::vector<CPopupWindow> shownPopups(HWND root);
 
 // The window's pixels with its visible children composited, 32-bit BGRA rows
 // top-down.

@@ -3,8 +3,9 @@
 // on Linux a stand-in with the same names and Win32 semantics: resources come from tables linked
 // into the image (see resource_table.h), the ANSI code page is Windows-1252, WCHAR is a 16-bit
 // UTF-16 unit, bitmaps live in memory (win32_gdi_posix.h) and windows keep their state and their
-// own pixel surface in memory, shown on no display (win32_user_posix.h). Call the A or W form of
-// a function by name: the stand-in has no TCHAR macros. What the stand-in covers: README.md.
+// own pixel surface in memory (win32_user_posix.h), shown on a display only through a presenter
+// in a host's window (host_window.h). Call the A or W form of a function by name: the stand-in
+// has no TCHAR macros. What the stand-in covers: README.md.
 //
 // WIDE_TEXT("x") spells a WCHAR literal on both platforms (L"x" on Windows, u"x" on Linux).
 

@@ -219,6 +219,8 @@ inline constexpr UINT TTTOOLINFOW_V1_SIZE = 56;
 inline constexpr UINT TTTOOLINFOW_V2_SIZE = 64;
 inline constexpr UINT TTTOOLINFOW_V3_SIZE = 72;
 static_assert(sizeof(TOOLINFOW) == TTTOOLINFOW_V3_SIZE);
+// lpszText asking the owner for the text when it is shown.
+#define LPSTR_TEXTCALLBACKW (reinterpret_cast<LPWSTR>(static_cast<INT_PTR>(-1)))
 
 struct DLLVERSIONINFO
 {

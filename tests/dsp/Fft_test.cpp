@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <complex>
@@ -553,28 +554,43 @@ TEST(Fft, OutputBitsAsRecorded)
          {0xf8c04a01a992c801u, 0xe3574fe354bd7107u, 0x57d0bf70f6ab7c08u},
          {0xca113a2f6fb5a9cau, 0xdc69eaa6ec69e5b7u, 0x733c3c080cbe8dd8u}},
     };
-    // Every path this processor has, and the passes that take the sizes the paths do not cover.
+    // Every path this processor has, and the passes that take the sizes the paths do not cover;
+    // the arrays on their allocation's boundary and one float past it.
     int count = 0;
     const FftPath* const* found = fftPaths(count);
     std::vector<const FftPath*> paths(found, found + count);
     paths.push_back(nullptr);
+    const auto shifted = [](const std::vector<float>& values, int shift) {
+        std::vector<float> storage(values.size() + size_t(shift));
+        std::copy(values.begin(), values.end(), storage.begin() + shift);
+        return storage;
+    };
+    const auto unshifted = [](const std::vector<float>& storage, int shift) {
+        return std::vector<float>(storage.begin() + shift, storage.end());
+    };
     for (const FftPath* path : paths)
     {
-        for (const auto& row : recorded)
+        for (int shift : {0, 1})
         {
-            for (int kind = 0; kind < 3; ++kind)
+            for (const auto& row : recorded)
             {
-                SCOPED_TRACE(testing::Message() << (path != nullptr ? path->name : "own passes") << ", n = " << row.n
-                                                << ", input " << kind);
-                const unsigned n = unsigned(row.n);
-                std::vector<float> x = deterministicInput(Input(kind), row.n, n + unsigned(kind));
-                realFftOn(path, x.data(), row.n);
-                EXPECT_EQ(bitHash(x), row.real[kind]) << "realFft";
+                for (int kind = 0; kind < 3; ++kind)
+                {
+                    SCOPED_TRACE(testing::Message() << (path != nullptr ? path->name : "own passes") << ", shift "
+                                                    << shift << ", n = " << row.n << ", input " << kind);
+                    const unsigned n = unsigned(row.n);
+                    std::vector<float> x = shifted(deterministicInput(Input(kind), row.n, n + unsigned(kind)), shift);
+                    realFftOn(path, x.data() + shift, row.n);
+                    EXPECT_EQ(bitHash(unshifted(x, shift)), row.real[kind]) << "realFft";
 
-                std::vector<float> re = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind));
-                std::vector<float> im = deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind) + 3u);
-                complexFftOn(path, re.data(), im.data(), row.n);
-                EXPECT_EQ(bitHash(im, bitHash(re)), row.complex[kind]) << "complexFft";
+                    std::vector<float> re =
+                        shifted(deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind)), shift);
+                    std::vector<float> im =
+                        shifted(deterministicInput(Input(kind), row.n, n * 7u + unsigned(kind) + 3u), shift);
+                    complexFftOn(path, re.data() + shift, im.data() + shift, row.n);
+                    EXPECT_EQ(bitHash(unshifted(im, shift), bitHash(unshifted(re, shift))), row.complex[kind])
+                        << "complexFft";
+                }
             }
         }
     }

@@ -50,15 +50,15 @@ std::vector<float> testSignal(int channel, double rate, int frames)
 // The product's band set-up: thresholds and slope overridden, centres spread over the range.
 std::vector<TarvioMono> makeBands(int channels, int bandCount, float rate)
 {
-    const float hz[kMaxBands] = {300.0f, 1200.0f, 4700.0f, 2500.0f, 9000.0f};
+    const float hz[kMaxBands] = {300.0f, 340.0f, 4700.0f, 2500.0f, 9000.0f};
     const float floorGain[kMaxBands] = {0.0005f, 0.05f, 0.2f, 0.001f, 0.01f};
     std::vector<TarvioMono> bands;
     for (int c = 0; c < channels; ++c)
     {
         for (int k = 0; k < bandCount; ++k)
         {
-            // Each channel a little higher; the first band is wide (below 375 Hz) but on the sixth
-            // channel, so that from six channels on its lanes mix precisions.
+            // Each channel 2 % higher; the first two bands are wide (below 375 Hz) up to the fifth
+            // channel, so that from six channels on their lanes mix precisions.
             const float f = k == 0 && c == 5 ? 400.0f : hz[k] * (1.0f + 0.02f * static_cast<float>(c));
             TarvioMono band(f, rate, 0.05f * f);
             band.m_fUpperThreshold = 3.0f;
@@ -206,8 +206,10 @@ TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
             {
                 runs.emplace_back(path, true);
             }
-            for (auto [path, forced] : runs)
+            for (const auto& [chosenPath, chosenForced] : runs)
             {
+                const TarvioMonoLanes::Path path = chosenPath;  // lambdas take no structured bindings
+                const bool forced = chosenForced;
                 for (int maxFrames : {kMaxFrames, 700})
                 {
                     SCOPED_TRACE(::testing::Message()

@@ -23,6 +23,7 @@
 
 // After GoogleTest: Xlib's macros (None, Bool) would break its headers.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XRes.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -86,6 +87,20 @@ public:
         return result;
     }
 
+    // The window's pixels as the server holds them.
+    std::vector<unsigned long> pixels(Window window, int width, int height)
+    {
+        std::vector<unsigned long> result;
+        XImage* image = XGetImage(m_pDisplay, window, 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return result;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                result.push_back(XGetPixel(image, x, y));
+        XDestroyImage(image);
+        return result;
+    }
+
     void moveTo(Window window, int x, int y)
     {
         int rootX = 0;
@@ -115,6 +130,20 @@ public:
     {
         key(symbol, true);
         key(symbol, false);
+    }
+
+    // Top-level windows shown without a window manager's frame (tooltips and menus).
+    std::vector<Window> shownPopups()
+    {
+        std::vector<Window> popups;
+        for (Window window : children(DefaultRootWindow(m_pDisplay)))
+        {
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes(m_pDisplay, window, &attributes) != 0 && attributes.override_redirect &&
+                attributes.map_state == IsViewable)
+                popups.push_back(window);
+        }
+        return popups;
     }
 
     // Every client of the server and the resources they hold, by the X-Resource extension.
@@ -310,6 +339,28 @@ TEST(EditorInX11, AHostWindowDestroyedBeforeTheEditorClosesIsSurvived)
     EXPECT_FLOAT_EQ(editor.instance().getParameter(kFreq1), 0.3f);
 }
 
+// The host idles from a thread that did not open the editor: the window is left alone until the
+// editor's own thread idles it.
+TEST(EditorInX11, IdleFromAnotherThreadLeavesTheWindowAlone)
+{
+    CHostDisplay host;
+    ASSERT_NE(host.get(), nullptr);
+    const Window parent = host.topLevel(kProductWidth, kProductHeight);
+    CX11Editor editor(PRODUCT_PLUGIN);
+    ASSERT_TRUE(editor.loaded());
+    ASSERT_EQ(editor.open(parent), 1);
+    editor.idle();
+    const std::vector<unsigned long> before = host.pixels(parent, kProductWidth, kProductHeight);
+    editor.instance().setParameter(kFreq1, 0.5f);  // the knob and the field change
+    std::thread other([&] { editor.idle(); });
+    other.join();
+    XSync(host.get(), False);
+    EXPECT_TRUE(host.pixels(parent, kProductWidth, kProductHeight) == before);
+    editor.idle();
+    XSync(host.get(), False);
+    EXPECT_FALSE(host.pixels(parent, kProductWidth, kProductHeight) == before);
+}
+
 TEST(EditorInX11, TwoHundredOpenAndCloseRoundsLeaveNoXResourcesFilesOrWindows)
 {
     constexpr int kRounds = 200;
@@ -426,10 +477,11 @@ TEST_F(ProductInX11, KeysTypeIntoTheFrequencyField)
     EXPECT_NEAR(records.back().fValue * 20000.0f, 250.0f, 0.5f);
 }
 
-TEST_F(ProductInX11, ATooltipShowsAfterTheDelayAndGoesWhenThePointerLeaves)
+TEST_F(ProductInX11, ATooltipShowsOnTheScreenAfterTheDelayAndGoesWhenThePointerLeaves)
 {
     CGuiCounts before;
     ASSERT_TRUE(guiCounts(m_editor.loader(), before));
+    const std::size_t popupsBefore = m_host.shownPopups().size();
     m_host.moveTo(m_parent, kKnobX, kKnobY);
     m_editor.idle();
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // past the tooltip's delay
@@ -437,11 +489,21 @@ TEST_F(ProductInX11, ATooltipShowsAfterTheDelayAndGoesWhenThePointerLeaves)
     CGuiCounts shown;
     ASSERT_TRUE(guiCounts(m_editor.loader(), shown));
     EXPECT_EQ(shown.nWindows, before.nWindows + 1) << "the tooltip's window";
+    XSync(m_host.get(), False);
+    const std::vector<Window> popups = m_host.shownPopups();
+    ASSERT_EQ(popups.size(), popupsBefore + 1) << "the tooltip on the screen";
+    XWindowAttributes tip{};
+    ASSERT_NE(XGetWindowAttributes(m_host.get(), popups.back(), &tip), 0);
+    EXPECT_GT(tip.width, 20);
+    EXPECT_GT(tip.height, 5);
+    EXPECT_GT(tip.y, kKnobY) << "below the pointer";
     m_host.moveTo(m_parent, kProductWidth + 100, 10);  // outside the editor
     m_editor.idle();
     CGuiCounts left;
     ASSERT_TRUE(guiCounts(m_editor.loader(), left));
     EXPECT_EQ(left.nWindows, before.nWindows);
+    XSync(m_host.get(), False);
+    EXPECT_EQ(m_host.shownPopups().size(), popupsBefore);
 }
 
 // vsthost editor --x11 against vsthost editor on the stand-in: the same clicks, the same

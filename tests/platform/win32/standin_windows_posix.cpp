@@ -1,7 +1,7 @@
 // The Linux stand-in's windows against real pixels and routed input: update
 // regions and WM_PAINT, window device contexts, compositing of children, mouse
-// routing with capture and leave tracking, the edit class, timers and live
-// counts.
+// routing with capture and leave tracking, the edit class, the tooltip's size
+// and text, timers and live counts.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -374,3 +374,57 @@ TEST_F(StandInWindows, CountsComeBackAfterEveryObjectIsReleased)
 }
 
 }  // namespace
+
+namespace
+{
+
+// A tracking tip shown with the text: its size and pixels once painted.
+CWindowPixels shownTip(const WCHAR* text, LRESULT maxWidth, RECT& rect)
+{
+    HWND tip = CreateWindowExW(0, TOOLTIPS_CLASSW, u"", WS_POPUP, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                               CW_USEDEFAULT, nullptr, nullptr, platform::moduleInstance(), nullptr);
+    SendMessageW(tip, TTM_SETMAXTIPWIDTH, 0, maxWidth);
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    tool.lpszText = const_cast<WCHAR*>(text);
+    SendMessageW(tip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    SendMessageW(tip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    runMessages();
+    GetWindowRect(tip, &rect);
+    CWindowPixels pixels;
+    readWindowPixels(tip, pixels);
+    DestroyWindow(tip);
+    return pixels;
+}
+
+int inkRows(const CWindowPixels& pixels)
+{
+    int rows = 0;
+    for (int y = 1; y + 1 < pixels.nHeight; ++y)
+    {
+        const auto row = pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * pixels.nWidth;
+        rows +=
+            std::any_of(row + 1, row + pixels.nWidth - 1, [](std::uint32_t p) { return (p & 0xFFFFFF) < 0x808080; });
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(StandInTooltip, IsSizedToItsTextAndBreaksItsLinesAtTheMaximumWidth)
+{
+    const WCHAR* text = u"Centre frequency of band one, in hertz";
+    RECT oneLine{};
+    const CWindowPixels single = shownTip(text, -1, oneLine);
+    ASSERT_GT(oneLine.right - oneLine.left, 60);
+    ASSERT_GT(oneLine.bottom - oneLine.top, 8);
+    EXPECT_GT(inkRows(single), 4) << "the text is drawn";
+    EXPECT_EQ(single.pixels[0] & 0xFFFFFF, 0x767676u) << "in a frame";
+
+    RECT broken{};
+    const CWindowPixels lines = shownTip(text, 100, broken);
+    EXPECT_LE(broken.right - broken.left, 100 + 10);
+    EXPECT_GE(broken.bottom - broken.top, 2 * (oneLine.bottom - oneLine.top) - 10) << "two lines or more";
+    EXPECT_GT(inkRows(lines), inkRows(single));
+}
