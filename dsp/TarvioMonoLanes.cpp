@@ -127,7 +127,8 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     {
         path = Path::Interleaved;  // a restart inside the block
     }
-    else if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || wideBands(bands, bandCount) < 0))
+    const int wide = path == Path::Sse2 || path == Path::Avx ? wideBands(bands, bandCount) : 0;
+    if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || wide < 0))
     {
         path = Path::Interleaved;  // longer than the lanes' buffer, or a band's channels in
                                    // different precisions
@@ -154,7 +155,7 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
         break;
     case Path::Sse2:
     case Path::Avx:
-        processLanes(path, bands, bandCount, in, out, n);
+        processLanes(path, bands, bandCount, static_cast<unsigned>(wide), in, out, n);
         break;
     case Path::AvxBands:
         processBandLanes(bands, bandCount, in, out, n);
@@ -260,8 +261,8 @@ void TarvioMonoLanes::processBandLanes(TarvioMono* const* bands, int bandCount, 
     }
 }
 
-void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in,
-                                   float* const* out, int n) noexcept
+void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int bandCount, unsigned wide,
+                                   const float* const* in, float* const* out, int n) noexcept
 {
     const int channels = m_nChannels;
     const int groups = channels > kSse2Lanes ? 2 : 1;
@@ -276,7 +277,6 @@ void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int band
         }
     }
 
-    const auto wide = static_cast<unsigned>(wideBands(bands, bandCount));
     const bool filtered =
         path == Path::Avx
             ? tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n)
