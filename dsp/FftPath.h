@@ -21,6 +21,7 @@ const FftPath& fftAvx512Path() noexcept;  // only where the processor has AVX-51
 // The paths the processor can take, the fastest first.
 std::span<const FftPath* const> fftPaths() noexcept;
 
-// realFft and complexFft on a given path (the sizes it does not cover on Fft.cpp's own passes).
+// realFft and complexFft on a given path (the sizes it does not cover, and every size for a null
+// path, on Fft.cpp's own passes).
 void realFftOn(const FftPath* path, float* x, int n) noexcept;
 void complexFftOn(const FftPath* path, float* re, float* im, int n) noexcept;
