@@ -23,13 +23,8 @@ constexpr double kMaxBandAngle = kHalfPi - 1e-3;
 // from another setting has faded to about 2 % (e^-4) of its start.
 constexpr double kSettleDecayTimes = 4.0;
 
-constexpr float kDefaultFloorGain = 0.01f;
-constexpr float kDefaultUpperThreshold = 0.03f;
-constexpr float kDefaultLowerThreshold = 0.00333f;
-constexpr float kDefaultSlope = 18.7228f;
 constexpr float kEnvDecay = 0.993f;
 constexpr float kDetectGain = 0.01f;
-constexpr float kStateFlushLimit = 1e-30f;
 
 double clampAngle(double angle, double low, double high) noexcept
 {
@@ -38,22 +33,6 @@ double clampAngle(double angle, double low, double high) noexcept
         return high;
     }
     return angle < low ? low : angle;
-}
-
-void replaceIfNotFinite(float& value, float fallback) noexcept
-{
-    if (!std::isfinite(value))
-    {
-        value = fallback;
-    }
-}
-
-void flushTinyState(double& state) noexcept
-{
-    if (std::fabs(state) < kStateFlushLimit)
-    {
-        state = 0.0;
-    }
 }
 
 }  // namespace
@@ -70,14 +49,6 @@ TarvioMono::TarvioMono(float frequency, float sampleRate, float bandwidth)
 }
 
 TarvioMono::~TarvioMono() = default;
-
-void TarvioMono::reset() noexcept
-{
-    m_dInnerState = 0.0;
-    m_dOuterState = 0.0;
-    m_fEnvelope = 0.0f;
-    m_fGain = m_fFloorGain;
-}
 
 void TarvioMono::setFrequency(float hz) noexcept
 {
@@ -153,37 +124,6 @@ double TarvioMono::bandCoefficient(float bandwidth, float sampleRate, bool wide)
     }
     const float t = std::tan(static_cast<float>(angle));
     return (1.0f - t) / (1.0f + t);
-}
-
-void TarvioMono::keepGainLawFinite() noexcept
-{
-    replaceIfNotFinite(m_fFloorGain, kDefaultFloorGain);
-    replaceIfNotFinite(m_fUpperThreshold, kDefaultUpperThreshold);
-    replaceIfNotFinite(m_fLowerThreshold, kDefaultLowerThreshold);
-    replaceIfNotFinite(m_fSlope, kDefaultSlope);
-    replaceIfNotFinite(m_fGain, m_fFloorGain);  // a reset after a non-finite floor gain
-}
-
-TarvioMonoCoefs TarvioMono::beginBlock() noexcept
-{
-    keepGainLawFinite();
-    return {m_dBandCoef, m_dCenterDistance, m_fFloorGain, m_fUpperThreshold, m_fLowerThreshold,
-            m_fSlope,    m_fEnvDecay,       m_fEnvWeight, m_fDetectGain};
-}
-
-void TarvioMono::endBlock(const TarvioMonoRunning& running) noexcept
-{
-    m_dInnerState = running.inner;
-    m_dOuterState = running.outer;
-    m_fEnvelope = running.envelope;
-    m_fGain = running.gain;
-    if (!std::isfinite(m_dInnerState) || !std::isfinite(m_dOuterState) || !std::isfinite(m_fEnvelope))
-    {
-        reset();
-        return;
-    }
-    flushTinyState(m_dInnerState);
-    flushTinyState(m_dOuterState);
 }
 
 void TarvioMono::processBlock(TarvioMono* notch, const float* in, float* out, int n)

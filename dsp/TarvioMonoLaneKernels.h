@@ -6,9 +6,9 @@
 inline constexpr int kTarvioMonoMaxLanes = 8;
 inline constexpr int kTarvioMonoMaxLaneBands = 3;
 
-// One band's values across the lanes (a lane per channel); lanes without a channel hold a copy
-// of lane 0's coefficients on zero states and zero input. A narrow band's allpass section runs
-// on the float fields, a wide band's on the double ones (wideBands in the kernels' calls).
+// One band's values across the lanes (a lane per channel); lanes without a channel run on zero
+// input from whatever finite values they last held (zeros at first), their outputs unused. A narrow band's allpass
+// section runs on the float fields, a wide band's on the double ones (wideBands in the kernels' calls).
 struct TarvioMonoLaneBand
 {
     float band[kTarvioMonoMaxLanes];

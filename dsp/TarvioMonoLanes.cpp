@@ -127,7 +127,8 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
     {
         path = Path::Interleaved;  // a restart inside the block
     }
-    else if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || wideBands(bands, bandCount) < 0))
+    const int wide = path == Path::Sse2 || path == Path::Avx ? wideBands(bands, bandCount) : 0;
+    if ((path == Path::Sse2 || path == Path::Avx) && (n > m_nMaxFrames || wide < 0))
     {
         path = Path::Interleaved;  // longer than the lanes' buffer, or a band's channels in
                                    // different precisions
@@ -154,7 +155,7 @@ void TarvioMonoLanes::process(TarvioMono* const* bands, int bandCount, const flo
         break;
     case Path::Sse2:
     case Path::Avx:
-        processLanes(path, bands, bandCount, in, out, n);
+        processLanes(path, bands, bandCount, static_cast<unsigned>(wide), in, out, n);
         break;
     case Path::AvxBands:
         processBandLanes(bands, bandCount, in, out, n);
@@ -247,18 +248,11 @@ void TarvioMonoLanes::processBandLanes(TarvioMono* const* bands, int bandCount, 
     const int lanesUsed = m_nChannels * bandCount;
     TarvioMonoLaneBand& lanes = m_laneBands.front();
     unsigned wide = 0;
-    TarvioMonoCoefs first{};
     for (int lane = 0; lane < lanesUsed; ++lane)
     {
         TarvioMono* notch = bands[lane];
-        const TarvioMonoCoefs coefs = notch->beginBlock();
-        first = lane == 0 ? coefs : first;
-        setLane(lanes, lane, coefs, notch->running());
+        setLane(lanes, lane, notch->beginBlock(), notch->running());
         wide |= notch->isWide() ? 1u << lane : 0u;
-    }
-    for (int lane = lanesUsed; lane < kTarvioMonoMaxLanes; ++lane)
-    {
-        setLane(lanes, lane, first, TarvioMonoRunning{});
     }
     tarvioMonoBandLanesAvx(lanes, m_nChannels, bandCount, wide, in, out, n);
     for (int lane = 0; lane < lanesUsed; ++lane)
@@ -267,31 +261,22 @@ void TarvioMonoLanes::processBandLanes(TarvioMono* const* bands, int bandCount, 
     }
 }
 
-void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in,
-                                   float* const* out, int n) noexcept
+void TarvioMonoLanes::processLanes(Path path, TarvioMono* const* bands, int bandCount, unsigned wide,
+                                   const float* const* in, float* const* out, int n) noexcept
 {
     const int channels = m_nChannels;
     const int groups = channels > kSse2Lanes ? 2 : 1;
-    const int stride = path == Path::Avx ? kTarvioMonoMaxLanes : kSse2Lanes * groups;
 
     for (int k = 0; k < bandCount; ++k)
     {
         TarvioMonoLaneBand& lanes = m_laneBands[static_cast<size_t>(k)];
-        TarvioMonoCoefs first{};
         for (int c = 0; c < channels; ++c)
         {
             TarvioMono* notch = bands[c * bandCount + k];
-            const TarvioMonoCoefs coefs = notch->beginBlock();
-            first = c == 0 ? coefs : first;
-            setLane(lanes, c, coefs, notch->running());
-        }
-        for (int lane = channels; lane < stride; ++lane)
-        {
-            setLane(lanes, lane, first, TarvioMonoRunning{});
+            setLane(lanes, c, notch->beginBlock(), notch->running());
         }
     }
 
-    const auto wide = static_cast<unsigned>(wideBands(bands, bandCount));
     const bool filtered =
         path == Path::Avx
             ? tarvioMonoLanesAvx(m_laneBands.data(), bandCount, wide, in, out, channels, m_fScratch.data(), n)

@@ -47,8 +47,8 @@ private:
     void processSegment(TarvioMono* const* bands, int bandCount, const float* in, float* out, int n) noexcept;
     void processBandLanes(TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
                           int n) noexcept;
-    void processLanes(Path path, TarvioMono* const* bands, int bandCount, const float* const* in, float* const* out,
-                      int n) noexcept;
+    void processLanes(Path path, TarvioMono* const* bands, int bandCount, unsigned wide, const float* const* in,
+                      float* const* out, int n) noexcept;
 
     int m_nChannels;
     int m_nMaxFrames;

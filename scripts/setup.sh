@@ -2,7 +2,8 @@
 # Installs the Debian packages that are missing: scripts/packages-demo.txt for the Linux demo
 # (setup.sh --demo), and scripts/packages.txt on top for the full test run (setup.sh), which also
 # adds a comma-decimal locale (de_DE.UTF-8) for the tests that read numbers independently of it;
-# setup.sh --ardour: only scripts/packages-ardour.txt, for scripts/ardour-editor-shot.sh.
+# setup.sh --ardour: only scripts/packages-ardour.txt, for scripts/ardour-editor-shot.sh;
+# setup.sh --audacity: only scripts/packages-audacity.txt, for scripts/audacity-editor-shot.sh.
 # Needs root or sudo, and the network, only when something is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,6 +14,7 @@ lists=("$here/packages-demo.txt")
 case "${1:-}" in
   --demo) ;;
   --ardour) lists=("$here/packages-ardour.txt") ;;
+  --audacity) lists=("$here/packages-audacity.txt") ;;
   *) lists+=("$here/packages.txt") ;;
 esac
 mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)' | sort -u)

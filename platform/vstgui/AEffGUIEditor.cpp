@@ -15,7 +15,6 @@ AEffGUIEditor::~AEffGUIEditor()
 {
     if (frame != nullptr)
         std::exchange(frame, nullptr)->forget();
-    m_pHostWindow.reset();
 }
 
 bool AEffGUIEditor::getRect(ERect** ppRect)

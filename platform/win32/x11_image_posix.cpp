@@ -23,14 +23,14 @@ unsigned long toMask(std::uint32_t channel, unsigned long mask) noexcept
 }  // namespace
 
 CX11Image::CX11Image(Display* display, ::Window window, Visual* visual, int depth)
-    : m_pDisplay(display), m_window(window), m_pVisual(visual), m_nDepth(depth),
-      m_gc(XCreateGC(display, window, 0, nullptr))
+    : m_pDisplay(display), m_nWindow(window), m_pVisual(visual), m_nDepth(depth),
+      m_pGc(XCreateGC(display, window, 0, nullptr))
 {
 }
 
 CX11Image::~CX11Image()
 {
-    XFreeGC(m_pDisplay, m_gc);
+    XFreeGC(m_pDisplay, m_pGc);
 }
 
 bool CX11Image::takesPixelsAsTheyAre(const XImage& image) const noexcept
@@ -75,7 +75,7 @@ void CX11Image::put(const std::uint32_t* pixels, int width, int height, const st
                               toMask((pixel >> 8) & 0xFF, image->green_mask) | toMask(pixel & 0xFF, image->blue_mask));
             }
         }
-        XPutImage(m_pDisplay, m_window, m_gc, image, left, top, left, top, static_cast<unsigned>(right - left),
+        XPutImage(m_pDisplay, m_nWindow, m_pGc, image, left, top, left, top, static_cast<unsigned>(right - left),
                   static_cast<unsigned>(bottom - top));
     }
     image->data = nullptr;

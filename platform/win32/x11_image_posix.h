@@ -30,10 +30,10 @@ private:
     bool takesPixelsAsTheyAre(const XImage& image) const noexcept;
 
     Display* m_pDisplay;
-    ::Window m_window;
+    ::Window m_nWindow;
     Visual* m_pVisual;
     int m_nDepth;
-    GC m_gc;
+    GC m_pGc;
     std::vector<char> m_vConverted;  // the converted picture, when the visual needs one
 };
 

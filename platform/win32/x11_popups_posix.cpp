@@ -25,7 +25,7 @@ bool sameRect(const RECT& a, const RECT& b)
 }  // namespace
 
 CX11Popups::CX11Popups(Display* display, ::Window anchor, Screen* screen) noexcept
-    : m_pDisplay(display), m_anchor(anchor), m_pScreen(screen)
+    : m_pDisplay(display), m_nAnchor(anchor), m_pScreen(screen)
 {
 }
 
@@ -38,7 +38,7 @@ CX11Popups::~CX11Popups()
 void CX11Popups::destroy(CPopup& popup)
 {
     popup.pImage.reset();
-    XDestroyWindow(m_pDisplay, popup.window);
+    XDestroyWindow(m_pDisplay, popup.nWindow);
 }
 
 CX11Popups::CPopup& CX11Popups::popupOf(const standin::CPopupWindow& shown, int originX, int originY)
@@ -51,7 +51,7 @@ CX11Popups::CPopup& CX11Popups::popupOf(const standin::CPopupWindow& shown, int 
     {
         if (!sameRect(found->rect, shown.rect))
         {
-            XMoveResizeWindow(m_pDisplay, found->window, x, y, widthOf(shown.rect), heightOf(shown.rect));
+            XMoveResizeWindow(m_pDisplay, found->nWindow, x, y, widthOf(shown.rect), heightOf(shown.rect));
             found->rect = shown.rect;
             found->shown.pixels.clear();
         }
@@ -64,13 +64,13 @@ CX11Popups::CPopup& CX11Popups::popupOf(const standin::CPopupWindow& shown, int 
     CPopup popup;
     popup.hWindow = shown.hWindow;
     popup.rect = shown.rect;
-    popup.window =
+    popup.nWindow =
         XCreateWindow(m_pDisplay, RootWindowOfScreen(m_pScreen), x, y, widthOf(shown.rect), heightOf(shown.rect), 0,
                       DefaultDepthOfScreen(m_pScreen), InputOutput, DefaultVisualOfScreen(m_pScreen),
                       CWOverrideRedirect | CWSaveUnder | CWEventMask, &settings);
-    popup.pImage = std::make_unique<CX11Image>(m_pDisplay, popup.window, DefaultVisualOfScreen(m_pScreen),
+    popup.pImage = std::make_unique<CX11Image>(m_pDisplay, popup.nWindow, DefaultVisualOfScreen(m_pScreen),
                                                DefaultDepthOfScreen(m_pScreen));
-    XMapRaised(m_pDisplay, popup.window);
+    XMapRaised(m_pDisplay, popup.nWindow);
     m_vPopups.push_back(std::move(popup));
     return m_vPopups.back();
 }
@@ -90,7 +90,7 @@ void CX11Popups::present(HWND root)
     int originX = 0;
     int originY = 0;
     ::Window child = 0;
-    XTranslateCoordinates(m_pDisplay, m_anchor, RootWindowOfScreen(m_pScreen), 0, 0, &originX, &originY, &child);
+    XTranslateCoordinates(m_pDisplay, m_nAnchor, RootWindowOfScreen(m_pScreen), 0, 0, &originX, &originY, &child);
     for (const standin::CPopupWindow& shown : now)
     {
         CPopup& popup = popupOf(shown, originX, originY);
@@ -109,7 +109,7 @@ bool CX11Popups::handle(const XEvent& event)
 {
     for (CPopup& popup : m_vPopups)
     {
-        if (popup.window == event.xany.window)
+        if (popup.nWindow == event.xany.window)
         {
             popup.bExposed = popup.bExposed || event.type == Expose;
             return true;

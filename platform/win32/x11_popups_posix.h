@@ -34,7 +34,7 @@ private:
     struct CPopup
     {
         HWND hWindow = nullptr;
-        ::Window window = 0;
+        ::Window nWindow = 0;
         RECT rect{0, 0, 0, 0};  // on the screen, relative to the anchor
         std::unique_ptr<CX11Image> pImage;
         standin::CWindowPixels shown;
@@ -45,7 +45,7 @@ private:
     void destroy(CPopup& popup);
 
     Display* m_pDisplay;
-    ::Window m_anchor;
+    ::Window m_nAnchor;
     Screen* m_pScreen;
     std::vector<CPopup> m_vPopups;
     standin::CWindowPixels m_read;

@@ -1,11 +1,11 @@
 // The presenter in a host's X11 window: its own connection to the display, a child window of the
 // host's of the editor's size, and the stand-in window the editor draws into. Idle reads the
 // connection's events and turns them into the stand-in's input, runs the stand-in's messages for
-// the editor's windows, and puts the rows of the stand-in's picture that changed (and the parts
-// the server asked again for) into the child window with XPutImage, and shows the editor's
-// tooltips in windows of their own (x11_popups_posix.cpp). Every X call
-// runs under an error trap on the thread that opened the editor; closing destroys the window and
-// closes the connection, which frees whatever else the server holds for it.
+// the editor's windows, puts the rows of the stand-in's picture that changed (and the parts the
+// server asked for again) into the child window with XPutImage, and shows the editor's tooltips
+// in windows of their own (x11_popups_posix.cpp). Every X call runs on the thread that opened
+// the editor, those that may fail under an error trap; closing destroys the windows and closes
+// the connection, which frees whatever else the server holds for it.
 #include "platform/win32/host_window.h"
 
 #include <X11/Xlib.h>
@@ -35,14 +35,21 @@ constexpr long kKeyEvents = KeyPressMask | KeyReleaseMask;
 // X resource ids have 29 bits: a larger value names no window.
 constexpr std::uintptr_t kLargestResourceId = 0x1FFFFFFF;
 
+struct CDisplayCloser
+{
+    void operator()(Display* display) const noexcept { XCloseDisplay(display); }
+};
+// The connection, closed last: after every window and GC of it.
+using CDisplayPointer = std::unique_ptr<Display, CDisplayCloser>;
+
 class CX11Presenter final : public CHostWindow
 {
 public:
     // Takes over the connection and its window, a child of the host's of the parent's visual.
-    CX11Presenter(Display* display, ::Window window, const XWindowAttributes& parent, int width, int height)
-        : m_pDisplay(display), m_window(window),
-          m_pImage(std::make_unique<CX11Image>(display, window, parent.visual, parent.depth)),
-          m_pPopups(std::make_unique<CX11Popups>(display, window, parent.screen)),
+    CX11Presenter(CDisplayPointer&& display, ::Window window, const XWindowAttributes& parent, int width, int height)
+        : m_pConnection(std::move(display)), m_pDisplay(m_pConnection.get()), m_nWindow(window),
+          m_pImage(std::make_unique<CX11Image>(m_pDisplay, window, parent.visual, parent.depth)),
+          m_pPopups(std::make_unique<CX11Popups>(m_pDisplay, window, parent.screen)),
           m_hSurface(standin::createHostParent(width, height)), m_input(m_hSurface, width, height)
     {
     }
@@ -63,10 +70,11 @@ private:
     // Key events only while a text field of the editor has the focus: the host keeps its keys.
     void followTyping();
 
+    CDisplayPointer m_pConnection;
     Display* m_pDisplay;
-    ::Window m_window;
-    std::unique_ptr<CX11Image> m_pImage;    // released before the connection closes
-    std::unique_ptr<CX11Popups> m_pPopups;  // likewise
+    ::Window m_nWindow;
+    std::unique_ptr<CX11Image> m_pImage;
+    std::unique_ptr<CX11Popups> m_pPopups;
     HWND m_hSurface;
     CX11Input m_input;
     std::thread::id m_owner = std::this_thread::get_id();
@@ -82,14 +90,11 @@ CX11Presenter::~CX11Presenter()
 {
     if (m_hSurface != nullptr)
         DestroyWindow(m_hSurface);
-    {
-        CX11ErrorTrap trap(m_pDisplay);
-        m_pPopups.reset();
-        m_pImage.reset();
-        if (!m_bWindowGone)
-            XDestroyWindow(m_pDisplay, m_window);
-    }
-    XCloseDisplay(m_pDisplay);
+    CX11ErrorTrap trap(m_pDisplay);
+    m_pPopups.reset();
+    m_pImage.reset();
+    if (!m_bWindowGone)
+        XDestroyWindow(m_pDisplay, m_nWindow);
 }
 
 void CX11Presenter::dispatchInput()
@@ -120,7 +125,7 @@ void CX11Presenter::dispatchInput()
 
 void CX11Presenter::handle(XEvent& event)
 {
-    if (m_pPopups->handle(event) || event.xany.window != m_window)
+    if (m_pPopups->handle(event) || event.xany.window != m_nWindow)
         return;
     switch (event.type)
     {
@@ -212,7 +217,7 @@ void CX11Presenter::followTyping()
     if (typing == m_bTakingKeys)
         return;
     m_bTakingKeys = typing;
-    XSelectInput(m_pDisplay, m_window, kWindowEvents | (typing ? kKeyEvents : 0));
+    XSelectInput(m_pDisplay, m_nWindow, kWindowEvents | (typing ? kKeyEvents : 0));
 }
 
 // The host's window, if it is one this display can put a child into; its attributes in attributes.
@@ -235,7 +240,8 @@ std::unique_ptr<CHostWindow> attachHostWindow(void* parent, int width, int heigh
     const auto parentId = reinterpret_cast<std::uintptr_t>(parent);
     if (parentId == 0 || parentId > kLargestResourceId || width <= 0 || height <= 0)
         return nullptr;
-    Display* display = XOpenDisplay(nullptr);
+    CDisplayPointer connection(XOpenDisplay(nullptr));
+    Display* display = connection.get();
     if (display == nullptr)
         return nullptr;
     XWindowAttributes attributes{};
@@ -253,11 +259,8 @@ std::unique_ptr<CHostWindow> attachHostWindow(void* parent, int width, int heigh
             window = 0;
     }
     if (window == 0)
-    {
-        XCloseDisplay(display);
         return nullptr;
-    }
-    auto presenter = std::make_unique<CX11Presenter>(display, window, attributes, width, height);
+    auto presenter = std::make_unique<CX11Presenter>(std::move(connection), window, attributes, width, height);
     if (!presenter->isComplete())
         return nullptr;
     return presenter;

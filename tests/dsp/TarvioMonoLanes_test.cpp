@@ -206,8 +206,10 @@ TEST(TarvioMonoLanes, EveryPathGivesTheBandsInSeriesFloats)
             {
                 runs.emplace_back(path, true);
             }
-            for (auto [path, forced] : runs)
+            for (const auto& [chosenPath, chosenForced] : runs)
             {
+                const TarvioMonoLanes::Path path = chosenPath;  // lambdas take no structured bindings
+                const bool forced = chosenForced;
                 for (int maxFrames : {kMaxFrames, 700})
                 {
                     SCOPED_TRACE(::testing::Message()

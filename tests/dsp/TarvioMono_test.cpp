@@ -109,6 +109,18 @@ double halfPowerPoint(double f0, double bw, double fs, double lo, double hi)
     return 0.5 * (lo + hi);
 }
 
+// A band with the product's gain law and the given depth, at rest.
+TarvioMono productBand(float f0, float fs, float bw, float floorGain)
+{
+    TarvioMono band(f0, fs, bw);
+    band.m_fUpperThreshold = 3.0f;
+    band.m_fLowerThreshold = 0.333f;
+    band.m_fSlope = 0.187228f;
+    band.m_fFloorGain = floorGain;
+    band.reset();
+    return band;
+}
+
 // A band held at its floor gain whatever the level.
 TarvioMono fixedGainBand(float f0, float fs, float bw, float gain)
 {
@@ -642,12 +654,7 @@ TEST(TarvioMono, RestartsAfterUnusableInput)
         SCOPED_TRACE(c.sample);
         std::vector<float> in = sine(1000.0, 48000.0, frames, 0.1);
         in[at] = c.sample;
-        TarvioMono band(1000.0f, 48000.0f, 50.0f);
-        band.m_fUpperThreshold = 3.0f;
-        band.m_fLowerThreshold = 0.333f;
-        band.m_fSlope = 0.187228f;
-        band.m_fFloorGain = 0.0005f;
-        band.reset();
+        TarvioMono band = productBand(1000.0f, 48000.0f, 50.0f, 0.0005f);
         std::vector<float> out(in.size());
         band.m_pProcess(&band, in.data(), out.data(), 4800);
         band.m_pProcess(&band, in.data() + 4800, out.data() + 4800, frames - 4800);
@@ -664,12 +671,7 @@ TEST(TarvioMono, RestartsAfterUnusableInput)
             EXPECT_EQ(out, expected);
             continue;
         }
-        TarvioMono fresh(1000.0f, 48000.0f, 50.0f);
-        fresh.m_fUpperThreshold = 3.0f;
-        fresh.m_fLowerThreshold = 0.333f;
-        fresh.m_fSlope = 0.187228f;
-        fresh.m_fFloorGain = 0.0005f;
-        fresh.reset();
+        TarvioMono fresh = productBand(1000.0f, 48000.0f, 50.0f, 0.0005f);
         std::vector<float> rest(frames - at - 1);
         fresh.m_pProcess(&fresh, in.data() + at + 1, rest.data(), 4800 - at - 1);
         fresh.m_pProcess(&fresh, in.data() + 4800, rest.data() + 4800 - at - 1, frames - 4800);
@@ -711,12 +713,7 @@ TEST(TarvioMono, RoundingNoiseStaysFarBelowTheInput)
         {
             SCOPED_TRACE(::testing::Message() << centre << " Hz at " << rate << " Hz");
             const float width = 0.05f * centre;
-            TarvioMono band(centre, rate, width);
-            band.m_fUpperThreshold = 3.0f;
-            band.m_fLowerThreshold = 0.333f;
-            band.m_fSlope = 0.187228f;
-            band.m_fFloorGain = gain;
-            band.reset();
+            TarvioMono band = productBand(centre, rate, width, gain);
             const long double half = std::sin(kPi * centre / rate);
             const long double t = std::tan(kPi * width / rate);
             Reference reference{(1.0L - t) / (1.0L + t), 2.0L * half * half};

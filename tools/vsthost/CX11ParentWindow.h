@@ -33,7 +33,7 @@ public:
 
 private:
     Display* m_pDisplay = nullptr;
-    Window m_window = 0;
+    Window m_nWindow = 0;
     int m_nWidth = 0;
     int m_nHeight = 0;
 };

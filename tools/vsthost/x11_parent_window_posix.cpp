@@ -44,17 +44,17 @@ bool CX11ParentWindow::create(int width, int height, std::string& error)
         return false;
     }
     const int screen = DefaultScreen(m_pDisplay);
-    m_window = XCreateSimpleWindow(m_pDisplay, RootWindow(m_pDisplay, screen), 0, 0, static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height), 0, BlackPixel(m_pDisplay, screen),
-                                   BlackPixel(m_pDisplay, screen));
-    XStoreName(m_pDisplay, m_window, "Editor");
-    XSelectInput(m_pDisplay, m_window, StructureNotifyMask);
-    XMapWindow(m_pDisplay, m_window);
+    m_nWindow = XCreateSimpleWindow(m_pDisplay, RootWindow(m_pDisplay, screen), 0, 0, static_cast<unsigned>(width),
+                                    static_cast<unsigned>(height), 0, BlackPixel(m_pDisplay, screen),
+                                    BlackPixel(m_pDisplay, screen));
+    XStoreName(m_pDisplay, m_nWindow, "Editor");
+    XSelectInput(m_pDisplay, m_nWindow, StructureNotifyMask);
+    XMapWindow(m_pDisplay, m_nWindow);
     XEvent mapped;
     do
-        XWindowEvent(m_pDisplay, m_window, StructureNotifyMask, &mapped);
+        XWindowEvent(m_pDisplay, m_nWindow, StructureNotifyMask, &mapped);
     while (mapped.type != MapNotify);
-    XSelectInput(m_pDisplay, m_window, NoEventMask);
+    XSelectInput(m_pDisplay, m_nWindow, NoEventMask);
     m_nWidth = width;
     m_nHeight = height;
     return true;
@@ -62,7 +62,7 @@ bool CX11ParentWindow::create(int width, int height, std::string& error)
 
 void* CX11ParentWindow::handle() const noexcept
 {
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(m_window));
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(m_nWindow));
 }
 
 void CX11ParentWindow::sync()
@@ -78,7 +78,7 @@ void CX11ParentWindow::move(int x, int y)
     int rootX = 0;
     int rootY = 0;
     Window child = 0;
-    XTranslateCoordinates(m_pDisplay, m_window, DefaultRootWindow(m_pDisplay), x, y, &rootX, &rootY, &child);
+    XTranslateCoordinates(m_pDisplay, m_nWindow, DefaultRootWindow(m_pDisplay), x, y, &rootX, &rootY, &child);
     XTestFakeMotionEvent(m_pDisplay, DefaultScreen(m_pDisplay), rootX, rootY, CurrentTime);
     sync();
 }
@@ -95,7 +95,7 @@ bool CX11ParentWindow::readPixels(std::vector<std::uint32_t>& pixels, int& width
 {
     if (m_pDisplay == nullptr)
         return false;
-    XImage* image = XGetImage(m_pDisplay, m_window, 0, 0, static_cast<unsigned>(m_nWidth),
+    XImage* image = XGetImage(m_pDisplay, m_nWindow, 0, 0, static_cast<unsigned>(m_nWidth),
                               static_cast<unsigned>(m_nHeight), AllPlanes, ZPixmap);
     if (image == nullptr)
         return false;
@@ -120,9 +120,9 @@ void CX11ParentWindow::destroy() noexcept
 {
     if (m_pDisplay == nullptr)
         return;
-    if (m_window != 0)
-        XDestroyWindow(m_pDisplay, m_window);
-    m_window = 0;
+    if (m_nWindow != 0)
+        XDestroyWindow(m_pDisplay, m_nWindow);
+    m_nWindow = 0;
     XCloseDisplay(m_pDisplay);
     m_pDisplay = nullptr;
 }
