@@ -13,14 +13,8 @@
 # the knob's tooltip shown) and OUT_DIR/ardour.log; exits 1 when the plug-in's window does not
 # appear.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-module=$(realpath "${1:-$root/build/linux/plugins/Sorvane.so}")
-out=$(realpath -m "${2:-$root/build/ardour}")
-
-if [ -z "${ARDOUR_SHOT_DISPLAY_READY:-}" ]; then
-  bash "$root/scripts/setup.sh" --ardour
-  exec env ARDOUR_SHOT_DISPLAY_READY=1 XVFB_SCREEN=1600x1000x24 "$root/scripts/with-xvfb.sh" "$0" "$module" "$out"
-fi
+# shellcheck source=scripts/host-shot-common.sh
+. "$(dirname "$0")/host-shot-common.sh" ardour Ardour "$@"
 
 # Screen positions in Ardour 7.3's default layout on a 1600x1000 screen: the Mixer button, and
 # the first processor of the first track's strip in the mixer; in the plug-in's window (the
@@ -33,23 +27,11 @@ band2_field=(195 499)
 spectrogram_point=(200 240)
 band_knob=(46 438)
 
-rm -rf "$out"
-mkdir -p "$out/home/.config/ardour7" "$out/vst"
-cp "$module" "$out/vst/"
-export HOME=$out/home LXVST_PATH=$out/vst
-plugin=$out/vst/$(basename "$module")
+mkdir -p "$out/home/.config/ardour7"
+export LXVST_PATH=$out/vst
 # Ardour takes an index for a stale one unless it is newer than the module, and the scanner may
 # give it the module's own time: the module's copy is made older.
 touch -d @"$(($(date +%s) - 60))" "$plugin"
-
-step() { echo "ardour-editor-shot: $*"; }
-screenshot() { xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/screen.png"; }
-# fail MESSAGE: the screen as it is in screen.png, the message, exit 1.
-fail() {
-  screenshot
-  echo "ardour-editor-shot: $* (the screen: $out/screen.png, Ardour's output: $out/ardour.log)" >&2
-  exit 1
-}
 
 step "indexing $(basename "$module")"
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner -f -q "$plugin"
@@ -114,25 +96,13 @@ ardour -n -a "$state" >"$out/ardour.log" 2>&1 &
 ardour_pid=$!
 trap 'kill "$ardour_pid" 2>/dev/null || true' EXIT
 
-# wait_for_window NAME SECONDS: the id of the first window whose name matches, or failure.
-wait_for_window() {
-  local id
-  for _ in $(seq $(($2 * 4))); do
-    id=$(xdotool search --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$ardour_pid" 2>/dev/null || return 1
-    sleep 0.25
-  done
-  return 1
-}
-
-main=$(wait_for_window "^shot - Ardour$" 60) || fail "Ardour's window did not appear"
+main=$(wait_for_window "^shot - Ardour$" 60 "$ardour_pid") || fail "Ardour's window did not appear"
 sleep 3  # the session's last dialogs and the engine
 step "opening the plug-in's window from the mixer"
 xdotool mousemove "${mixer_button[@]}" click 1
 sleep 2
 xdotool mousemove "${first_processor[@]}" click --repeat 2 --delay 80 1
-editor=$(wait_for_window "^Audio 1: .* \[VST\]$" 15) || fail "the plug-in's window did not appear"
+editor=$(wait_for_window "^Audio 1: .* \[VST\]$" 15 "$ardour_pid") || fail "the plug-in's window did not appear"
 sleep 1
 xdotool mousemove --window "$editor" "${band_switch[@]}" click 1
 sleep 0.5
@@ -142,10 +112,10 @@ xdotool key --delay 50 BackSpace BackSpace BackSpace BackSpace BackSpace BackSpa
 sleep 0.5
 xdotool mousemove --window "$editor" "${spectrogram_point[@]}"
 sleep 2
-xwd -id "$editor" -silent | xwdtopnm 2>/dev/null | pnmtopng >"$out/editor.png"
+xwd_png -id "$editor" >"$out/editor.png"
 xdotool mousemove --window "$editor" "${band_knob[@]}"
 sleep 1.5  # past the tooltip's delay
-screenshot
+screenshot screen.png
 xwininfo -id "$editor" | sed -n 's/^ *\(Width\|Height\): */\1 /p' | tr '\n' ' '
 echo
 step "saved $out/screen.png and $out/editor.png (main window $main)"

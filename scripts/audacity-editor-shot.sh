@@ -13,14 +13,8 @@
 # after. Exits 1 when a step finds nothing to go on with. The pipe's name is fixed by Audacity
 # (/tmp/audacity_script_pipe.*.UID): one run at a time per user.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-module=$(realpath "${1:-$root/build/linux/plugins/Sorvane.so}")
-out=$(realpath -m "${2:-$root/build/audacity}")
-
-if [ -z "${AUDACITY_SHOT_DISPLAY_READY:-}" ]; then
-  bash "$root/scripts/setup.sh" --audacity
-  exec env AUDACITY_SHOT_DISPLAY_READY=1 XVFB_SCREEN=1600x1000x24 "$root/scripts/with-xvfb.sh" "$0" "$module" "$out"
-fi
+# shellcheck source=scripts/host-shot-common.sh
+. "$(dirname "$0")/host-shot-common.sh" audacity Audacity "$@"
 
 # Positions in Audacity 3.2.4's default layout on a 1600x1000 screen: the Effect menu; in the
 # plug-in's dialog, from its top left: the presets button, its Factory Presets and Export
@@ -35,24 +29,12 @@ band2_switch=(246 341)
 band1_field=(47 459)
 spectrogram_point=(200 200)
 
-rm -rf "$out"
-mkdir -p "$out/home/.config/audacity" "$out/vst" "$out/tmp"
-cp "$module" "$out/vst/"
-export HOME=$out/home VST_PATH=$out/vst
+mkdir -p "$out/home/.config/audacity" "$out/tmp"
+export VST_PATH=$out/vst
 pipe_to=/tmp/audacity_script_pipe.to.$(id -u)
 pipe_from=/tmp/audacity_script_pipe.from.$(id -u)
 rm -f "$pipe_to" "$pipe_from"
 
-step() { echo "audacity-editor-shot: $*"; }
-xwd_png() { xwd -silent "$@" | xwdtopnm 2>/dev/null | pnmtopng; }
-# The whole screen through ImageMagick, which composes the windows of GTK's 32-bit visual that
-# a read of the root window leaves black.
-screenshot() { import -window root "$out/$1"; }
-fail() {
-  screenshot screen.png
-  echo "audacity-editor-shot: $* (the screen: $out/screen.png, Audacity's output: $out/audacity.log)" >&2
-  exit 1
-}
 # pipe COMMAND...: each command through Audacity's scripting pipe, its answer on stdout.
 pipe() {
   timeout 30 python3 - "$pipe_to" "$pipe_from" "$@" <<'EOF'
@@ -102,14 +84,9 @@ EOF
 start_audacity() {
   audacity >>"$out/audacity.log" 2>&1 &
   audacity_pid=$!
-  main=
-  for _ in $(seq 240); do
-    main=$(xdotool search --onlyvisible --name '^Audacity$' 2>/dev/null | head -n 1 || true)
-    [ -n "$main" ] && break
-    kill -0 "$audacity_pid" 2>/dev/null || fail "Audacity ended"
-    sleep 0.25
-  done
-  [ -n "$main" ] || fail "Audacity's window did not appear"
+  main=$(wait_for_window --onlyvisible '^Audacity$' 60 "$audacity_pid") && return
+  kill -0 "$audacity_pid" 2>/dev/null || fail "Audacity ended"
+  fail "Audacity's window did not appear"
 }
 trap 'kill "${audacity_pid:-}" 2>/dev/null || true' EXIT
 
@@ -161,13 +138,7 @@ sleep 0.3
 xdotool mousemove $((menu_x + menu_w / 3)) $((menu_y + menu_h - 13))
 sleep 0.3
 xdotool click 1
-dialog=
-for _ in $(seq 40); do
-  dialog=$(xdotool search --name '^Sorvane$' 2>/dev/null | head -n 1 || true)
-  [ -n "$dialog" ] && break
-  sleep 0.25
-done
-[ -n "$dialog" ] || fail "the plug-in's dialog did not appear"
+dialog=$(wait_for_window '^Sorvane$' 10 "$audacity_pid") || fail "the plug-in's dialog did not appear"
 sleep 1
 # The editor: the dialog's descendant of the editor's size.
 editor=$(xwininfo -id "$dialog" -tree | awk '/ 450x517\+/ { print $1; exit }')

@@ -11,14 +11,8 @@
 # editor-generic.png (the editor after the generic view's change), screen.png (the whole
 # screen at the end), muse.log and jack.log; exits 1 when a step finds nothing to go on with.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-module=$(realpath "${1:-$root/build/linux/plugins/Sorvane.so}")
-out=$(realpath -m "${2:-$root/build/muse}")
-
-if [ -z "${MUSE_SHOT_DISPLAY_READY:-}" ]; then
-  bash "$root/scripts/setup.sh" --muse
-  exec env MUSE_SHOT_DISPLAY_READY=1 XVFB_SCREEN=1600x1000x24 "$root/scripts/with-xvfb.sh" "$0" "$module" "$out"
-fi
+# shellcheck source=scripts/host-shot-common.sh
+. "$(dirname "$0")/host-shot-common.sh" muse MusE "$@"
 
 # Positions in MusE 4.1's default layout on a 1600x1000 screen: the tip of the day's Close
 # button from the tip's bottom right corner; in the main window, a point of
@@ -36,29 +30,8 @@ band1_switch=(98 341)
 spectrogram_point=(200 200)
 band2_slider=(178 362 279)
 
-rm -rf "$out"
-mkdir -p "$out/home" "$out/vst"
-cp "$module" "$out/vst/"
-export HOME=$out/home LXVST_PATH=$out/vst
+export LXVST_PATH=$out/vst
 export JACK_DEFAULT_SERVER=sorvane-muse-$$ JACK_NO_AUDIO_RESERVATION=1
-
-step() { echo "muse-editor-shot: $*"; }
-screenshot() { import -window root "$out/$1"; }
-fail() {
-  screenshot screen.png
-  echo "muse-editor-shot: $* (the screen: $out/screen.png, MusE's output: $out/muse.log)" >&2
-  exit 1
-}
-# wait_for_window NAME: the id of the first visible window whose name matches, or failure.
-wait_for_window() {
-  local id
-  for _ in $(seq 120); do
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.25
-  done
-  return 1
-}
 
 step "starting JACK and MusE"
 jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 1024 >"$out/jack.log" 2>&1 &
@@ -67,8 +40,8 @@ trap 'kill "${muse_pid:-}" "$jack_pid" 2>/dev/null || true' EXIT
 sleep 1
 muse -j -J -F >"$out/muse.log" 2>&1 &
 muse_pid=$!
-tip=$(wait_for_window '^Did you know') || fail "MusE's window did not appear"
-main=$(wait_for_window '^MusE$') || fail "MusE's main window did not appear"
+tip=$(wait_for_window --onlyvisible '^Did you know' 30 "$muse_pid") || fail "MusE's window did not appear"
+main=$(wait_for_window --onlyvisible '^MusE$' 30 "$muse_pid") || fail "MusE's main window did not appear"
 sleep 2  # the song and the tip's text are still being laid out
 # The tip's text, and so the window's size, changes from run to run: its Close button is found
 # from the bottom right corner.
@@ -82,7 +55,7 @@ step "inserting the plug-in"
 xdotool mousemove --window "$main" "${track_list[@]}" click 1
 sleep 1
 xdotool mousemove --window "$main" "${first_slot[@]}" click --repeat 2 --delay 80 1
-chooser=$(wait_for_window 'Select Plugin') || fail "the plug-in chooser did not appear"
+chooser=$(wait_for_window --onlyvisible 'Select Plugin' 30 "$muse_pid") || fail "the plug-in chooser did not appear"
 xdotool type --delay 30 Sorvane
 sleep 1
 xdotool mousemove --window "$chooser" 60 62 click --repeat 2 --delay 80 1
@@ -99,7 +72,7 @@ context_entry() {
 
 step "opening the native editor"
 context_entry "${native_entry[@]}"
-editor=$(wait_for_window '^Out 1:Sorvane') || fail "the editor's window did not appear"
+editor=$(wait_for_window --onlyvisible '^Out 1:Sorvane' 30 "$muse_pid") || fail "the editor's window did not appear"
 xdotool windowmove "$editor" "${editor_at[@]}"
 sleep 1
 xdotool mousemove --window "$editor" "${band1_switch[@]}" click 1
@@ -110,7 +83,7 @@ import -window "$editor" "$out/editor.png"
 
 step "moving band 2's slider in MusE's generic view"
 context_entry "${generic_entry[@]}"
-generic=$(wait_for_window '^Out 1: Sorvane') || fail "the generic view did not appear"
+generic=$(wait_for_window --onlyvisible '^Out 1: Sorvane' 30 "$muse_pid") || fail "the generic view did not appear"
 sleep 1
 xdotool mousemove --window "$generic" "${band2_slider[0]}" "${band2_slider[2]}" mousedown 1
 xdotool mousemove --window "$generic" $(((band2_slider[0] + band2_slider[1]) / 2)) "${band2_slider[2]}"
