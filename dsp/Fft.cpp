@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 
 namespace
 {
@@ -177,10 +178,9 @@ int fftLog2(int n) noexcept
     return std::countr_zero(unsigned(n));
 }
 
-const FftPath* const* fftPaths(int& count) noexcept
+std::span<const FftPath* const> fftPaths() noexcept
 {
-    count = s_paths.count;
-    return s_paths.items;
+    return {s_paths.items, std::size_t(s_paths.count)};
 }
 
 void realFftOn(const FftPath* path, float* x, int n) noexcept

@@ -258,6 +258,50 @@ template <typename L>
     }
 }
 
+// Which stages the blocks of a lane set hold: a 16-point stage each, two 8-point ones each, or
+// either, lane by lane.
+enum class BlockKind
+{
+    Sixteen,
+    Eight,
+    Mixed,
+};
+
+// complexFft's short stages of one lane set: the blocks' rows in, element e of the lanes out at
+// outRe / outIm + rev(e) stride. A function of its own for each kind, so that each gets all the
+// registers.
+template <typename L, BlockKind kKind>
+[[gnu::noinline]] void complexLaneSet(const float* const (&rowsRe)[L::kWidth], const float* const (&rowsIm)[L::kWidth],
+                                      float* outRe, float* outIm, Index stride, const ShortTwiddles<L> (&t)[3],
+                                      typename L::Mask sixteen) noexcept
+{
+    Blocks<L> b, q;
+    b.loadRows(rowsRe);
+    q.loadRows(rowsIm);
+    if constexpr (kKind == BlockKind::Mixed)
+    {
+        Blocks<L> b8 = b, q8 = q;
+        complexShortStages16(b, q, t[0], t[1], t[2]);
+        complexShortStages8(b8, q8, t[1], t[2]);
+        b.select(sixteen, b, b8);
+        q.select(sixteen, q, q8);
+    }
+    else if constexpr (kKind == BlockKind::Sixteen)
+    {
+        complexShortStages16(b, q, t[0], t[1], t[2]);
+    }
+    else
+    {
+        complexShortStages8(b, q, t[1], t[2]);
+    }
+#pragma GCC unroll 16
+    for (int e = 0; e < 16; ++e)
+    {
+        L::store(outRe + reverse4(e) * stride, b.e[e]);
+        L::store(outIm + reverse4(e) * stride, q.e[e]);
+    }
+}
+
 // complexFft's stages of 16 points and below, its length-2 butterflies and its bit reversal.
 template <typename L>
 void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
@@ -265,18 +309,14 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
     constexpr int W = L::kWidth;
     const int mid = m - kMinLog2;
     const Index rowStride = Index(1) << (m - 4);
-    ShortTwiddles<L> t16, t8, t4;
+    ShortTwiddles<L> t[3];  // the stages of 16, 8 and 4 points
     Twiddles tw;
-    fft_steps::complexStageTwiddles(m, 4, tw);
-#pragma GCC unroll 16
-    for (int j = 0; j < 4; ++j)
-        t16.set(j, tw, j);
-    fft_steps::complexStageTwiddles(m, 3, tw);
-#pragma GCC unroll 16
-    for (int j = 0; j < 2; ++j)
-        t8.set(j, tw, j);
-    fft_steps::complexStageTwiddles(m, 2, tw);
-    t4.set(0, tw, 0);
+    for (int k = 0; k < 3; ++k)
+    {
+        fft_steps::complexStageTwiddles(m, 4 - k, tw);
+        for (int j = 0; j < (4 >> k); ++j)
+            t[k].set(j, tw, j);
+    }
 
     // One group's transform in lanes, stored to out (element rev(b) of the group it goes to at
     // out[0 or 1] + rev(b) * stride + W h + lane).
@@ -287,7 +327,6 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
         const bool sixteen = isSixteenPointBlock(std::uint64_t(g));
         for (Index h = 0; h < 16 / W; ++h)
         {
-            Blocks<L> b, q;
             const float* rowsRe[W];
             const float* rowsIm[W];
 #pragma GCC unroll 16
@@ -297,32 +336,15 @@ void complexShortStagesThenBitReverse(float* re, float* im, int m) noexcept
                 rowsRe[l] = re + at;
                 rowsIm[l] = im + at;
             }
-            b.loadRows(rowsRe);
-            q.loadRows(rowsIm);
+            float* const outRe = out[0] + W * h;
+            float* const outIm = out[1] + W * h;
             if (mixed)
-            {
-                Blocks<L> b8 = b, q8 = q;
-                complexShortStages16(b, q, t16, t8, t4);
-                complexShortStages8(b8, q8, t8, t4);
-                const typename L::Mask first = sixteenPointLanes<L>(g, h, mid);
-                b.select(first, b, b8);
-                q.select(first, q, q8);
-            }
+                complexLaneSet<L, BlockKind::Mixed>(rowsRe, rowsIm, outRe, outIm, stride, t,
+                                                    sixteenPointLanes<L>(g, h, mid));
             else if (sixteen)
-            {
-                complexShortStages16(b, q, t16, t8, t4);
-            }
+                complexLaneSet<L, BlockKind::Sixteen>(rowsRe, rowsIm, outRe, outIm, stride, t, typename L::Mask{});
             else
-            {
-                complexShortStages8(b, q, t8, t4);
-            }
-#pragma GCC unroll 16
-            for (int e = 0; e < 16; ++e)
-            {
-                const Index at = reverse4(e) * stride + W * h;
-                L::store(out[0] + at, b.e[e]);
-                L::store(out[1] + at, q.e[e]);
-            }
+                complexLaneSet<L, BlockKind::Eight>(rowsRe, rowsIm, outRe, outIm, stride, t, typename L::Mask{});
         }
     };
     alignas(64) float saved[2][256];

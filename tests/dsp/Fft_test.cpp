@@ -556,9 +556,7 @@ TEST(Fft, OutputBitsAsRecorded)
     };
     // Every path this processor has, and the passes that take the sizes the paths do not cover;
     // the arrays on their allocation's boundary and one float past it.
-    int count = 0;
-    const FftPath* const* found = fftPaths(count);
-    std::vector<const FftPath*> paths(found, found + count);
+    std::vector<const FftPath*> paths(fftPaths().begin(), fftPaths().end());
     paths.push_back(nullptr);
     const auto shifted = [](const std::vector<float>& values, int shift) {
         std::vector<float> storage(values.size() + size_t(shift));

@@ -348,16 +348,14 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("fftw-fast/complexFft/" + size).c_str(), fftwFastComplex, n);
     }
     // Every path the processor has (the transforms take the first).
-    int pathCount = 0;
-    const FftPath* const* paths = fftPaths(pathCount);
     for (int n = 256; n <= 8192; n *= 2)
     {
-        for (int p = 0; p < pathCount; ++p)
+        for (const FftPath* path : fftPaths())
         {
-            const std::string prefix = std::string("ours-") + paths[p]->name;
+            const std::string prefix = std::string("ours-") + path->name;
             const std::string size = std::to_string(n);
-            benchmark::RegisterBenchmark((prefix + "/realFft/" + size).c_str(), oursReal, paths[p], n);
-            benchmark::RegisterBenchmark((prefix + "/complexFft/" + size).c_str(), oursComplex, paths[p], n);
+            benchmark::RegisterBenchmark((prefix + "/realFft/" + size).c_str(), oursReal, path, n);
+            benchmark::RegisterBenchmark((prefix + "/complexFft/" + size).c_str(), oursComplex, path, n);
         }
     }
     benchmark::RegisterBenchmark("ours/Analyse/2048", oursAnalyse);
