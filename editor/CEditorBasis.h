@@ -221,6 +221,8 @@ protected:
     GuiResourceRecord m_guiRecord;
 
 private:
+    friend class CControlMakers;  // the factory's makers, one per control type
+
     // The control of slot index when it is a control (a user view in the slot is not), or null.
     CControl* controlAt(int index) const noexcept;
     // The record's parameter with the track offset where the entry is per-track.
