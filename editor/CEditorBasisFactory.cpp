@@ -60,7 +60,7 @@ bool CEditorBasis::createControls()
     m_pAboutBox = nullptr;
     for (int i = 0; i < m_nControlDescs; ++i)
     {
-        ControlDesc& record = m_pControlDescs[std::size_t(i)];
+        ControlDesc& record = m_vControlDescs[std::size_t(i)];
         if (record.index != i)
             showFactoryBox("iControlTag!=i", record.name);
         if (m_pOpcodes != nullptr)
@@ -111,7 +111,7 @@ bool CEditorBasis::createStandardControl(int x, int y, int w, int h, int index, 
 {
     if (index < 0 || index >= m_nControlDescs || frame == nullptr)
         return false;
-    ControlDesc& record = m_pControlDescs[std::size_t(index)];
+    ControlDesc& record = m_vControlDescs[std::size_t(index)];
     if (h == -1)
         h = background != nullptr ? heightOf(background) : handle != nullptr ? heightOf(handle) : -1;
     if (w == -1)

@@ -68,7 +68,7 @@ int QDKorrinEditor::findTag(const char* name) const
 ControlDesc* QDKorrinEditor::recordNamed(const char* name)
 {
     const int tag = findTag(name);
-    return tag >= 0 && tag < int(m_pControlDescs.size()) ? &m_pControlDescs[std::size_t(tag)] : nullptr;
+    return tag >= 0 && tag < int(m_vControlDescs.size()) ? &m_vControlDescs[std::size_t(tag)] : nullptr;
 }
 
 bool QDKorrinEditor::createControls()
