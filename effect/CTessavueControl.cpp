@@ -2,6 +2,7 @@
 
 #include "effect/CDIBView.h"
 #include "platform/vstgui/CFontDesc.h"
+#include "resources/ProductConstants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr float kShownHighestHz = 20000.0f;
 constexpr CCoord kReadoutWidth = 75;
 constexpr CCoord kReadoutHeight = 20;
 constexpr CCoord kReadoutGap = 20;
@@ -135,9 +135,9 @@ void CTessavueControl::setDisplayGeometry(float seconds, float sampleRate, int32
     m_fSampleRate = sampleRate;
     m_fLowHz = 0.0f;
     m_fHighHz = sampleRate * 0.5f;
-    m_transform.setRange(0.0f, kShownHighestHz, 0.0f, kShownHighestHz);
+    m_transform.setRange(0.0f, kFrequencyScale, 0.0f, kFrequencyScale);
     m_picture.setGeometry(seconds, sampleRate, bins, hop);
-    m_fHzPerBin = bins > 1 ? kShownHighestHz / float(bins - 1) : 0.0f;
+    m_fHzPerBin = bins > 1 ? kFrequencyScale / float(bins - 1) : 0.0f;
     m_fColToSeconds = view.getWidth() > 0 ? seconds / float(view.left - view.right) : 0.0f;
     m_fColToSecondsOffset = -float(view.right) * m_fColToSeconds;
 }
