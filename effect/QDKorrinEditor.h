@@ -47,7 +47,6 @@ public:
     CLegendeView* getLegende() const noexcept { return m_pLegende; }
     CSpectrumView* getSpectrumView() const noexcept { return m_pSpectrumView; }
     CTessavueControl* getSpectrogram() const noexcept { return m_pSpectrogram; }
-    const CSpectrumHandOver& getHandOver() const noexcept { return m_handOver; }
 
 private:
     // GUI thread: what setParameter, setSampleRate and onPluginMessage left for the views.
