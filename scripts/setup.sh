@@ -3,7 +3,8 @@
 # (setup.sh --demo), and scripts/packages.txt on top for the full test run (setup.sh), which also
 # adds a comma-decimal locale (de_DE.UTF-8) for the tests that read numbers independently of it;
 # setup.sh --ardour: only scripts/packages-ardour.txt, for scripts/ardour-editor-shot.sh;
-# setup.sh --audacity: only scripts/packages-audacity.txt, for scripts/audacity-editor-shot.sh.
+# setup.sh --audacity and --muse: only scripts/packages-audacity.txt or packages-muse.txt, for
+# scripts/audacity-editor-shot.sh or muse-editor-shot.sh.
 # Needs root or sudo, and the network, only when something is missing.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -15,6 +16,7 @@ case "${1:-}" in
   --demo) ;;
   --ardour) lists=("$here/packages-ardour.txt") ;;
   --audacity) lists=("$here/packages-audacity.txt") ;;
+  --muse) lists=("$here/packages-muse.txt") ;;
   *) lists+=("$here/packages.txt") ;;
 esac
 mapfile -t wanted < <(cat "${lists[@]}" | grep -v -E '^\s*(#|$)' | sort -u)
