@@ -31,7 +31,6 @@ public:
     // the interleaved path otherwise); false, and nothing changes, when the processor lacks it.
     // By default the fastest path for the channel count is taken.
     bool forcePath(Path path) noexcept;
-    void choosePathAutomatically() noexcept { m_bForced = false; }
 
     // bands[c * bandCount + k] is channel c's k-th band in series order, each steady and not
     // passing through; in[c] and out[c] may be the same buffer. Every output is written: with no

@@ -102,7 +102,7 @@ void CEditorBasis::releaseFrame()
     for (int i = 0; i < m_nControlDescs; ++i)
         showControl(i);
     stopControlTraffic();
-    std::fill(m_ppControls.begin(), m_ppControls.end(), nullptr);
+    std::fill(m_vControls.begin(), m_vControls.end(), nullptr);
     std::fill(std::begin(m_ppContainers), std::end(m_ppContainers), nullptr);
     m_pAboutBox = nullptr;
     AEffGUIEditor::close();
@@ -111,7 +111,7 @@ void CEditorBasis::releaseFrame()
 void CEditorBasis::rebuildControls()
 {
     stopControlTraffic();
-    std::fill(m_ppControls.begin(), m_ppControls.end(), nullptr);
+    std::fill(m_vControls.begin(), m_vControls.end(), nullptr);
     std::fill(std::begin(m_ppContainers), std::end(m_ppContainers), nullptr);
     m_pAboutBox = nullptr;
     frame->removeAll(true);
@@ -224,10 +224,10 @@ void CEditorBasis::setControlDescs(const ControlDesc* records, int n)
     // Another thread may be walking the records; the open window's controls are rebuilt after.
     stopControlTraffic();
     const int count = records != nullptr ? std::max(n, 0) : 0;
-    m_pControlDescs.assign(records, records + count);
-    m_ppControls.assign(std::size_t(count), nullptr);
+    m_vControlDescs.assign(records, records + count);
+    m_vControls.assign(std::size_t(count), nullptr);
     m_nControlDescs = count;
-    for (ControlDesc& record : m_pControlDescs)
+    for (ControlDesc& record : m_vControlDescs)
     {
         record.normalised = 1;
         record.polled = 0;
@@ -238,9 +238,9 @@ const ControlDesc* CEditorBasis::findControlDesc(const char* name) const
 {
     if (name == nullptr)
         return nullptr;
-    const auto found = std::find_if(m_pControlDescs.begin(), m_pControlDescs.end(),
+    const auto found = std::find_if(m_vControlDescs.begin(), m_vControlDescs.end(),
                                     [&](const ControlDesc& d) { return equalsIgnoringCase(d.name, name); });
-    return found != m_pControlDescs.end() ? &*found : nullptr;
+    return found != m_vControlDescs.end() ? &*found : nullptr;
 }
 
 void CEditorBasis::hideControl(int index)
@@ -261,26 +261,26 @@ void CEditorBasis::showControl(int index)
 
 CView* CEditorBasis::placedInFrame(int index) const noexcept
 {
-    if (frame == nullptr || index < 0 || index >= m_nControlDescs || m_pControlDescs[std::size_t(index)].container >= 0)
+    if (frame == nullptr || index < 0 || index >= m_nControlDescs || m_vControlDescs[std::size_t(index)].container >= 0)
         return nullptr;
-    return m_ppControls[std::size_t(index)];
+    return m_vControls[std::size_t(index)];
 }
 
 CView* CEditorBasis::findControl(const char* name) const
 {
     const ControlDesc* record = findControlDesc(name);
-    return record != nullptr ? m_ppControls[std::size_t(record - m_pControlDescs.data())] : nullptr;
+    return record != nullptr ? m_vControls[std::size_t(record - m_vControlDescs.data())] : nullptr;
 }
 
 CView* CEditorBasis::getControlView(int index) const noexcept
 {
-    return index >= 0 && index < m_nControlDescs ? m_ppControls[std::size_t(index)] : nullptr;
+    return index >= 0 && index < m_nControlDescs ? m_vControls[std::size_t(index)] : nullptr;
 }
 
 void CEditorBasis::setControlView(int index, CView* view) noexcept
 {
     if (index >= 0 && index < m_nControlDescs)
-        m_ppControls[std::size_t(index)] = view;
+        m_vControls[std::size_t(index)] = view;
 }
 
 CViewContainer* CEditorBasis::getContainer(int number) const noexcept
@@ -295,7 +295,7 @@ void CEditorBasis::idle()
     m_pOpcodes->raiseEditorBusy();
     for (int i = 0; i < m_nControlDescs; ++i)
     {
-        const ControlDesc& record = m_pControlDescs[std::size_t(i)];
+        const ControlDesc& record = m_vControlDescs[std::size_t(i)];
         CControl* control = controlAt(i);
         if (!record.polled || record.parameter < 0 || control == nullptr || !m_pOpcodes->isChanged(record.parameter))
             continue;
@@ -312,7 +312,7 @@ void CEditorBasis::idle()
 
 void CEditorBasis::applyPendingNativeStates()
 {
-    for (CView* view : m_ppControls)
+    for (CView* view : m_vControls)
         if (view != nullptr && view->isTypeOf("CVstWButton"))
             static_cast<CVstWButton*>(view)->applyPendingState();
 }

@@ -206,8 +206,8 @@ protected:
     int m_nControlDescs = 0;
     std::atomic<int> m_nTrackOffset{0};
     std::atomic<bool> m_bControlsBuilt{false};
-    std::vector<ControlDesc> m_pControlDescs;             // position = control index = control tag
-    std::vector<CView*> m_ppControls;                     // one slot per record; the frame owns the views
+    std::vector<ControlDesc> m_vControlDescs;             // position = control index = control tag
+    std::vector<CView*> m_vControls;                      // one slot per record; the frame owns the views
     CViewContainer* m_ppContainers[kMaxContainers] = {};  // by container number; the frame owns them
     CColor m_fontColor = kWhiteCColor;
     CColor m_backColor = kBlackCColor;
@@ -221,6 +221,8 @@ protected:
     GuiResourceRecord m_guiRecord;
 
 private:
+    friend class CControlMakers;  // the factory's makers, one per control type
+
     // The control of slot index when it is a control (a user view in the slot is not), or null.
     CControl* controlAt(int index) const noexcept;
     // The record's parameter with the track offset where the entry is per-track.

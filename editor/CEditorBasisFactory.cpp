@@ -3,17 +3,13 @@
 // operations a derived editor adds controls with by hand.
 
 #include "editor/CAboutBox.h"
+#include "editor/CControlMakers.h"
 #include "editor/CEditorBasis.h"
-#include "editor/CLogKnob.h"
-#include "editor/CNumberEdit.h"
-#include "editor/CVstWButton.h"
-#include "editor/CVuMeterPH.h"
 #include "editor/EditorText.h"
 #include "editor/description/ControlTypes.h"
 #include "editor/description/DescriptionValues.h"
 #include "platform/vstgui/CBitmap.h"
 #include "platform/vstgui/CButtons.h"
-#include "platform/vstgui/CFontDesc.h"
 #include "platform/vstgui/CFrame.h"
 #include "platform/vstgui/CKnob.h"
 #include "platform/vstgui/CParamDisplay.h"
@@ -21,36 +17,12 @@
 #include "platform/vstgui/CTextEdit.h"
 #include "platform/vstgui/CTooltipSupport.h"
 #include "platform/vstgui/CViewContainer.h"
-#include "platform/vstgui/CVuMeter.h"
-#include "platform/win32/message_box.h"
-#include "platform/win32/win32_api.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr UINT kBoxStyle = MB_ICONERROR | MB_TOPMOST;
-constexpr char kAssertionTitle[] = "Assertion";
-constexpr const WCHAR* kButtonFace = WIDE_TEXT("Tahoma");
-constexpr int32_t kButtonFontHeight = 12;
-constexpr int32_t kRadioFontHeight = 13;
 constexpr int kColorComponents = 4;
-constexpr float kFineIncrementPart = 0.1f;
-
-void showBox(const char* text, const char* title)
-{
-    platform::messageBox(text, title, kBoxStyle);
-}
-
-CCoord widthOf(const CBitmap* bitmap)
-{
-    return bitmap != nullptr ? bitmap->getWidth() : 0;
-}
-
-CCoord heightOf(const CBitmap* bitmap)
-{
-    return bitmap != nullptr ? bitmap->getHeight() : 0;
-}
 
 CBitmap* bitmapOf(const CBitmapTable& table, uint32_t id)
 {
@@ -88,9 +60,9 @@ bool CEditorBasis::createControls()
     m_pAboutBox = nullptr;
     for (int i = 0; i < m_nControlDescs; ++i)
     {
-        ControlDesc& record = m_pControlDescs[std::size_t(i)];
+        ControlDesc& record = m_vControlDescs[std::size_t(i)];
         if (record.index != i)
-            showBox("iControlTag!=i", record.name);
+            showFactoryBox("iControlTag!=i", record.name);
         if (m_pOpcodes != nullptr)
             m_pOpcodes->setControlIndex(record.parameter, i);
         const bool made =
@@ -139,216 +111,38 @@ bool CEditorBasis::createStandardControl(int x, int y, int w, int h, int index, 
 {
     if (index < 0 || index >= m_nControlDescs || frame == nullptr)
         return false;
-    ControlDesc& record = m_pControlDescs[std::size_t(index)];
+    ControlDesc& record = m_vControlDescs[std::size_t(index)];
     if (h == -1)
         h = background != nullptr ? heightOf(background) : handle != nullptr ? heightOf(handle) : -1;
     if (w == -1)
         w = background != nullptr ? widthOf(background) : handle != nullptr ? widthOf(handle) : -1;
     if (w == -1 && h == -1)
-        showBox("BackgroundBitmap Invalid", record.name);
+        showFactoryBox("BackgroundBitmap Invalid", record.name);
 
-    const CRect size(x, y, x + w, y + h);
-    const CRect inner(x, y, x + w - 1, y + h - 1);
-    const CPoint where(x, y);
-    CBitmap* editorBackground = m_bitmaps.getBitmap(m_nBackgroundId);
+    const ControlType type = controlTypeOf(record.type);
+    if (type == ControlType::kUser)
+        return false;
+    if (type == ControlType::kUnknown)
+    {
+        showFactoryBox("No standard control found", record.type);
+        return false;
+    }
     const bool hasDefault = parameter >= 0 && m_pOpcodes != nullptr;
-    const float defaultValue = hasDefault ? m_pOpcodes->getDefaultNormalized(parameter) : 0.0f;
-    const float logBase = record.logBase > 0.0f ? record.logBase : CLogScale::kDefaultBase;
-    const bool noMouse = equalsIgnoringCase(record.style, "noMouse");
-    CView* made = nullptr;
-
-    // Colours, font and converter of the text controls.
-    const auto setUpText = [&](CParamDisplay* display) {
-        display->setFont(kNormalFontVerySmall);
-        display->setFontColor(parseColor(record.fgColor, m_fontColor));
-        display->setBackColor(parseColor(record.bgColor, m_backColor));
-        if (background != nullptr && background == editorBackground)
-            display->setBackOffset(where);
-    };
-    const auto makeKnob = [&](CKnob* knob) {
-        if (background != nullptr)
-            knob->setTransparency(m_bTransparent);
-        if (hasDefault)
-            knob->setDefaultValue(defaultValue);
-        record.normalised = 1;
-        record.polled = 0;
-        return knob;
-    };
-    const auto makeButton = [&](int32_t kind, int32_t fontHeight) {
-        char title[kUtf8TextSize];
-        char toolTip[kUtf8TextSize] = "";
-        descriptionTextToUtf8(record.buttonText, title);
-        if (record.hasToolTip)
-            descriptionTextToUtf8(record.toolTip, toolTip);
-        auto* button = new CVstWButton(size, this, frame, index, title, kind, toolTip);
-        button->setFont(kButtonFace, fontHeight, 0);
-        record.normalised = 1;
-        record.polled = 0;
-        return button;
-    };
-    // A strip's image count comes from its bitmap and the control's height.
-    const bool stripUsable = background != nullptr && h > 0;
-
-    switch (controlTypeOf(record.type))
-    {
-    case ControlType::kKnob:
-        made = makeKnob(background != nullptr ? new CKnob(size, this, index, background, handle, CPoint(0, 0))
-                                              : new CKnob(size, this, index, editorBackground, handle, where));
-        break;
-    case ControlType::kLogKnob:
-        made =
-            makeKnob(background != nullptr ? new CLogKnob(size, this, index, background, handle, CPoint(0, 0), logBase)
-                                           : new CLogKnob(size, this, index, editorBackground, handle, where, logBase));
-        break;
-    case ControlType::kWinButton:
-        made = makeButton(CVstWButton::kPushButton, kButtonFontHeight);
-        break;
-    case ControlType::kWinKickButton:
-        made = makeButton(CVstWButton::kKickButton, kButtonFontHeight);
-        break;
-    case ControlType::kWinCheckBox:
-        made = makeButton(CVstWButton::kCheckBox, kButtonFontHeight);
-        break;
-    case ControlType::kWinRadioButton:
-        made = makeButton(CVstWButton::kRadioButton, kRadioFontHeight);
-        break;
-    case ControlType::kDisplay:
-    {
-        auto* display = new CParamDisplay(size, background, 0);
-        display->setTag(index);
-        setUpText(display);
-        display->setStringConvert(displayConvertCallback, display);
-        record.normalised = 0;
-        record.polled = 0;
-        made = display;
-        break;
-    }
-    case ControlType::kNumberEdit:
-    {
-        auto* edit = new CNumberEdit(inner, this, index, nullptr, background, 0);
-        setUpText(edit);
-        if (hasDefault)
-        {
-            const OpcodeDesc& entry = m_pOpcodes->m_pOpcodes[std::size_t(parameter)];
-            edit->setMin(entry.min);
-            edit->setMax(entry.max);
-            edit->setDefaultValue(defaultValue);
-            const float steps = m_pOpcodes->getNumSteps(parameter);
-            if (steps > 0.0f)
-                edit->setIncrements(1.0f / steps, kFineIncrementPart / steps);
-        }
-        edit->setValueTextConvert(displayConvertCallback, edit);
-        record.normalised = 1;
-        record.polled = 0;
-        made = edit;
-        break;
-    }
-    case ControlType::kTextEdit:
-    {
-        auto* edit = new CTextEdit(inner, this, index, nullptr, background, 0);
-        setUpText(edit);
-        edit->setTextEditConvert(textEditCallback, edit);
-        made = edit;
-        break;
-    }
-    case ControlType::kHorizontalSlider:
-    case ControlType::kVerticalSlider:
-    {
-        const bool horizontal = controlTypeOf(record.type) == ControlType::kHorizontalSlider;
-        CBitmap* back = background != nullptr ? background : editorBackground;
-        const CPoint offset = background != nullptr ? CPoint(0, 0) : where;
-        CSlider* slider = nullptr;
-        if (horizontal)
-            slider = new CHorizontalSlider(size, this, index, x, x + w - widthOf(handle), handle, back, offset,
-                                           equalsIgnoringCase(record.style, "right") ? kRight : kLeft);
-        else
-            slider = new CVerticalSlider(size, this, index, y, y + h - heightOf(handle), handle, back, offset,
-                                         equalsIgnoringCase(record.style, "top") ? kTop : kBottom);
-        slider->setTransparency(m_bTransparent);
-        slider->setDrawTransparentHandle(m_bTransparent);
-        if (hasDefault)
-            slider->setDefaultValue(defaultValue);
-        made = slider;
-        break;
-    }
-    case ControlType::kAboutBox:
-    {
-        CBitmap* bitmap = background != nullptr ? background : handle;
-        if (bitmap == nullptr)
-            showBox("AboutBox has no Bitmap", kAssertionTitle);
-        const CRect shown(0, 0, widthOf(editorBackground), heightOf(editorBackground));
-        m_pAboutBox = new CAboutBox(size, this, -1, bitmap, shown, CPoint(0, 0));
-        made = m_pAboutBox;
-        break;
-    }
-    case ControlType::kMeterLed:
-    {
-        if (background == nullptr)
-            showBox("MeterLED has no BackgroundBitmap", kAssertionTitle);
-        if (handle == nullptr)
-            showBox("MeterLED has no HandleBitmap", kAssertionTitle);
-        if (!stripUsable)
-            break;
-        const bool horizontal = equalsIgnoringCase(record.style, "horizontal");
-        const int32_t style = horizontal ? kHorizontal : kVertical;
-        const int32_t leds = horizontal ? widthOf(background) : heightOf(background);
-        CControl* meter = nullptr;
-        if (m_bUseVuMeterPH)
-            meter = new CVuMeterPH(size, handle, background, leds, style);
-        else
-            meter = new CVuMeter(size, handle, background, leds, style);
-        meter->setTransparency(m_bTransparent);
-        record.normalised = 0;
-        record.polled = 1;
-        made = meter;
-        break;
-    }
-    case ControlType::kAnimKnob:
-    {
-        if (!stripUsable)
-            break;
-        CAnimKnob* knob = nullptr;
-        addAnimKnob(&knob, size, index, background, CPoint(0, 0), false);
-        if (knob != nullptr && hasDefault)
-            knob->setDefaultValue(defaultValue);
-        made = knob;
-        break;
-    }
-    case ControlType::kAnimLogKnob:
-    {
-        if (!stripUsable)
-            break;
-        auto* knob =
-            new CAnimLogKnob(size, this, index, heightOf(background) / h, h, background, CPoint(0, 0), logBase);
-        if (hasDefault)
-            knob->setDefaultValue(defaultValue);
-        knob->setTransparency(m_bTransparent);
-        made = knob;
-        break;
-    }
-    case ControlType::kUser:
-        return false;
-    case ControlType::kContainer:
-    {
-        // Only a number the table has gets a container; it shows in the frame.
-        const int number = record.container;
-        if (number < 0 || number >= kMaxContainers)
-            break;
-        auto* container = new CViewContainer(size, frame, background);
-        m_ppContainers[number] = container;
-        frame->addView(container);
-        if (noMouse)
-            container->setMouseEnabled(false);
-        return true;
-    }
-    case ControlType::kUnknown:
-        showBox("No standard control found", record.type);
-        return false;
-    }
-    if (made != nullptr)
+    ControlRequest request{*this,
+                           record,
+                           type,
+                           index,
+                           parameter,
+                           CRect(x, y, x + w, y + h),
+                           background,
+                           handle,
+                           m_bitmaps.getBitmap(m_nBackgroundId),
+                           hasDefault,
+                           hasDefault ? m_pOpcodes->getDefaultNormalized(parameter) : 0.0f};
+    if (CView* made = CControlMakers::make(request))
     {
         setControlView(index, made);
-        if (noMouse)
+        if (equalsIgnoringCase(record.style, "noMouse"))
             made->setMouseEnabled(false);
     }
     return true;

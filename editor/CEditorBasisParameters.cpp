@@ -65,7 +65,7 @@ void CEditorBasis::setParameter(VstInt32 index, float value)
         return;
     for (int i = 0; i < m_nControlDescs; ++i)
     {
-        const ControlDesc& record = m_pControlDescs[std::size_t(i)];
+        const ControlDesc& record = m_vControlDescs[std::size_t(i)];
         CControl* control = controlAt(i);
         if (control == nullptr || effectiveParameter(record) != index)
             continue;
@@ -91,7 +91,7 @@ void CEditorBasis::valueChanged(CControl* control)
     float value = control->getValue();
     if (tag < 0 || tag >= m_nControlDescs)
         return;
-    const ControlDesc& record = m_pControlDescs[std::size_t(tag)];
+    const ControlDesc& record = m_vControlDescs[std::size_t(tag)];
     const int parameter = effectiveParameter(record);
     if (parameter < 0)
         return;
@@ -111,14 +111,14 @@ void CEditorBasis::valueChanged(CControl* control)
 
 int CEditorBasis::getControlParameter(int index) const
 {
-    return index >= 0 && index < m_nControlDescs ? m_pControlDescs[std::size_t(index)].parameter : -1;
+    return index >= 0 && index < m_nControlDescs ? m_vControlDescs[std::size_t(index)].parameter : -1;
 }
 
 int CEditorBasis::editedParameter(int index) const noexcept
 {
     if (index < 0 || index >= m_nControlDescs)
         return -1;
-    const int parameter = effectiveParameter(m_pControlDescs[std::size_t(index)]);
+    const int parameter = effectiveParameter(m_vControlDescs[std::size_t(index)]);
     return parameter >= 0 && parameter < m_nVstParameters ? parameter : -1;
 }
 
@@ -167,7 +167,7 @@ void CEditorBasis::setTrackOffset(int offset)
         return;
     for (int i = 0; i < m_nControlDescs; ++i)
     {
-        const int parameter = m_pControlDescs[std::size_t(i)].parameter;
+        const int parameter = m_vControlDescs[std::size_t(i)].parameter;
         if (getControlView(i) != nullptr && parameter >= 0 && m_pOpcodes->getNumTracks(parameter) > 0)
             setParameter(parameter + offset, m_pOpcodes->getNormalized(parameter + offset));
     }

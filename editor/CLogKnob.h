@@ -59,9 +59,6 @@ public:
     void draw(CDrawContext* context) override;
     CView* newCopy() const override;
 
-    int32_t getNumSubPixmaps() const noexcept { return m_nSubPixmaps; }
-    int32_t getHeightOfOneImage() const noexcept { return m_nHeightOfOneImage; }
-
 protected:
     int32_t m_nSubPixmaps;
     int32_t m_nHeightOfOneImage;

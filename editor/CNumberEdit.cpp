@@ -16,7 +16,6 @@ CNumberEdit::CNumberEdit(const CRect& size, CControlListener* listener, int32_t 
     : CTextEdit(size, listener, tag, nullptr, background, style)
 {
     setText(text != nullptr ? text : "");
-    m_bWantsFocus = true;
     setTextEditConvert(defaultEditConvert);
 }
 

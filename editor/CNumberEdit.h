@@ -44,10 +44,6 @@ public:
     // The field's edit conversion: the number of input rewritten with one decimal, copied to output.
     static void defaultEditConvert(char* input, char* output);
 
-    float getIncrement() const noexcept { return m_fIncrement; }
-    float getFineIncrement() const noexcept { return m_fFineIncrement; }
-    int32_t getStepCount() const noexcept { return m_nStepCount; }
-
 protected:
     // A typed number is taken as typed, at full precision, with a decimal comma as a point.
     void convertTypedText(char* typed, char* converted) override;

@@ -26,11 +26,11 @@ CSpectrogramPicture::CSpectrogramPicture(int32_t width, int32_t height, int32_t 
 {
     try
     {
-        m_pRunStarts.assign(std::size_t(m_nMaxFrames), 0);
-        m_pRunWidths.assign(std::size_t(m_nMaxFrames), 0);
-        m_pRunLevels.assign(std::size_t(m_nMaxFrames), kNoLevel);
-        m_pLevels.assign(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom);
-        m_pScratch.assign(m_pLevels.size(), 0.0f);
+        m_vRunStarts.assign(std::size_t(m_nMaxFrames), 0);
+        m_vRunWidths.assign(std::size_t(m_nMaxFrames), 0);
+        m_vRunLevels.assign(std::size_t(m_nMaxFrames), kNoLevel);
+        m_vLevels.assign(std::size_t(m_nWidth) * std::size_t(m_nHeight), kInitialScaleBottom);
+        m_vScratch.assign(m_vLevels.size(), 0.0f);
         m_bHasBuffers = true;
     }
     catch (const std::bad_alloc&)
@@ -42,9 +42,9 @@ CSpectrogramPicture::CSpectrogramPicture(int32_t width, int32_t height, int32_t 
 
 void CSpectrogramPicture::releaseBuffers() noexcept
 {
-    for (std::vector<int32_t>* buffer : {&m_pRunStarts, &m_pRunWidths})
+    for (std::vector<int32_t>* buffer : {&m_vRunStarts, &m_vRunWidths})
         std::vector<int32_t>().swap(*buffer);
-    for (std::vector<float>* buffer : {&m_pRunLevels, &m_pLevels, &m_pScratch})
+    for (std::vector<float>* buffer : {&m_vRunLevels, &m_vLevels, &m_vScratch})
         std::vector<float>().swap(*buffer);
     m_bHasBuffers = false;
 }
@@ -130,7 +130,7 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
         rows += count - m_nMaxFrames;
         count = m_nMaxFrames;
     }
-    const int32_t scroll = layoutRuns(count, m_pRunStarts.data(), m_pRunWidths.data());
+    const int32_t scroll = layoutRuns(count, m_vRunStarts.data(), m_vRunWidths.data());
     scrollOf(count, &m_dScrollCarry);
     if (scroll < 1)
         return;
@@ -138,7 +138,7 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
     CPixelSurface none;
     CPixelSurface& target = samePicture ? surface : none;
 
-    std::fill_n(m_pRunLevels.data(), count, kNoLevel);
+    std::fill_n(m_vRunLevels.data(), count, kNoLevel);
     target.scrollLeft(scroll);
     scrollLevels(scroll);
 
@@ -150,8 +150,8 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
         {
             const float* row = rows[j];
             // A value that is not a number never replaces the level gathered so far.
-            if (row && row[bin] > m_pRunLevels[std::size_t(j)])
-                m_pRunLevels[std::size_t(j)] = row[bin];
+            if (row && row[bin] > m_vRunLevels[std::size_t(j)])
+                m_vRunLevels[std::size_t(j)] = row[bin];
         }
         if (float(bin) * m_fRowsPerBin >= threshold)
         {
@@ -166,12 +166,12 @@ void CSpectrogramPicture::addSpectra(const float* const* rows, int32_t count, CP
 
 void CSpectrogramPicture::drawRow(int32_t y, int32_t count, CPixelSurface& surface, bool reset) noexcept
 {
-    float* levelRow = m_pLevels.data() + std::size_t(y) * m_nWidth;
+    float* levelRow = m_vLevels.data() + std::size_t(y) * m_nWidth;
     for (int32_t j = 0; j < count; ++j)
     {
-        const int32_t start = m_pRunStarts[std::size_t(j)];
-        const int32_t width = m_pRunWidths[std::size_t(j)];
-        float& level = m_pRunLevels[std::size_t(j)];
+        const int32_t start = m_vRunStarts[std::size_t(j)];
+        const int32_t width = m_vRunWidths[std::size_t(j)];
+        float& level = m_vRunLevels[std::size_t(j)];
         if (width > 0)
         {
             if (surface.hasPixels())
@@ -194,14 +194,14 @@ void CSpectrogramPicture::scrollLevels(int32_t pixels) noexcept
         return;
     for (int32_t y = 0; y < m_nHeight; ++y)
     {
-        float* row = m_pLevels.data() + std::size_t(y) * m_nWidth;
+        float* row = m_vLevels.data() + std::size_t(y) * m_nWidth;
         std::memmove(row, row + pixels, std::size_t(m_nWidth - pixels) * sizeof(float));
     }
 }
 
 void CSpectrogramPicture::clear(CPixelSurface& surface) noexcept
 {
-    std::fill(m_pLevels.begin(), m_pLevels.end(), m_fScaleBottomDb);
+    std::fill(m_vLevels.begin(), m_vLevels.end(), m_fScaleBottomDb);
     surface.clear();
 }
 
@@ -238,7 +238,7 @@ void CSpectrogramPicture::copyColumn(int32_t x, float* column) const noexcept
     if (!m_bHasBuffers || x < 0 || x >= m_nWidth)
         return;
     for (int32_t y = 0; y < m_nHeight; ++y)
-        column[y] = m_pLevels[std::size_t(y) * m_nWidth + x];
+        column[y] = m_vLevels[std::size_t(y) * m_nWidth + x];
 }
 
 void CSpectrogramPicture::rescaleRows(int32_t srcTop, int32_t srcBottom, int32_t dstTop, int32_t dstBottom) noexcept
@@ -248,9 +248,9 @@ void CSpectrogramPicture::rescaleRows(int32_t srcTop, int32_t srcBottom, int32_t
         srcTop > srcBottom || dstTop >= dstBottom)
         return;
     const std::size_t width = std::size_t(m_nWidth);
-    const auto levelRow = [&](int32_t row) { return m_pLevels.data() + std::size_t(row) * width; };
-    const auto workRow = [&](int32_t row) { return m_pScratch.data() + std::size_t(row) * width; };
-    std::fill(m_pScratch.begin(), m_pScratch.end(), m_fScaleBottomDb);
+    const auto levelRow = [&](int32_t row) { return m_vLevels.data() + std::size_t(row) * width; };
+    const auto workRow = [&](int32_t row) { return m_vScratch.data() + std::size_t(row) * width; };
+    std::fill(m_vScratch.begin(), m_vScratch.end(), m_fScaleBottomDb);
     std::copy_n(levelRow(srcTop), width, workRow(dstTop));
     std::copy_n(levelRow(srcBottom), width, workRow(dstBottom));
     const float step = float(srcBottom - srcTop) / float(dstBottom - dstTop);
@@ -267,5 +267,5 @@ void CSpectrogramPicture::rescaleRows(int32_t srcTop, int32_t srcBottom, int32_t
         for (std::size_t x = 0; x < width; ++x)
             out[x] = weight * b[x] + (1.0f - weight) * a[x];
     }
-    m_pLevels.swap(m_pScratch);
+    m_vLevels.swap(m_vScratch);
 }

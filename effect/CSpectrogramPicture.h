@@ -43,7 +43,7 @@ public:
     void clear(CPixelSurface& surface) noexcept;
 
     // x and y inside the picture, which has its buffers.
-    float levelAt(int32_t x, int32_t y) const noexcept { return m_pLevels[std::size_t(y) * m_nWidth + x]; }
+    float levelAt(int32_t x, int32_t y) const noexcept { return m_vLevels[std::size_t(y) * m_nWidth + x]; }
     bool hasBuffers() const noexcept { return m_bHasBuffers; }
     // The centre, in bins, of the bins that row y (top row 0) draws: 0 for the bottom row, which
     // draws bin 0 alone. Rows below the picture give less than 0, rows above it more than the
@@ -74,11 +74,11 @@ private:
     int32_t m_nWidth;
     int32_t m_nHeight;
     int32_t m_nMaxFrames;
-    std::vector<int32_t> m_pRunStarts;
-    std::vector<int32_t> m_pRunWidths;
-    std::vector<float> m_pRunLevels;
-    std::vector<float> m_pLevels;   // m_nHeight rows of m_nWidth, top row first
-    std::vector<float> m_pScratch;  // same shape, for rescaleRows
+    std::vector<int32_t> m_vRunStarts;
+    std::vector<int32_t> m_vRunWidths;
+    std::vector<float> m_vRunLevels;
+    std::vector<float> m_vLevels;   // m_nHeight rows of m_nWidth, top row first
+    std::vector<float> m_vScratch;  // same shape, for rescaleRows
     CColor m_backColor = kDisplayBackColor;
     Palette m_palette;
     float m_fScaleTopDb = 0.0f;

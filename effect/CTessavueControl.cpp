@@ -2,6 +2,7 @@
 
 #include "effect/CDIBView.h"
 #include "platform/vstgui/CFontDesc.h"
+#include "resources/ProductConstants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr float kShownHighestHz = 20000.0f;
 constexpr CCoord kReadoutWidth = 75;
 constexpr CCoord kReadoutHeight = 20;
 constexpr CCoord kReadoutGap = 20;
@@ -26,7 +26,7 @@ CTessavueControl::CTessavueControl(const CRect& size, CControlListener* listener
     // A buffer that cannot be had stays absent: the spectrogram then shows and reads less.
     try
     {
-        m_pColumn.assign(std::size_t(std::max(size.getHeight(), 0)), 0.0f);
+        m_vColumn.assign(std::size_t(std::max(size.getHeight(), 0)), 0.0f);
     }
     catch (const std::bad_alloc&)
     {
@@ -45,7 +45,7 @@ CTessavueControl::CTessavueControl(const CTessavueControl& other)
     : CControl(other.getViewSize(), other.getListener(), other.getTag(), other.getBackground()),
       m_pDib(std::make_unique<CDIBView>(other.m_pDib ? other.m_pDib->getFrame() : nullptr, other.getWidth(),
                                         other.getHeight(), kDisplayBackColor)),
-      m_picture(other.m_picture), m_pColumn(other.m_pColumn), m_transform(other.m_transform),
+      m_picture(other.m_picture), m_vColumn(other.m_vColumn), m_transform(other.m_transform),
       m_mousePoint(other.m_mousePoint), m_fHzPerBin(other.m_fHzPerBin), m_fColToSeconds(other.m_fColToSeconds),
       m_fColToSecondsOffset(other.m_fColToSecondsOffset), m_fSampleRate(other.m_fSampleRate), m_fLowHz(other.m_fLowHz),
       m_fHighHz(other.m_fHighHz), m_fMouseHz(other.m_fMouseHz), m_fNyquistHz(other.m_fNyquistHz),
@@ -135,9 +135,9 @@ void CTessavueControl::setDisplayGeometry(float seconds, float sampleRate, int32
     m_fSampleRate = sampleRate;
     m_fLowHz = 0.0f;
     m_fHighHz = sampleRate * 0.5f;
-    m_transform.setRange(0.0f, kShownHighestHz, 0.0f, kShownHighestHz);
+    m_transform.setRange(0.0f, kFrequencyScale, 0.0f, kFrequencyScale);
     m_picture.setGeometry(seconds, sampleRate, bins, hop);
-    m_fHzPerBin = bins > 1 ? kShownHighestHz / float(bins - 1) : 0.0f;
+    m_fHzPerBin = bins > 1 ? kFrequencyScale / float(bins - 1) : 0.0f;
     m_fColToSeconds = view.getWidth() > 0 ? seconds / float(view.left - view.right) : 0.0f;
     m_fColToSecondsOffset = -float(view.right) * m_fColToSeconds;
 }
@@ -195,15 +195,15 @@ bool CTessavueControl::getReadout(float* seconds, float* hz, float* dB)
 
 void CTessavueControl::getColumnAtMouse(float** column, int32_t* count)
 {
-    if (!hasPixels() || !m_picture.hasBuffers() || !hasPalette() || m_pColumn.empty())
+    if (!hasPixels() || !m_picture.hasBuffers() || !hasPalette() || m_vColumn.empty())
         return;
     const CRect& view = getViewSize();
     const int32_t x = view.pointInside(m_mousePoint) ? m_mousePoint.h - view.left : view.getWidth() - 1;
-    m_picture.copyColumn(x, m_pColumn.data());
+    m_picture.copyColumn(x, m_vColumn.data());
     if (column)
-        *column = m_pColumn.data();
+        *column = m_vColumn.data();
     if (count)
-        *count = int32_t(m_pColumn.size());
+        *count = int32_t(m_vColumn.size());
 }
 
 void CTessavueControl::getFrequencies(float* mouseHz, float* nyquistHz) const

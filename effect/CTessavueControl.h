@@ -67,7 +67,7 @@ private:
     std::unique_ptr<CDIBView> m_pDib;  // null when it could not be made
     CPixelSurface m_noSurface;
     CSpectrogramPicture m_picture;
-    std::vector<float> m_pColumn;
+    std::vector<float> m_vColumn;
     Transform m_transform;
     CPoint m_mousePoint;
     float m_fHzPerBin = 0.0f;

@@ -13,6 +13,7 @@
 #include "platform/win32/win32_api.h"
 
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -23,12 +24,14 @@ constexpr float kSpectrumMaxDb = 0.0f;
 constexpr float kSpectrogramBottomDb = -100.0f;
 // Samples of the analysed signal per spectrum frame: frames overlap by half a transform.
 constexpr int kSpectrumHop = kAnalysisFftSize / 2;
-constexpr float kEditFrequencyMax = 20000.0f;
 // Two messages' worth: the idle renders after every message it asked for.
 constexpr int kHandOverFrames = 2 * kSpectrumHistorySize;
 constexpr const char* kEditFreqNames[] = {"EditFreq1", "EditFreq2", "EditFreq3"};
 constexpr const char* kEditRedNames[] = {"EditRed1", "EditRed2", "EditRed3"};
 constexpr const char* kBandButtonNames[] = {"ButtonClick1", "ButtonClick2", "ButtonClick3"};
+static_assert(std::size(kEditFreqNames) == kNumBands && std::size(kEditRedNames) == kNumBands &&
+                  std::size(kBandButtonNames) == kNumBands,
+              "the description names a frequency field, a depth field and a pick button per band");
 
 CRect rectOf(const ControlDesc& d)
 {
@@ -51,6 +54,8 @@ QDKorrinEditor::QDKorrinEditor(AudioEffect* effect, COpcodesBasis* opcodes, cons
     static const bool named = (kProductName = kInternalName, true);
     (void)named;
     m_nVstParameters = kNumControlsVST;
+    m_nEditFreqTag.fill(-1);
+    m_nEditRedTag.fill(-1);
     if (effect)
         effect->setEditor(this);
     setKnobMode(AEffGUIEditor::kLinearKnobMode);
@@ -68,7 +73,7 @@ int QDKorrinEditor::findTag(const char* name) const
 ControlDesc* QDKorrinEditor::recordNamed(const char* name)
 {
     const int tag = findTag(name);
-    return tag >= 0 && tag < int(m_pControlDescs.size()) ? &m_pControlDescs[std::size_t(tag)] : nullptr;
+    return tag >= 0 && tag < int(m_vControlDescs.size()) ? &m_vControlDescs[std::size_t(tag)] : nullptr;
 }
 
 bool QDKorrinEditor::createControls()
@@ -141,7 +146,7 @@ void QDKorrinEditor::setupFrequencyEdits()
     for (const int tag : m_nEditFreqTag)
         if (CControl* edit = asControl(getControlView(tag)))
         {
-            edit->setMax(kEditFrequencyMax);
+            edit->setMax(kFrequencyScale);
             edit->setMin(0.0f);
         }
 }

@@ -7,6 +7,7 @@
 
 #include "editor/CEditorBasis.h"
 #include "effect/CSpectrumHandOver.h"
+#include "resources/ProductConstants.h"
 
 #include <array>
 #include <atomic>
@@ -46,7 +47,6 @@ public:
     CLegendeView* getLegende() const noexcept { return m_pLegende; }
     CSpectrumView* getSpectrumView() const noexcept { return m_pSpectrumView; }
     CTessavueControl* getSpectrogram() const noexcept { return m_pSpectrogram; }
-    const CSpectrumHandOver& getHandOver() const noexcept { return m_handOver; }
 
 private:
     // GUI thread: what setParameter, setSampleRate and onPluginMessage left for the views.
@@ -61,8 +61,8 @@ private:
     std::atomic<float> m_fDisplaySampleRate;
     int m_nSpectrogramTag = -1;
     int m_nSpectrumTag = -1;
-    std::array<int, 3> m_nEditFreqTag{-1, -1, -1};
-    std::array<int, 3> m_nEditRedTag{-1, -1, -1};
+    std::array<int, kNumBands> m_nEditFreqTag{};  // per band; -1 until the fields are found
+    std::array<int, kNumBands> m_nEditRedTag{};
     int m_nResetTag = -1;
     CLegendeView* m_pLegende = nullptr;  // owned by the frame
     CSpectrumView* m_pSpectrumView = nullptr;

@@ -2,6 +2,7 @@
 
 #include "effect/QDKorrinParameters.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -48,7 +49,6 @@ int32_t pickTarget(float band, float clickModeNormalized, float hz) noexcept
         return -1;
     if (!(hz >= 0.0f) || hz >= kPickHighestHz)
         return -1;
-    if (band < 1.0f)
-        return kFreq1;
-    return band < 2.0f ? kFreq2 : kFreq3;
+    // Below 1 band 1, below 2 band 2, ..., the last band from there on.
+    return kFreq1 + int(std::min(band, float(kNumBands - 1)));
 }

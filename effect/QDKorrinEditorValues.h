@@ -3,10 +3,12 @@
 // the band edits' texts and the band that band picking tunes.
 // Any thread; nothing allocates.
 
+#include "resources/ProductConstants.h"
+
 #include <cstdint>
 
 inline constexpr float kDisplayFloorDb = -140.0f;
-inline constexpr float kPickHighestHz = 20000.0f;  // picking stops below this frequency
+inline constexpr float kPickHighestHz = kFrequencyScale;  // picking stops below this frequency
 
 // Power to dB: 10 log10(power) in double precision, kDisplayFloorDb at or below 1e-14.
 float powerToDb(float power) noexcept;

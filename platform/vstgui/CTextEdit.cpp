@@ -61,7 +61,6 @@ CTextEdit::CTextEdit(const CRect& size, CControlListener* listener, int32_t tag,
     setListener(listener);
     setTag(tag);
     setText(text);
-    m_bWantsFocus = true;
 }
 
 CTextEdit::~CTextEdit()

@@ -132,7 +132,6 @@ CView* CView::newCopy() const
     copy->setBackground(m_pBackground);
     copy->m_bMouseEnabled = m_bMouseEnabled;
     copy->m_bTransparent = m_bTransparent;
-    copy->m_bWantsFocus = m_bWantsFocus;
     copy->m_attributes = m_attributes;
     return copy;
 }

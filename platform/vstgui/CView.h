@@ -142,7 +142,6 @@ protected:
     COwned<CBitmap> m_pBackground;
     bool m_bMouseEnabled = true;
     bool m_bTransparent = false;
-    bool m_bWantsFocus = false;
 
 private:
     struct Attribute

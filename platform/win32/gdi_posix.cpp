@@ -14,6 +14,7 @@
 
 #include "platform/win32/record_pool_posix.h"
 #include "platform/win32/standin_core_posix.h"
+#include "platform/win32/window_records_posix.h"
 
 namespace platform::standin
 {
@@ -148,6 +149,15 @@ HDC createPixelContext(const CPixelTarget& pixels)
 {
     CStandInLock lock(standinLock());
     return addContext({nullptr, nullptr, {}, &g_guiFont, &g_stockBrushes[0], {}, pixels});
+}
+
+void noteDrawing(HDC handle, const CClip& clip, const RECT& area)
+{
+    const CGdiContext* context = contextOf(handle);
+    if (context == nullptr || context->external.pBits != nullptr || context->pBitmap != nullptr)
+        return;
+    if (CStandInWindow* window = windowOf(context->hWindow))
+        noteWindowDrawing(*window, clip, area);
 }
 
 bool contextTarget(HDC handle, CPixelTarget& target, CClip& clip)
@@ -410,6 +420,7 @@ BOOL BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sou
     if (right <= left || bottom <= top)
         return TRUE;
     const RECT area{x + left, y + top, x + right, y + bottom};
+    noteDrawing(target, clip, area);
     std::vector<std::uint32_t> copy;  // a copy within one target reads the old pixels
     const bool same = to.pBits == from.pBits;
     if (same)
@@ -442,6 +453,7 @@ int FillRect(HDC handle, const RECT* rect, HBRUSH brushHandle)
     if (brush->bNull || target.pBits == nullptr)
         return 1;
     const std::uint32_t value = pixelOf(brush->colour);
+    noteDrawing(handle, clip, *rect);
     forEachSpan(target, clip, *rect,
                 [&](int x0, int x1, int row) { std::fill(target.row(row) + x0, target.row(row) + x1, value); });
     return 1;

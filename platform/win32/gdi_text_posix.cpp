@@ -118,6 +118,7 @@ int DrawTextW(HDC context, LPCWSTR text, int length, RECT* rect, UINT format)
     cairo_t* cr = canvas.cr();
     if (cr == nullptr)
         return 0;
+    noteDrawing(context, clip, *rect);  // the text is clipped to the rectangle below
     const CLineMetrics font = selectLogicalFont(cr, state.logFont);
     const std::string line = utf8Of(text, lengthOf(text, length));
     cairo_text_extents_t extents;

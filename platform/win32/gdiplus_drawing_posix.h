@@ -57,6 +57,8 @@ GpStatus drawOn(GpGraphics* handle, Draw&& draw)
     cairo_t* cr = canvas.cr();
     if (cr == nullptr)
         return Ok;
+    if (graphics->pImage == nullptr)
+        noteDrawing(graphics->hContext, clip, graphics->bClipped ? graphics->clip : kEverywhere);
     if (graphics->bClipped)
     {
         const RECT& r = graphics->clip;

@@ -71,6 +71,11 @@ HDC createPixelContext(const CPixelTarget& pixels);
 bool contextTarget(HDC context, CPixelTarget& target, CClip& clip);
 // The window of a window context, else null.
 HWND contextWindow(HDC context);
+// Notes that a drawing inside area (the context's coordinates) and the context's clip may have
+// changed its pixels: a window context's window keeps the part as drawn. With the lock held.
+void noteDrawing(HDC context, const CClip& clip, const RECT& area);
+// An area larger than every target: a drawing not limited beyond its clip.
+constexpr RECT kEverywhere{-0x3FFFFFFF, -0x3FFFFFFF, 0x3FFFFFFF, 0x3FFFFFFF};
 
 // What a context's text calls use.
 struct CTextState

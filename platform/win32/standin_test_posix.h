@@ -60,8 +60,16 @@ struct CWindowPixels
     int nWidth = 0;
     int nHeight = 0;
     std::vector<std::uint32_t> pixels;
+    std::uint64_t nLayout = 0;  // for refreshWindowPixels: the windows' layout it shows
 };
 bool readWindowPixels(HWND window, CWindowPixels& out);
+// Brings picture, the window's pixels as readWindowPixels gave them, up to
+// date: composites again only the parts of the window's tree drawn into since
+// the last call (those parts are taken: one such picture a tree), the whole
+// window on the first call and after windows were made, destroyed, moved,
+// resized, shown or hidden; appends the renewed parts (client coordinates) to
+// renewed. Allocates nothing while the window's size stays.
+bool refreshWindowPixels(HWND window, CWindowPixels& picture, std::vector<RECT>& renewed);
 
 // Live objects of the stand-in: windows, device contexts (memory and window),
 // GDI objects (bitmaps, fonts, brushes), GDI+ objects (graphics, brushes, pens,

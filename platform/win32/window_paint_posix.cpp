@@ -1,7 +1,8 @@
 // Stand-in of Win32 painting: each window's update region as a list of
 // rectangles inside its client area, WM_PAINT for windows that have one,
-// BeginPaint's context clipped to it, window device contexts, and the
-// compositing of a window with its children for reading pixels back.
+// BeginPaint's context clipped to it, window device contexts, the parts drawn
+// into, and the compositing of a window with its children for reading pixels
+// back, whole or where they were drawn into.
 #include <algorithm>
 #include <utility>
 
@@ -68,6 +69,29 @@ int depthOf(const CStandInWindow& window)
     return depth;
 }
 
+RECT enclosing(const RECT& a, const RECT& b)
+{
+    if (isEmpty(a))
+        return b;
+    if (isEmpty(b))
+        return a;
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+// The child of the window next above the one of creation order after (0: the
+// lowest), or null; with the lock held.
+const CStandInWindow* nextChild(HWND window, std::uint64_t after)
+{
+    const CStandInWindow* next = nullptr;
+    for (const CStandInWindow* other : liveWindows())
+    {
+        if (other->hParent == window && (other->dwStyle & WS_CHILD) != 0 && other->nOrder > after &&
+            (next == nullptr || other->nOrder < next->nOrder))
+            next = other;
+    }
+    return next;
+}
+
 // Copies the window's surface into out at (x, y), inside limit, then its
 // visible children.
 void composite(const CStandInWindow& window, CWindowPixels& out, LONG x, LONG y, RECT limit)
@@ -82,11 +106,47 @@ void composite(const CStandInWindow& window, CWindowPixels& out, LONG x, LONG y,
         std::copy(from, from + (area.right - area.left),
                   out.pixels.data() + static_cast<std::size_t>(row) * out.nWidth + area.left);
     }
-    for (const CStandInWindow* child : childrenOf(handleOf(&window)))
+    // Sibling by sibling rather than through a list: nothing is allocated.
+    for (const CStandInWindow* child = nextChild(handleOf(&window), 0); child != nullptr;
+         child = nextChild(handleOf(&window), child->nOrder))
     {
         if (child->bVisible)
             composite(*child, out, x + child->rect.left, y + child->rect.top, area);
     }
+}
+
+// Composites area of root's client area again, opaque; adds it to renewed.
+void renew(const CStandInWindow& root, CWindowPixels& picture, RECT area, std::vector<RECT>& renewed)
+{
+    area = intersection(area, clientRect(root));
+    if (isEmpty(area))
+        return;
+    composite(root, picture, 0, 0, area);
+    for (LONG row = area.top; row < area.bottom; ++row)
+    {
+        std::uint32_t* pixels = picture.pixels.data() + static_cast<std::size_t>(row) * picture.nWidth;
+        for (LONG x = area.left; x < area.right; ++x)
+            pixels[x] |= 0xFF000000u;  // window pixels are opaque
+    }
+    renewed.push_back(area);
+}
+
+// The part of root's client area that window's drawn part lies in; false when
+// window is no child of root's, at any depth. With the lock held.
+bool drawnInside(const CStandInWindow& window, HWND root, RECT& area)
+{
+    area = window.drawn;
+    for (const CStandInWindow* w = &window; handleOf(w) != root;)
+    {
+        const CStandInWindow* parent = (w->dwStyle & WS_CHILD) != 0 ? windowOf(w->hParent) : nullptr;
+        if (parent == nullptr)
+            return false;
+        area = intersection(
+            {area.left + w->rect.left, area.top + w->rect.top, area.right + w->rect.left, area.bottom + w->rect.top},
+            clientRect(*parent));
+        w = parent;
+    }
+    return true;
 }
 
 }  // namespace
@@ -98,6 +158,12 @@ void invalidateLocked(CStandInWindow& window, const RECT* rect, bool erase)
         return;
     window.updateRegion.push_back(area);
     window.bEraseRequested = window.bEraseRequested || erase;
+}
+
+void noteWindowDrawing(CStandInWindow& window, const CClip& clip, const RECT& area)
+{
+    const RECT limit = intersection(area, clip.bLimited ? bounds(clip.rects) : clientRect(window));
+    window.drawn = enclosing(window.drawn, intersection(limit, clientRect(window)));
 }
 
 int paintPendingWindows(HWND root)
@@ -136,6 +202,34 @@ bool readWindowPixels(HWND handle, CWindowPixels& out)
     composite(*window, out, 0, 0, clientRect(*window));
     for (std::uint32_t& pixel : out.pixels)
         pixel |= 0xFF000000u;  // window pixels are opaque
+    return true;
+}
+
+bool refreshWindowPixels(HWND handle, CWindowPixels& picture, std::vector<RECT>& renewed)
+{
+    CStandInLock lock(standinLock());
+    const CStandInWindow* window = windowOf(handle);
+    if (window == nullptr)
+        return false;
+    const bool whole = picture.nWidth != windowWidth(*window) || picture.nHeight != windowHeight(*window) ||
+                       picture.pixels.empty() || picture.nLayout != layoutChanges();
+    for (const CStandInWindow* member : liveWindows())
+    {
+        RECT area{0, 0, 0, 0};
+        if (isEmpty(member->drawn) || !drawnInside(*member, handle, area))
+            continue;
+        const_cast<CStandInWindow*>(member)->drawn = {0, 0, 0, 0};
+        if (!whole)
+            renew(*window, picture, area, renewed);
+    }
+    if (whole)
+    {
+        picture.nWidth = windowWidth(*window);
+        picture.nHeight = windowHeight(*window);
+        picture.nLayout = layoutChanges();
+        picture.pixels.assign(static_cast<std::size_t>(picture.nWidth) * picture.nHeight, 0);
+        renew(*window, picture, clientRect(*window), renewed);
+    }
     return true;
 }
 

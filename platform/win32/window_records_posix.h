@@ -37,6 +37,7 @@ struct CStandInWindow
                 // windows)
     std::vector<std::uint32_t> surface;
     std::vector<RECT> updateRegion;
+    RECT drawn{0, 0, 0, 0};  // the part of the client area drawn into since a reader took it
     bool bEraseRequested = false;
     LONG_PTR nUserData = 0;
     WPARAM nCheck = BST_UNCHECKED;
@@ -54,6 +55,11 @@ std::vector<CStandInWindow*> childrenOf(HWND window);
 
 // The live windows; with the lock held.
 std::unordered_set<const CStandInWindow*>& liveWindows();
+// Counts the changes of which windows live, where they lie and which are shown; with the lock held.
+std::uint64_t& layoutChanges();
+// Adds the part of the window that a drawing inside area and clip may touch to its drawn part;
+// with the lock held.
+void noteWindowDrawing(CStandInWindow& window, const CClip& clip, const RECT& area);
 
 // The live record of a handle, or null; with the lock held.
 CStandInWindow* windowOf(HWND handle);

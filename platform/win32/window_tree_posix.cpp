@@ -25,6 +25,12 @@ std::unordered_set<const CStandInWindow*>& liveWindows()
     return windows;
 }
 
+std::uint64_t& layoutChanges()
+{
+    static std::uint64_t s_nChanges = 0;
+    return s_nChanges;
+}
+
 HWND& focusWindow()
 {
     static HWND focus = nullptr;
@@ -224,6 +230,7 @@ HWND createWindow(const CCreation& creation)
         resizeSurface(*window);
         invalidateLocked(*window, nullptr, true);
         liveWindows().insert(window);
+        ++layoutChanges();
         handle = handleOf(window);
     }
     if (!proc(handle, WM_NCCREATE, 0, creation.nCreateStruct) ||
@@ -380,6 +387,7 @@ BOOL DestroyWindow(HWND handle)
         forgetWindowInput(handleOf(member));
         forgetWindowTimers(handleOf(member));
         liveWindows().erase(member);
+        ++layoutChanges();
         delete member;
     }
     return TRUE;
@@ -444,6 +452,8 @@ BOOL ShowWindow(HWND handle, int command)
         return FALSE;
     const bool wasVisible = window->bVisible;
     window->bVisible = command != SW_HIDE;
+    if (window->bVisible != wasVisible)
+        ++layoutChanges();
     if (window->bVisible && !wasVisible)
         invalidateLocked(*window, nullptr, true);
     return wasVisible ? TRUE : FALSE;
@@ -549,6 +559,8 @@ BOOL SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int width, in
     }
     const bool resized =
         rect.right - rect.left != windowWidth(*window) || rect.bottom - rect.top != windowHeight(*window);
+    const bool wasVisible = window->bVisible;
+    const RECT before = window->rect;
     window->rect = rect;
     if (resized)
     {
@@ -563,6 +575,8 @@ BOOL SetWindowPos(HWND handle, HWND /*insertAfter*/, int x, int y, int width, in
     }
     if ((flags & SWP_HIDEWINDOW) != 0)
         window->bVisible = false;
+    if (window->bVisible != wasVisible || before.left != rect.left || before.top != rect.top || resized)
+        ++layoutChanges();
     return TRUE;
 }
 

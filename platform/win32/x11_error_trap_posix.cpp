@@ -15,7 +15,7 @@ thread_local CX11ErrorTrap* t_pInnermost = nullptr;
 
 }  // namespace
 
-CX11ErrorTrap::CX11ErrorTrap(Display* display) : m_pDisplay(display), m_pOuter(t_pInnermost)
+CX11ErrorTrap::CX11ErrorTrap(Display* display, EWait wait) : m_pDisplay(display), m_pOuter(t_pInnermost), m_eWait(wait)
 {
     {
         const std::lock_guard<std::mutex> lock(g_handlerMutex);
@@ -27,7 +27,8 @@ CX11ErrorTrap::CX11ErrorTrap(Display* display) : m_pDisplay(display), m_pOuter(t
 
 CX11ErrorTrap::~CX11ErrorTrap()
 {
-    XSync(m_pDisplay, False);
+    if (m_eWait == EWait::kYes)
+        XSync(m_pDisplay, False);
     t_pInnermost = m_pOuter;
     const std::lock_guard<std::mutex> lock(g_handlerMutex);
     if (--g_nTraps == 0)

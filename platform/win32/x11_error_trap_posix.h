@@ -3,7 +3,8 @@
 // that Xlib's default handler, which ends the process, never sees them: a host's window that is
 // gone or never was one fails a request, not the host. Errors of other displays or threads go
 // on to the handler installed before. Traps nest; the last one out puts the handler back. Made
-// and destroyed on one thread; any thread may have its own.
+// and destroyed on one thread; any thread may have its own. A trap that does not wait leaves the
+// errors of its requests to a later trap of the display, the one alive when Xlib reads them.
 
 #include <X11/Xlib.h>
 
@@ -13,8 +14,13 @@ namespace platform::x11
 class CX11ErrorTrap
 {
 public:
-    explicit CX11ErrorTrap(Display* display);
-    // Waits for the replies to every request made under the trap first.
+    enum class EWait
+    {
+        kYes,
+        kNo
+    };
+    explicit CX11ErrorTrap(Display* display, EWait wait = EWait::kYes);
+    // With EWait::kYes waits for the replies to every request made under the trap first.
     ~CX11ErrorTrap();
     CX11ErrorTrap(const CX11ErrorTrap&) = delete;
     CX11ErrorTrap& operator=(const CX11ErrorTrap&) = delete;
@@ -27,6 +33,7 @@ private:
 
     Display* m_pDisplay;
     CX11ErrorTrap* m_pOuter;  // the trap this one nests in on this thread, or null
+    EWait m_eWait;
     bool m_bFailed = false;
 };
 

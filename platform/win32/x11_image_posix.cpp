@@ -30,7 +30,35 @@ CX11Image::CX11Image(Display* display, ::Window window, Visual* visual, int dept
 
 CX11Image::~CX11Image()
 {
+    releaseImage();
     XFreeGC(m_pDisplay, m_pGc);
+}
+
+void CX11Image::releaseImage() noexcept
+{
+    if (m_pImage == nullptr)
+        return;
+    m_pImage->data = nullptr;  // borrowed: XDestroyImage would free it
+    XDestroyImage(m_pImage);
+    m_pImage = nullptr;
+}
+
+XImage* CX11Image::imageOf(int width, int height)
+{
+    if (m_pImage != nullptr && m_pImage->width == width && m_pImage->height == height)
+        return m_pImage;
+    releaseImage();
+    m_pImage = XCreateImage(m_pDisplay, m_pVisual, static_cast<unsigned>(m_nDepth), ZPixmap, 0, nullptr,
+                            static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    if (m_pImage == nullptr)
+        return nullptr;
+    m_bAsTheyAre = takesPixelsAsTheyAre(*m_pImage) && m_pImage->bytes_per_line == width * 4;
+    if (!m_bAsTheyAre)
+    {
+        m_vConverted.resize(static_cast<std::size_t>(m_pImage->bytes_per_line) * height);
+        m_pImage->data = m_vConverted.data();
+    }
+    return m_pImage;
 }
 
 bool CX11Image::takesPixelsAsTheyAre(const XImage& image) const noexcept
@@ -42,21 +70,12 @@ bool CX11Image::takesPixelsAsTheyAre(const XImage& image) const noexcept
 
 void CX11Image::put(const std::uint32_t* pixels, int width, int height, const std::vector<RECT>& areas)
 {
-    XImage* image = XCreateImage(m_pDisplay, m_pVisual, static_cast<unsigned>(m_nDepth), ZPixmap, 0, nullptr,
-                                 static_cast<unsigned>(width), static_cast<unsigned>(height), 32, 0);
+    XImage* image = imageOf(width, height);
     if (image == nullptr)
         return;
-    // The image only borrows its data: taken away again before XDestroyImage.
-    const bool asTheyAre = takesPixelsAsTheyAre(*image) && image->bytes_per_line == width * 4;
+    const bool asTheyAre = m_bAsTheyAre;
     if (asTheyAre)
-    {
         image->data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
-    }
-    else
-    {
-        m_vConverted.resize(static_cast<std::size_t>(image->bytes_per_line) * height);
-        image->data = m_vConverted.data();
-    }
     for (const RECT& area : areas)
     {
         const int left = std::max<int>(area.left, 0);
@@ -78,8 +97,6 @@ void CX11Image::put(const std::uint32_t* pixels, int width, int height, const st
         XPutImage(m_pDisplay, m_nWindow, m_pGc, image, left, top, left, top, static_cast<unsigned>(right - left),
                   static_cast<unsigned>(bottom - top));
     }
-    image->data = nullptr;
-    XDestroyImage(image);
 }
 
 }  // namespace platform::x11

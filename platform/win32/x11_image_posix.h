@@ -2,8 +2,8 @@
 // Puts rectangles of a 32-bit BGRA picture (rows top-down, alpha ignored) into an X window with
 // XPutImage: the picture's own memory when the window's visual takes its pixels as they are (24
 // or 32 bits of depth at 32 bits a pixel, 8-bit channels in the BGRA places, the host's byte
-// order), else a copy converted pixel by pixel for the visual's masks. Editor's thread, under
-// the caller's error trap.
+// order), else a copy converted pixel by pixel for the visual's masks. The XImage and the copy
+// are made once for a picture's size. Editor's thread, under the caller's error trap.
 
 #include <X11/Xlib.h>
 
@@ -28,12 +28,17 @@ public:
 
 private:
     bool takesPixelsAsTheyAre(const XImage& image) const noexcept;
+    // The image of a picture of width x height, made again when the size changes; null on failure.
+    XImage* imageOf(int width, int height);
+    void releaseImage() noexcept;
 
     Display* m_pDisplay;
     ::Window m_nWindow;
     Visual* m_pVisual;
     int m_nDepth;
     GC m_pGc;
+    XImage* m_pImage = nullptr;  // its data borrowed: the picture's or m_vConverted's
+    bool m_bAsTheyAre = false;
     std::vector<char> m_vConverted;  // the converted picture, when the visual needs one
 };
 

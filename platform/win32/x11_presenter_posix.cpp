@@ -1,11 +1,12 @@
 // The presenter in a host's X11 window: its own connection to the display, a child window of the
 // host's of the editor's size, and the stand-in window the editor draws into. Idle reads the
 // connection's events and turns them into the stand-in's input, runs the stand-in's messages for
-// the editor's windows, puts the rows of the stand-in's picture that changed (and the parts the
-// server asked for again) into the child window with XPutImage, and shows the editor's tooltips
-// in windows of their own (x11_popups_posix.cpp). Every X call runs on the thread that opened
-// the editor, those that may fail under an error trap; closing destroys the windows and closes
-// the connection, which frees whatever else the server holds for it.
+// the editor's windows, puts the parts of the stand-in's picture drawn into since (and the parts
+// the server asked for again) into the child window with XPutImage, and shows the editor's
+// tooltips in windows of their own (x11_popups_posix.cpp). Every X call runs on the thread that
+// opened the editor, those that may fail under an error trap; an idle only flushes its requests,
+// their errors reach the trap of a later idle, as idles wait for no reply. Closing destroys the
+// windows and closes the connection, which frees whatever else the server holds for it.
 #include "platform/win32/host_window.h"
 
 #include <X11/Xlib.h>
@@ -64,8 +65,6 @@ public:
 
 private:
     void handle(XEvent& event);
-    // Takes the stand-in's picture and adds the row bands that differ from the one shown.
-    void collectChanges();
     void paint();
     // Key events only while a text field of the editor has the focus: the host keeps its keys.
     void followTyping();
@@ -79,8 +78,7 @@ private:
     CX11Input m_input;
     std::thread::id m_owner = std::this_thread::get_id();
     standin::CWindowPixels m_shown;  // what the window shows
-    standin::CWindowPixels m_next;
-    std::vector<RECT> m_vPending;  // parts to put on the window
+    std::vector<RECT> m_vPending;    // parts to put on the window
     bool m_bDispatching = false;
     bool m_bWindowGone = false;
     bool m_bTakingKeys = false;
@@ -103,7 +101,7 @@ void CX11Presenter::dispatchInput()
         return;
     m_bDispatching = true;
     {
-        CX11ErrorTrap trap(m_pDisplay);
+        CX11ErrorTrap trap(m_pDisplay, CX11ErrorTrap::EWait::kNo);
         while (XPending(m_pDisplay) > 0)
         {
             XEvent event;
@@ -150,57 +148,13 @@ void CX11Presenter::present()
         standin::runMessages(m_hSurface);
     if (m_bWindowGone)
         return;
-    collectChanges();
-    CX11ErrorTrap trap(m_pDisplay);
+    standin::refreshWindowPixels(m_hSurface, m_shown, m_vPending);
+    CX11ErrorTrap trap(m_pDisplay, CX11ErrorTrap::EWait::kNo);
     paint();
     m_pPopups->present(m_hSurface);
     if (!m_bDispatching)
         followTyping();
-}
-
-void CX11Presenter::collectChanges()
-{
-    if (!standin::readWindowPixels(m_hSurface, m_next))
-        return;
-    const int width = m_next.nWidth;
-    if (m_shown.pixels.size() != m_next.pixels.size())
-    {
-        std::swap(m_shown, m_next);
-        m_vPending.push_back({0, 0, width, m_shown.nHeight});
-        return;
-    }
-    int bandTop = -1;
-    LONG left = width;
-    LONG right = 0;
-    for (int y = 0; y <= m_next.nHeight; ++y)
-    {
-        bool changed = false;
-        if (y < m_next.nHeight)
-        {
-            const std::uint32_t* now = m_next.pixels.data() + static_cast<std::size_t>(y) * width;
-            std::uint32_t* shown = m_shown.pixels.data() + static_cast<std::size_t>(y) * width;
-            const auto first = std::mismatch(now, now + width, shown).first;
-            if (first != now + width)
-            {
-                changed = true;
-                int last = width - 1;
-                while (now[last] == shown[last])
-                    --last;
-                left = std::min<LONG>(left, static_cast<LONG>(first - now));
-                right = std::max<LONG>(right, last + 1);
-                std::copy(now, now + width, shown);
-            }
-        }
-        if (changed && bandTop < 0)
-            bandTop = y;
-        if (!changed && bandTop >= 0)
-        {
-            m_vPending.push_back({left, bandTop, right, y});
-            bandTop = -1;
-            left = width;
-            right = 0;
-        }
-    }
+    XFlush(m_pDisplay);
 }
 
 void CX11Presenter::paint()

@@ -76,7 +76,7 @@ public:
 
     // Marks the controls built without a window, for traffic through hand-placed controls.
     void markBuilt() { m_bControlsBuilt.store(true); }
-    ControlDesc& record(int index) { return m_pControlDescs[std::size_t(index)]; }
+    ControlDesc& record(int index) { return m_vControlDescs[std::size_t(index)]; }
 };
 
 // A table entry for the tests: natural range min..max.

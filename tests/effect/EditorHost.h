@@ -100,6 +100,8 @@ public:
     }
 
     bool open() { return m_parent && editor().open(m_parent); }
+    // Opens the editor in another parent, as a Linux host hands it an X11 window.
+    bool open(void* parent) { return editor().open(parent); }
     QDKorrinPlugIn& plugIn() { return *m_pPlugIn; }
     QDKorrinEditor& editor() { return *static_cast<QDKorrinEditor*>(m_pPlugIn->getEditor()); }
     HWND frameWindow() { return editor().getFrame() ? editor().getFrame()->getSystemWindow() : nullptr; }

@@ -4,19 +4,24 @@
 // audio; the heap calls (malloc, calloc, realloc: any library's, cairo's within its drawing
 // calls too) and bytes per idle; and of those, the C++ allocations (operator new: ours, the
 // toolkit's and the Win32 stand-in's, as cairo is C), all after three seconds that fill the
-// spectrogram. Linux only: heap calls are counted by standing in for glibc's allocator entry
-// points.
+// spectrogram. EditorIdle opens the editor in a window of the stand-in; EditorIdleX11 in a
+// top-level X11 window, as a Linux host does, the editor's pixels put on the display every idle
+// (run it under scripts/with-xvfb.sh; without a display it reports an error). Linux only: heap
+// calls are counted by standing in for glibc's allocator entry points.
 #include "EditorHost.h"
 
 #include "platform/win32/standin_test_posix.h"
 
+#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <new>
+#include <optional>
 
 namespace
 {
@@ -107,6 +112,17 @@ public:
     CIdlingHost() : m_host(kRate) {}
 
     bool open() { return m_host.open(); }
+    bool open(void* parent) { return m_host.open(parent); }
+    // The editor's size, known before it opens.
+    bool size(int& width, int& height)
+    {
+        ERect* rect = nullptr;
+        if (!m_host.editor().getRect(&rect) || rect == nullptr)
+            return false;
+        width = rect->right - rect->left;
+        height = rect->bottom - rect->top;
+        return true;
+    }
 
     // Answers the seconds of audio played.
     double playPeriod()
@@ -134,14 +150,43 @@ private:
     double m_fPlayed = 0.0;
 };
 
-void EditorIdle(benchmark::State& state)
+// A top-level window of width x height on the display, a Linux host's parent for the editor.
+class CX11Parent
 {
-    CIdlingHost host;
-    if (!host.open())
+public:
+    CX11Parent(int width, int height) : m_pDisplay(XOpenDisplay(nullptr))
     {
-        state.SkipWithError("the editor does not open");
-        return;
+        if (m_pDisplay == nullptr)
+            return;
+        m_nWindow = XCreateSimpleWindow(m_pDisplay, DefaultRootWindow(m_pDisplay), 0, 0, unsigned(width),
+                                        unsigned(height), 0, 0, 0);
+        XMapWindow(m_pDisplay, m_nWindow);
+        XSync(m_pDisplay, False);
     }
+    ~CX11Parent()
+    {
+        if (m_pDisplay == nullptr)
+            return;
+        XDestroyWindow(m_pDisplay, m_nWindow);
+        XCloseDisplay(m_pDisplay);
+    }
+    CX11Parent(const CX11Parent&) = delete;
+    CX11Parent& operator=(const CX11Parent&) = delete;
+
+    // The window's id as effEditOpen takes it; null without a display.
+    void* handle() const
+    {
+        return m_pDisplay != nullptr ? reinterpret_cast<void*>(static_cast<std::uintptr_t>(m_nWindow)) : nullptr;
+    }
+
+private:
+    Display* m_pDisplay;
+    Window m_nWindow = 0;
+};
+
+// The idles of an open editor after the warm-up, and their counters.
+void measureIdles(benchmark::State& state, CIdlingHost& host)
+{
     for (double played = 0.0; played < kWarmUpSeconds;)
     {
         played += host.playPeriod();
@@ -173,7 +218,44 @@ void EditorIdle(benchmark::State& state)
     state.counters["heap_bytes_per_idle"] = double(heapBytes) / idles;
     state.counters["new_calls_per_idle"] = double(newCalls) / idles;
 }
+
+void EditorIdle(benchmark::State& state)
+{
+    CIdlingHost host;
+    if (!host.open())
+    {
+        state.SkipWithError("the editor does not open");
+        return;
+    }
+    measureIdles(state, host);
+}
 BENCHMARK(EditorIdle)->Iterations(300)->Unit(benchmark::kMillisecond);
+
+void EditorIdleX11(benchmark::State& state)
+{
+    std::optional<CX11Parent> parent;  // destroyed after the host has closed the editor
+    CIdlingHost host;
+    int width = 0;
+    int height = 0;
+    if (!host.size(width, height))
+    {
+        state.SkipWithError("the editor has no size");
+        return;
+    }
+    parent.emplace(width, height);
+    if (parent->handle() == nullptr)
+    {
+        state.SkipWithError("no X display (run under scripts/with-xvfb.sh)");
+        return;
+    }
+    if (!host.open(parent->handle()))
+    {
+        state.SkipWithError("the editor does not open in the X11 window");
+        return;
+    }
+    measureIdles(state, host);
+}
+BENCHMARK(EditorIdleX11)->Iterations(300)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -1,11 +1,12 @@
 // The Linux stand-in's windows against real pixels and routed input: update
 // regions and WM_PAINT, window device contexts, compositing of children, mouse
 // routing with capture and leave tracking, the edit class, the tooltip's size
-// and text, timers and live counts.
+// and text, timers and live counts; a picture refreshed where it was drawn into.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace
 using platform::standin::CWindowPixels;
 using platform::standin::injectMouse;
 using platform::standin::readWindowPixels;
+using platform::standin::refreshWindowPixels;
 using platform::standin::runMessages;
 
 struct CMessage
@@ -179,6 +181,80 @@ TEST_F(StandInWindows, WindowContextDrawsAnywhereAndBlitsFromMemory)
     EXPECT_EQ(pixel(m_hTop, 29, 23), 0x0000FFu);
     DeleteObject(brush);
     EXPECT_EQ(ReleaseDC(m_hTop, window), 1);
+}
+
+// Each step's renewed parts enclose just what it drew, and the refreshed picture
+// equals a whole read.
+TEST_F(StandInWindows, RefreshedPictureRenewsWhatWasDrawnInto)
+{
+    HWND inner = child(u"StandInRecorder", 10, 5, 8, 6, 1);
+    ASSERT_NE(inner, nullptr);
+    runMessages();
+    standin_test::CMemorySurface memory(4, 4);
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    const auto fill = [&](HWND window, RECT area) {
+        HDC context = GetDC(window);
+        FillRect(context, &area, brush);
+        ReleaseDC(window, context);
+    };
+    struct CStep
+    {
+        const char* pName;
+        std::function<void()> change;
+        RECT renewed;
+    };
+    const CStep steps[] = {
+        {"first call: the whole", [] {}, {0, 0, 40, 30}},
+        {"nothing drawn", [] {}, {0, 0, 0, 0}},
+        {"fill on the top window",
+         [&] {
+             fill(m_hTop, {30, 20, 34, 24});
+         },
+         {30, 20, 34, 24}},
+        {"fill on the child, clipped to it",
+         [&] {
+             fill(inner, {-5, -5, 100, 100});
+         },
+         {10, 5, 18, 11}},
+        {"paint of part of the child",
+         [&] {
+             RECT part{2, 1, 4, 3};
+             InvalidateRect(inner, &part, FALSE);
+             runMessages();
+         },
+         {12, 6, 14, 8}},
+        {"blit into the child's corner",
+         [&] {
+             HDC context = GetDC(inner);
+             BitBlt(context, 6, 4, 4, 4, memory.dc(), 0, 0, SRCCOPY);
+             ReleaseDC(inner, context);
+         },
+         {16, 9, 18, 11}},
+        {"child moved", [&] { MoveWindow(inner, 20, 10, 8, 6, FALSE); }, {0, 0, 40, 30}},
+        {"child hidden", [&] { ShowWindow(inner, SW_HIDE); }, {0, 0, 40, 30}},
+    };
+    CWindowPixels picture;
+    std::vector<RECT> renewed;
+    for (const CStep& step : steps)
+    {
+        SCOPED_TRACE(step.pName);
+        step.change();
+        renewed.clear();
+        ASSERT_TRUE(refreshWindowPixels(m_hTop, picture, renewed));
+        RECT box{0, 0, 0, 0};
+        for (const RECT& r : renewed)
+        {
+            box = box.right <= box.left ? r
+                                        : RECT{std::min(box.left, r.left), std::min(box.top, r.top),
+                                               std::max(box.right, r.right), std::max(box.bottom, r.bottom)};
+        }
+        EXPECT_EQ(std::vector<LONG>({box.left, box.top, box.right, box.bottom}),
+                  std::vector<LONG>({step.renewed.left, step.renewed.top, step.renewed.right, step.renewed.bottom}));
+        CWindowPixels whole;
+        ASSERT_TRUE(readWindowPixels(m_hTop, whole));
+        EXPECT_TRUE(picture.pixels == whole.pixels);
+    }
+    DeleteObject(brush);
 }
 
 TEST_F(StandInWindows, MouseGoesToTheWindowUnderItOrTheCapture)
