@@ -66,7 +66,7 @@ QDKorrinAlgo::QDKorrinAlgo(int numInputs, int sampleRate, int numOutputs, int bl
         m_ppAnalysisBuffers.emplace_back(kAnalysisFftSize, 0.0f);
     }
     m_ppHistory = ChannelArrays(kSpectrumHistorySize, kSpectrumBins);
-    m_pppRows.assign(channels, nullptr);
+    m_vRows.assign(channels, nullptr);
     m_analysisPointers.assign(channels, nullptr);
     for (auto& buffer : m_ppAnalysisBuffers)
         m_analysisOutputs.push_back(buffer.data());
@@ -298,7 +298,7 @@ void QDKorrinAlgo::publishAnalysis()
         return;
     m_bFirstRowsDue = false;
     for (int c = 0; c < channels; ++c)
-        m_pppRows[c] = m_ppAnalysers[c]->takeHistory();
+        m_vRows[c] = m_ppAnalysers[c]->takeHistory();
     const float scale = 1.0f / float(channels);
     const lanes::Float4 scales = lanes::splat(scale);
     for (int r = 0; r < rows; ++r)
@@ -307,16 +307,16 @@ void QDKorrinAlgo::publishAnalysis()
         int b = 0;
         for (; b + lanes::kWidth <= m_nBins; b += lanes::kWidth)
         {
-            lanes::Float4 sum = lanes::load(m_pppRows[0][r] + b);
+            lanes::Float4 sum = lanes::load(m_vRows[0][r] + b);
             for (int c = 1; c < channels; ++c)
-                sum = sum + lanes::load(m_pppRows[c][r] + b);
+                sum = sum + lanes::load(m_vRows[c][r] + b);
             lanes::store(row + b, sum * scales);
         }
         for (; b < m_nBins; ++b)
         {
-            float sum = m_pppRows[0][r][b];
+            float sum = m_vRows[0][r][b];
             for (int c = 1; c < channels; ++c)
-                sum += m_pppRows[c][r][b];
+                sum += m_vRows[c][r][b];
             row[b] = sum * scale;
         }
     }

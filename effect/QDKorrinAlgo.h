@@ -80,8 +80,8 @@ private:
     bool m_bAudioStarted = false;            // until the first chunk, band settings are taken at once
     std::vector<TarvioMono*> m_steadyBands;  // its band table, per chunk
     std::vector<std::unique_ptr<Analyse>> m_ppAnalysers;
-    std::vector<SpectrumHistory> m_pppRows;  // the analysers' rows while they are averaged
-    ChannelArrays m_ppHistory;               // the channels' averaged rows, kSpectrumHistorySize of them
+    std::vector<SpectrumHistory> m_vRows;  // the analysers' rows while they are averaged
+    ChannelArrays m_ppHistory;             // the channels' averaged rows, kSpectrumHistorySize of them
     int m_nFrames = 0;
     bool m_bAnalysisShown = true;
     bool m_bFirstRowsDue = false;  // shown again: the first block's transforms are not spread

@@ -156,8 +156,8 @@ protected:
     int m_nProgramNameSize = kProgramNameSize;
     int m_nProgramSize = 0;               // bytes of one program record, name included
     std::vector<std::uint8_t> m_pBank;    // the records of all programs, a bank chunk
-    std::vector<int> m_pnEntryOffsets;    // byte offset of each stored entry in a record
-    std::vector<int> m_pnEntrySizes;      // its bytes, as the table declared it for the bank
+    std::vector<int> m_vEntryOffsets;     // byte offset of each stored entry in a record
+    std::vector<int> m_vEntrySizes;       // its bytes, as the table declared it for the bank
     COpcodesBasis* m_pOpcodes = nullptr;  // set by the derived effect; owned from then on
     // The configuration: set by the dispatcher; the audio thread reads the output count.
     std::atomic<int> m_nLastBlockSize{0};

@@ -70,14 +70,14 @@ char* CPluginBasis::programName(int program) noexcept
 void CPluginBasis::buildPrograms()
 {
     const int entries = std::max(m_nStoredOpcodes, 0);
-    m_pnEntryOffsets.assign(std::size_t(entries), 0);
-    m_pnEntrySizes.assign(std::size_t(entries), 0);
+    m_vEntryOffsets.assign(std::size_t(entries), 0);
+    m_vEntrySizes.assign(std::size_t(entries), 0);
     int offset = 0;
     for (int i = 0; i < entries; ++i)
     {
-        m_pnEntryOffsets[std::size_t(i)] = offset;
-        m_pnEntrySizes[std::size_t(i)] = m_pOpcodes ? m_pOpcodes->getDataSize(i) : 0;
-        offset += m_pnEntrySizes[std::size_t(i)];
+        m_vEntryOffsets[std::size_t(i)] = offset;
+        m_vEntrySizes[std::size_t(i)] = m_pOpcodes ? m_pOpcodes->getDataSize(i) : 0;
+        offset += m_vEntrySizes[std::size_t(i)];
     }
     m_nProgramSize = offset + m_nProgramNameSize;
     m_pBank.assign(std::size_t(std::max(m_nPrograms, 0)) * std::size_t(m_nProgramSize), 0);
@@ -99,10 +99,10 @@ void CPluginBasis::saveProgram(int program)
     std::uint8_t* record = programRecord(program);
     if (!record || !m_pOpcodes)
         return;
-    for (int i = 0; i < int(m_pnEntryOffsets.size()); ++i)
+    for (int i = 0; i < int(m_vEntryOffsets.size()); ++i)
     {
-        std::uint8_t* slot = record + m_pnEntryOffsets[std::size_t(i)];
-        const int size = m_pnEntrySizes[std::size_t(i)];
+        std::uint8_t* slot = record + m_vEntryOffsets[std::size_t(i)];
+        const int size = m_vEntrySizes[std::size_t(i)];
         if (m_pOpcodes->isData(i))
         {
             if (size == 0)
@@ -129,10 +129,10 @@ void CPluginBasis::loadProgram(int program)
     // The record stays in big-endian order; values are converted on the way out.
     CProgramBusyScope busy(*m_pOpcodes);
     std::vector<std::uint8_t> data;
-    for (int i = 0; i < int(m_pnEntryOffsets.size()); ++i)
+    for (int i = 0; i < int(m_vEntryOffsets.size()); ++i)
     {
-        const std::uint8_t* slot = record + m_pnEntryOffsets[std::size_t(i)];
-        const int size = m_pnEntrySizes[std::size_t(i)];
+        const std::uint8_t* slot = record + m_vEntryOffsets[std::size_t(i)];
+        const int size = m_vEntrySizes[std::size_t(i)];
         if (m_pOpcodes->isData(i))
         {
             if (size == 0)
